@@ -1,0 +1,209 @@
+// Command table, dispatcher and record allocation.
+#include <cmath>
+
+#include "common/numtext.h"
+#include "compiler/comp.h"
+
+const std::array<FunctionEntry, kFunctionCount> FunctionTable = {{
+    {0, "CfgDriver", 2, "ii", &CComp::EncodeCfgDriver},
+    {1, "SetVmin", 2, "ig", &CComp::EncodeSetVmin},
+    {2, "SetVmax", 2, "ig", &CComp::EncodeSetVmax},
+    {3, "SetAmax", 2, "ig", &CComp::EncodeSetAmax},
+    {4, "MotorEnable", 1, "i", &CComp::EncodeMotorEnable},
+    {5, "MotorDisable", 1, "i", &CComp::EncodeMotorDisable},
+    {6, "SetVdest", 2, "ig", &CComp::EncodeSetVdest},
+    {7, "SetXdest", 2, "ig", &CComp::EncodeSetXdest},
+    {8, "GoHome", 2, "ig", &CComp::EncodeGoHome},
+    {9, "Brake", 1, "i", &CComp::EncodeBrake},
+    {10, "Stop", 1, "i", &CComp::EncodeStop},
+    {11, "SetOut", 3, "iis", &CComp::EncodeSetOut},
+    {12, "SetVal", 3, "isi", &CComp::EncodeSetVal},
+    {13, "IncVal", 2, "is", &CComp::EncodeIncVal},
+    {14, "DecVal", 2, "is", &CComp::EncodeDecVal},
+    {15, "Label", 2, "is", &CComp::EncodeLabel},
+    {16, "Jump", 2, "is", &CComp::EncodeJump},
+    {17, "JumpInput", 4, "isis", &CComp::EncodeJumpInput},
+    {18, "JumpVal", 4, "issj", &CComp::EncodeJumpVal},
+    {19, "WaitTime", 2, "ij", &CComp::EncodeWaitTime},
+    {20, "WaitMsg", 2, "is", &CComp::EncodeWaitMsg},
+    {21, "WaitInput", 3, "iis", &CComp::EncodeWaitInput},
+    {22, "SendMsg", 2, "is", &CComp::EncodeSendMsg},
+    {23, "JumpNotVal", 4, "issj", &CComp::EncodeJumpNotVal},
+    {24, "Interrupt", 4, "isis", &CComp::EncodeInterrupt},
+    {25, "CfgPower", 2, "ii", &CComp::EncodeCfgPower},
+    {26, "End", 1, "i", &CComp::EncodeEnd},
+    {27, "JumpMsg", 3, "iss", &CComp::EncodeJumpMsg},
+    {28, "SetXmove", 2, "ig", &CComp::EncodeSetXmove},
+    {29, "Return", 1, "i", &CComp::EncodeReturn},
+    {30, "IntEnable", 2, "ii", &CComp::EncodeIntEnable},
+    {31, "IntDisable", 2, "ii", &CComp::EncodeIntDisable},
+    {32, "WriteMCoil", 4, "iiis", &CComp::EncodeWriteMCoil},
+    {33, "WriteMReg1", 4, "iiii", &CComp::EncodeWriteMReg1},
+    {34, "WriteMReg2", 4, "iiif", &CComp::EncodeWriteMReg2},
+    {35, "ResetX", 1, "i", &CComp::EncodeResetX},
+}};
+
+bool CheckFloatRange(float x, float low, float high) {
+    if (std::isnan(x)) return false;
+    return low <= x && x <= high;
+}
+
+bool CheckIntRange(int32_t x, int32_t low, int32_t high) { return low <= x && x <= high; }
+
+CComp::CComp()
+    : CommandTable(kMaxCommands), ConstantTable(kMaxConstants), LabelTable(kMaxLabels) {}
+
+void CComp::ZeroRecords() {
+    for (auto& area : Records) {
+        for (auto& rec : area) rec.fill(0);
+    }
+}
+
+int32_t CComp::LineCount(const std::vector<std::string>& lines) {
+    return static_cast<int32_t>(lines.size());
+}
+
+void CComp::CountModuleCommands() {
+    CommandsPerModule.fill(0);
+    for (uint32_t i = 0; i < TotalCommands; ++i) {
+        const int32_t m = CommandTable[i].IntValue[0];
+        if (m >= 0 && m < kModuleCount) ++CommandsPerModule[m];
+    }
+    uint8_t modules = 0;
+    for (uint32_t n : CommandsPerModule) {
+        if (n != 0) ++modules;
+    }
+    ModuleCount = modules;
+}
+
+namespace {
+
+// Resolves a "$N" word into a register reference. False when the text after
+// "$" is no number of the class library's integer forms.
+bool ResolveRegister(SCommadn& cmd, int i) {
+    const std::string& text = cmd.TextValue[i];
+    if (cmd.ParamType[i] != 's' || text.empty() || text[0] != '$') return false;
+    const auto n = numtext::ParseLibraryInt(std::string_view(text).substr(1));
+    if (!n) return false;
+    cmd.ParamType[i] = 'i';
+    cmd.IntValue[i] = *n;
+    cmd.ParamSource[i] = Register;
+    cmd.TextValue[i].clear();
+    return true;
+}
+
+bool IsRegisterWord(const SCommadn& cmd, int i) {
+    return cmd.ParamType[i] == 's' && !cmd.TextValue[i].empty() && cmd.TextValue[i][0] == '$';
+}
+
+}  // namespace
+
+uint8_t CComp::DispatchCommand(SCommadn& cmd) {
+    cmd.ParamSource.fill(Literal);
+
+    // Constants declared above the command replace words that name them. A
+    // string constant's text is looked up again further down the table.
+    for (int i = 0; i < cmd.ParamCount && i < kMaxCallParams; ++i) {
+        if (cmd.ParamType[i] != 's') continue;
+        for (uint32_t c = 0; c < ConstantCount; ++c) {
+            const SParam& k = ConstantTable[c];
+            if (cmd.ParamType[i] != 's' || cmd.TextValue[i] != k.Name) continue;
+            if (k.Type == 'i') {
+                cmd.ParamType[i] = 'i';
+                cmd.IntValue[i] = k.IntValue;
+                --cmd.TextCount;
+                ++cmd.IntCount;
+            } else if (k.Type == 'f') {
+                cmd.ParamType[i] = 'f';
+                cmd.FloatValue[i] = k.FloatValue;
+                --cmd.TextCount;
+                ++cmd.FloatCount;
+            } else {
+                cmd.TextValue[i] = k.TextValue;
+            }
+        }
+    }
+
+    const FunctionEntry* entry = nullptr;
+    for (const auto& e : FunctionTable) {
+        if (e.Name == cmd.Name) {
+            entry = &e;
+            break;
+        }
+    }
+    if (entry == nullptr) return code::BadCall;
+    if (cmd.ParamCount != entry->ParamCount) return code::BadCall;
+
+    bool mismatch = false;
+    for (int i = 0; i < cmd.ParamCount; ++i) {
+        const char t = cmd.ParamType[i];
+        switch (entry->Signature[i]) {
+        case 'i':
+            mismatch |= t != 'i';
+            break;
+        case 'f':
+            mismatch |= t != 'i' && t != 'f';
+            break;
+        case 'g':
+            if (IsRegisterWord(cmd, i)) {
+                if (ResolveRegister(cmd, i)) {
+                    --cmd.TextCount;
+                    ++cmd.FloatCount;
+                } else {
+                    mismatch = true;
+                }
+            } else if (t == 's' && cmd.TextValue[i] == "ain") {
+                cmd.ParamType[i] = 'i';
+                cmd.ParamSource[i] = AnalogIn;
+                cmd.TextValue[i].clear();
+                --cmd.TextCount;
+                ++cmd.FloatCount;
+            } else {
+                mismatch |= t != 'i' && t != 'f';
+            }
+            break;
+        case 'j':
+        case 's':
+            if (IsRegisterWord(cmd, i)) {
+                if (ResolveRegister(cmd, i)) {
+                    --cmd.TextCount;
+                    ++cmd.IntCount;
+                } else {
+                    mismatch = true;
+                }
+            } else {
+                mismatch |= t != (entry->Signature[i] == 'j' ? 'i' : 's');
+            }
+            break;
+        default:
+            mismatch = true;
+        }
+    }
+    if (mismatch) return code::BadCall;
+
+    // A module whose area is full takes no further record: the command is
+    // refused as one too many, and nothing is written.
+    if (cmd.ParamType[0] == 'i' && cmd.IntValue[0] >= 0 && cmd.IntValue[0] < kModuleCount &&
+        RecordsPerModule[cmd.IntValue[0]] >= static_cast<uint32_t>(kRecordsPerArea)) {
+        return code::TooManyCommands;
+    }
+
+    return (this->*(entry->Encode))(cmd, static_cast<uint8_t>(entry->Id));
+}
+
+bool CComp::AllocRecord(const SCommadn& cmd, uint8_t opcode) {
+    if (cmd.ParamType[0] != 'i') return false;
+    const int32_t m = cmd.IntValue[0];
+    if (m < 0 || m >= kModuleCount) return false;
+    if (RecordsPerModule[m] >= static_cast<uint32_t>(kRecordsPerArea)) return false;
+    ++RecordsPerModule[m];
+    ProgramRecord& rec = Records[m][RecordsPerModule[m] - 1];
+    rec[0] = static_cast<uint8_t>(m);
+    rec[1] = opcode;
+    return true;
+}
+
+ProgramRecord& CComp::CurrentRecord(const SCommadn& cmd) {
+    const int32_t m = cmd.IntValue[0];
+    return Records[m][RecordsPerModule[m] - 1];
+}
