@@ -1,0 +1,46 @@
+// What a compile leaves for people and for other programs: the compiled-
+// program file and its hexadecimal listing, the constants and command list
+// files, and the texts of the constants page and the sixteen module previews.
+//
+// Text is code page 1250; the list and listing files end every line with the
+// three bytes CR LF CR. Every file is written through a temporary file and a
+// rename, so a failure never leaves a half-written file behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compiler/comp.h"
+
+// What the writers need to know about the program being compiled.
+struct OutputContext {
+    std::filesystem::path BuildDir;  // the folder "build" next to Pardex
+    std::string FileName;            // the program's file name, code page 1250; empty when unsaved
+    std::string DateText;            // the date and time the files are stamped with
+    std::string TimeText;
+};
+
+// Files that could not be written (full paths); empty when all went well.
+struct WriteResult {
+    std::vector<std::filesystem::path> Failed;
+};
+
+// "program_data.kqp" and "program.txt". Writes nothing after a compile with
+// errors (an existing file is left as it is).
+WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx);
+
+// "paramerets.txt": every declared constant.
+WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx);
+
+// "functions.txt": every stored command with its parameters.
+WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx);
+
+// The report line for a file that could not be written (code page 1250).
+std::string WriteFailureLine(const std::filesystem::path& file);
+
+// Lines of the constants page.
+std::vector<std::string> ShowConstants(const CComp& comp);
+
+// Lines of the sixteen module previews, index = module address.
+std::vector<std::vector<std::string>> ShowModulePrograms(const CComp& comp);
