@@ -1,0 +1,209 @@
+#include "bus/ftdi.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bus {
+
+namespace {
+const char kTextNoDevice[] = "Nie znaleziono urządzeń USB";
+const char kTextEnded[] = "Połączenie zostało zakończone";
+const char kTextDown[] = "Rozłączony";
+const char kTextDownByUser[] = "Rozłaczony";
+const char kTextUp[] = "Połączenie zostało nawiązane poprawnie";
+const char kTextUpState[] = "Połaczony";
+
+int BaudRateOfIndex(int index)
+{
+    static constexpr std::array<int, 5> kRates{9600, 19200, 38400, 57600, 115200};
+    return index >= 0 && index < 5 ? kRates[static_cast<std::size_t>(index)] : 0;
+}
+}  // namespace
+
+CFtdi::CFtdi(BusLink& link, BusView& view) : link_(link), view_(view) {}
+
+CFtdi::~CFtdi()
+{
+    if (connected_) link_.Close();
+}
+
+void CFtdi::SetPoll(bool on)
+{
+    if (pollActive_ == on) return;
+    pollActive_ = on;
+    view_.SetPollTimer(on);
+}
+
+void CFtdi::SetRetry(bool on)
+{
+    if (retryActive_ == on) return;
+    retryActive_ = on;
+    view_.SetRetryTimer(on);
+}
+
+void CFtdi::StopRetry()
+{
+    SetRetry(false);
+}
+
+void CFtdi::Connect(const ConnectionSettings& settings)
+{
+    if (connected_) return;
+    if (link_.DeviceCount() <= 0) {
+        SetPanel(0, kTextNoDevice);
+        SetPanel(2, kTextDown);
+        view_.SetLinkUp(false);
+        return;
+    }
+    const char* description = settings.makerConverter ? kMakerConverterDescription
+                                                      : kPlainConverterDescription;
+    bool ok = link_.Open(description);
+    if (ok) {
+        // An index outside the list leaves the converter's rate unchanged.
+        const int baud = BaudRateOfIndex(settings.baudIndex);
+        ok = (baud == 0 || link_.SetBaudRate(baud)) && link_.SetDataCharacteristics() &&
+             link_.SetNoFlowControl() && link_.Purge();
+        if (!ok) link_.Close();
+    }
+    if (!ok) {
+        SetPanel(0, kTextEnded);
+        SetPanel(2, kTextDown);
+        view_.SetLinkUp(false);
+        return;
+    }
+    connected_ = true;
+    receiver_.Reset();
+    view_.SetLinkUp(true);
+    SetPoll(true);
+    SetPanel(0, kTextUp);
+    SetPanel(2, kTextUpState);
+}
+
+void CFtdi::CloseDevice()
+{
+    SetPoll(false);
+    SetRetry(false);
+    link_.Close();
+    connected_ = false;
+    receiver_.Reset();
+}
+
+void CFtdi::Disconnect()
+{
+    if (!connected_) return;
+    CloseDevice();
+    SetPanel(0, kTextEnded);
+    SetPanel(2, kTextDownByUser);
+    view_.SetLinkUp(false);
+    if (sink_) sink_->OnLinkDown();
+}
+
+void CFtdi::LinkLost()
+{
+    if (!connected_) return;
+    CloseDevice();
+    SetPanel(0, kTextEnded);
+    SetPanel(2, kTextDown);
+    view_.SetLinkUp(false);
+    if (sink_) sink_->OnLinkDown();
+}
+
+bool CFtdi::WriteBytes(std::span<const uint8_t> bytes)
+{
+    if (!connected_) return false;
+    const bool ok = link_.Write(bytes);
+    // A failed write is counted and shown like any other.
+    txFrameCount_ = NextFrameCount(txFrameCount_);
+    view_.SetTxCount(txFrameCount_);
+    view_.ShowFrame(1, bytes);
+    if (!ok) LinkLost();
+    return ok;
+}
+
+bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data,
+                      bool expectReply)
+{
+    if (!connected_) {
+        SetPanel(0, kTextEnded);
+        SetPanel(2, kTextDown);
+        view_.SetLinkUp(false);
+        return false;
+    }
+    const Bytes frame = BuildFrame(address, function, data);
+    std::size_t waiting = 0;
+    if (!link_.Status(waiting)) {
+        LinkLost();
+        return false;
+    }
+    const bool request = expectReply && address != kBroadcastAddress;
+    if (!request) return WriteBytes(frame);
+
+    std::copy(frame.begin(), frame.end(), txFrame_.begin());
+    txLength_ = frame.size();
+    lastAddress_ = address;
+    retryCount_ = 0;
+    if (!WriteBytes(frame)) return false;
+    SetRetry(true);
+    return true;
+}
+
+void CFtdi::UsbTimerTimer()
+{
+    if (!connected_) return;
+    std::size_t waiting = 0;
+    if (!link_.Status(waiting)) {
+        LinkLost();
+        return;
+    }
+    SetPanel(0, kTextUp);
+    SetPanel(2, kTextUpState);
+
+    std::array<uint8_t, 256> buf{};
+    while (waiting > 0 && connected_) {
+        std::size_t got = 0;
+        const std::size_t want = std::min(waiting, buf.size());
+        if (!link_.Read(std::span<uint8_t>(buf.data(), want), got)) {
+            LinkLost();
+            return;
+        }
+        if (got == 0) break;
+        got = std::min(got, want);
+        waiting -= got;
+        // A frame step may take the link down; stop feeding then.
+        for (std::size_t i = 0; i < got && connected_; ++i) ReceiveByte(buf[i]);
+    }
+}
+
+void CFtdi::ReceiveByte(uint8_t byte)
+{
+    if (receiver_.Feed(byte) != FrameReceiver::Result::Frame) return;
+    const auto in = receiver_.Frame();
+    std::array<uint8_t, kMaxFrameLength> copy{};
+    std::copy(in.begin(), in.end(), copy.begin());
+    const std::span<const uint8_t> frame(copy.data(), in.size());
+    rxFrameCount_ = NextFrameCount(rxFrameCount_);
+    view_.SetRxCount(rxFrameCount_);
+    view_.ShowFrame(0, frame);
+    if (sink_) sink_->OnFrame(frame);
+}
+
+void CFtdi::TimeoutTimerTimer()
+{
+    if (!retryActive_) return;
+    if (!connected_) {
+        SetRetry(false);
+        return;
+    }
+    ++retryCount_;
+    if (retryCount_ >= kGiveUpTick) {
+        SetRetry(false);
+        if (sink_) sink_->OnGiveUp(lastAddress_);
+        return;
+    }
+    const std::string n = std::to_string(retryCount_);
+    view_.AddNote("Timeout: wysyłanie danych do  - " + n);
+    SetPanel(0, "Ponowne wysyłanie danych - " + n);
+    WriteBytes(std::span<const uint8_t>(txFrame_.data(), txLength_));
+}
+
+}  // namespace bus

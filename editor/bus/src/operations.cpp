@@ -1,0 +1,352 @@
+#include "bus/operations.h"
+
+#include "common/cp1250.h"
+
+namespace bus {
+
+namespace {
+const std::string kDashes(69, '-');
+const char kCaptionLink[] = "Połączenie";
+const char kCaptionControl[] = "Sterowanie";
+const char kCaptionAddress[] = "Nadawanie adresu";
+const char kTextBusy[] = "Trwa inna operacja na magistrali";
+
+std::string NoReplyText(uint8_t address)
+{
+    return "Urządzenie " + std::to_string(address) + " nie odpowiada";
+}
+}  // namespace
+
+uint8_t NextSelectedModule(const ModuleSelection& sel, int start)
+{
+    for (int i = start < 0 ? 0 : start; i < kModuleCount; ++i)
+        if (sel[static_cast<std::size_t>(i)]) return static_cast<uint8_t>(i);
+    return 255;
+}
+
+uint8_t SelectedModule(const ModuleSelection& sel)
+{
+    uint8_t found = 254;
+    for (int i = 0; i < kModuleCount; ++i) {
+        if (!sel[static_cast<std::size_t>(i)]) continue;
+        if (found != 254) return 255;
+        found = static_cast<uint8_t>(i);
+    }
+    return found;
+}
+
+std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel)
+{
+    std::array<uint8_t, 2> mask{};
+    for (int i = 0; i < kModuleCount; ++i)
+        if (sel[static_cast<std::size_t>(i)]) mask[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
+    return mask;
+}
+
+Bytes RecordPayload(uint32_t index, const ProgramRecord& record)
+{
+    Bytes data;
+    PutU32(data, index);
+    data.insert(data.end(), record.begin(), record.end());
+    return data;
+}
+
+std::string ModuleLine(uint8_t module)
+{
+    return (module < 10 ? "Programowanie osi:  " : "Programowanie osi: ") + std::to_string(module);
+}
+
+BusOperations::BusOperations(CFtdi& link, BusView& view) : link_(link), view_(view)
+{
+    link_.SetSink(this);
+}
+
+BusOperations::~BusOperations()
+{
+    link_.SetSink(nullptr);
+}
+
+void BusOperations::ConnectCommand(const ConnectionSettings& settings)
+{
+    if (link_.Connected()) return;
+    link_.Connect(settings);
+    link_.SetPanel(0, "Próba nawiązania połączenia");
+}
+
+void BusOperations::DisconnectCommand()
+{
+    link_.Disconnect();
+    link_.SetPanel(0, "Połączenie zostało zakończone");
+}
+
+bool BusOperations::RequireLink()
+{
+    if (link_.Connected()) return true;
+    view_.ShowMessage(MessageIcon::Warning, kCaptionLink, "Brak połączenia");
+    return false;
+}
+
+bool BusOperations::RefuseWhenBusy()
+{
+    if (!Busy()) return false;
+    view_.ShowMessage(MessageIcon::Warning, kCaptionLink, kTextBusy);
+    return true;
+}
+
+bool BusOperations::Request(State state, uint8_t function, uint8_t address,
+                            std::span<const uint8_t> data)
+{
+    state_ = state;
+    if (link_.SendFrame(function, address, data)) return true;
+    // A lost link has already ended the operation; a link that was down
+    // sent nothing and leaves it here.
+    if (state_ == state) OnLinkDown();
+    return false;
+}
+
+void BusOperations::Broadcast(BusFunction function, const ModuleSelection& sel)
+{
+    if (!RequireLink()) return;
+    const auto mask = ModuleMask(sel);
+    link_.SendFrame(function, kBroadcastAddress, mask);
+}
+
+// --- scan -------------------------------------------------------------------
+
+void BusOperations::Scan()
+{
+    if (!RequireLink() || RefuseWhenBusy()) return;
+    found_.fill(0);
+    scanAddress_ = 0;
+    Request(State::Scanning, FnScan, 0, {});
+}
+
+void BusOperations::AdvanceScan()
+{
+    if (scanAddress_ < 15) {
+        ++scanAddress_;
+        Request(State::Scanning, FnScan, scanAddress_, {});
+    } else {
+        FinishScan();
+    }
+}
+
+void BusOperations::FinishScan()
+{
+    state_ = State::Idle;
+    link_.SetPanel(0, "Poszukiwanie modulów zostało zakończone");
+    link_.StopRetry();
+    int count = 0;
+    std::string flags;
+    for (uint8_t f : found_) {
+        count += f ? 1 : 0;
+        flags += f ? '1' : '0';
+    }
+    link_.SetPanel(3, "Modułów: " + std::to_string(count) + " [" + flags + "]");
+    view_.ScanFinished(found_);
+}
+
+// --- programming ------------------------------------------------------------
+
+void BusOperations::Program(const ProgramImage& image, const ModuleSelection& sel,
+                            const std::string& startedAt)
+{
+    if (!RequireLink() || RefuseWhenBusy()) return;
+    image_ = image;
+    selection_ = sel;
+    view_.ClearPane();
+    view_.AddPaneLine("Programowanie rozpoczęte: " + startedAt);
+    view_.AddPaneLine(kDashes);
+    WalkModules(0, false);
+}
+
+// Finds the next checked module with records from `start` on and sends it
+// the start of programming; lists checked modules without records on the way.
+void BusOperations::WalkModules(uint8_t start, bool afterModule)
+{
+    for (;;) {
+        const uint8_t m = NextSelectedModule(selection_, start);
+        if (m == 255) {
+            state_ = State::Idle;
+            progModule_ = 255;
+            view_.AddPaneLine(kDashes);
+            view_.AddPaneLine(afterModule ? "Programowanie zakończone - SUKCES"
+                                          : "Programowanie zakończone - BŁĄD");
+            return;
+        }
+        const auto& records = image_.modules[m];
+        if (records.empty()) {
+            view_.AddPaneLine(ModuleLine(m) + "   [brak rozkazów do zaprogramowania]");
+            start = static_cast<uint8_t>(m + 1);
+            continue;
+        }
+        view_.AddPaneLine(ModuleLine(m) + "   [oczekuje]");
+        progModule_ = m;
+        progIndex_ = 0;
+        Bytes count;
+        PutU32(count, static_cast<uint32_t>(records.size()));
+        Request(State::AwaitStart, FnProgramStart, m, count);
+        return;
+    }
+}
+
+void BusOperations::SendNextRecord()
+{
+    const auto& records = image_.modules[progModule_];
+    const Bytes payload = RecordPayload(progIndex_, records[progIndex_]);
+    const uint32_t sent = progIndex_ + 1;
+    if (!Request(State::AwaitRecord, FnProgramRecord, progModule_, payload)) return;
+    progIndex_ = sent;
+    view_.ReplaceLastPaneLine(ModuleLine(progModule_) + "   [" + std::to_string(progIndex_) + "/" +
+                              std::to_string(records.size()) + "]");
+}
+
+void BusOperations::FailProgramming(const std::string& reason)
+{
+    state_ = State::Idle;
+    progModule_ = 255;
+    if (!reason.empty()) view_.AddPaneLine(reason);
+    view_.AddPaneLine(kDashes);
+    view_.AddPaneLine("Programowanie zakończone - BŁĄD");
+}
+
+// --- replies ------------------------------------------------------------------
+
+void BusOperations::OnFrame(std::span<const uint8_t> frame)
+{
+    const uint8_t address = FrameAddress(frame);
+    const auto data = FrameData(frame);
+    switch (FrameFunction(frame)) {
+    case FnScan:
+        if (state_ != State::Scanning || address != scanAddress_) return;
+        link_.StopRetry();
+        found_[address] = 1;
+        AdvanceScan();
+        return;
+    case FnProgramStart:
+        if (state_ != State::AwaitStart || address != progModule_) return;
+        link_.StopRetry();
+        SendNextRecord();
+        return;
+    case FnProgramRecord:
+        if (state_ != State::AwaitRecord || address != progModule_) return;
+        link_.StopRetry();
+        if (progIndex_ < image_.modules[progModule_].size())
+            SendNextRecord();
+        else
+            WalkModules(static_cast<uint8_t>(progModule_ + 1), true);
+        return;
+    case FnMessage:
+        view_.AddModuleMessage("Wiadomość: " + cp1250::ToUtf8(std::string(data.begin(), data.end())));
+        return;
+    case FnSetAddress:
+        if (state_ != State::ChangingAddress || address != oldAddress_ || data.empty()) return;
+        link_.StopRetry();
+        state_ = State::Idle;
+        view_.ShowMessage(MessageIcon::Information, kCaptionAddress,
+                          "Adres modułu " + std::to_string(address) + " został zmieniony na " +
+                              std::to_string(data[0]));
+        return;
+    case FnPosition:
+        OnPosition(frame);
+        return;
+    default:
+        return;
+    }
+}
+
+void BusOperations::OnPosition(std::span<const uint8_t> frame)
+{
+    const auto data = FrameData(frame);
+    if (data.size() < 5) return;
+    const uint8_t address = FrameAddress(frame);
+    view_.ShowPosition(GetF32(data));
+    const bool last = data[4] == 255;
+    if (state_ == State::AwaitPosition && address == positionModule_) {
+        link_.StopRetry();
+        state_ = State::Idle;
+    } else if (state_ != State::Idle || address >= kModuleCount) {
+        return;  // shown, but it must not disturb the running operation
+    }
+    if (!last) {
+        positionModule_ = address;
+        Request(State::AwaitPosition, FnPosition, address, {});
+    }
+}
+
+void BusOperations::OnGiveUp(uint8_t address)
+{
+    switch (state_) {
+    case State::Scanning:
+        AdvanceScan();
+        return;
+    case State::AwaitStart:
+    case State::AwaitRecord:
+        link_.SetPanel(0, NoReplyText(address));
+        FailProgramming(NoReplyText(address));
+        return;
+    default:
+        state_ = State::Idle;
+        link_.SetPanel(0, NoReplyText(address));
+        return;
+    }
+}
+
+void BusOperations::OnLinkDown()
+{
+    if (state_ == State::AwaitStart || state_ == State::AwaitRecord) FailProgramming({});
+    state_ = State::Idle;
+}
+
+// --- address change and manual controls ---------------------------------------
+
+void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
+{
+    if (RefuseWhenBusy()) return;
+    oldAddress_ = oldAddress;
+    newAddress_ = newAddress;
+    const uint8_t data[1] = {newAddress};
+    Request(State::ChangingAddress, FnSetAddress, oldAddress, data);
+}
+
+void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
+                        const ModuleSelection& sel)
+{
+    const uint8_t m = SelectedModule(sel);
+    if (!distance) {
+        view_.MarkDistanceInvalid();
+        return;
+    }
+    if (!RequireLink()) return;
+    if (m == 255) {
+        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Wybrano zbyt duzo modułów do sterowania");
+        return;
+    }
+    if (m == 254) {
+        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Nie wybrano modułu do sterowania");
+        return;
+    }
+    if (RefuseWhenBusy()) return;
+    Bytes data;
+    PutF32(data, *distance);
+    // A move is not repeated: a resend would move the axis again.
+    link_.SendFrame(direction, m, data, false);
+}
+
+void BusOperations::Home(const ModuleSelection& sel)
+{
+    const uint8_t m = SelectedModule(sel);
+    if (!RequireLink()) return;
+    if (m == 255) {
+        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Wybrano zbyt duzo modułów");
+        return;
+    }
+    if (m == 254) {
+        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Nie wybrano modułów");
+        return;
+    }
+    if (RefuseWhenBusy()) return;
+    link_.SendFrame(FnHome, m, {}, false);
+}
+
+}  // namespace bus

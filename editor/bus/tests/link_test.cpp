@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "bus/ftdi.h"
+#include "bus/sim.h"
+#include "recording_view.h"
+
+using namespace bus;
+
+namespace {
+struct RecordingSink : FrameSink {
+    std::vector<Bytes> frames;
+    std::vector<uint8_t> giveUps;
+    int linkDowns = 0;
+    void OnFrame(std::span<const uint8_t> f) override { frames.emplace_back(f.begin(), f.end()); }
+    void OnGiveUp(uint8_t a) override { giveUps.push_back(a); }
+    void OnLinkDown() override { ++linkDowns; }
+};
+
+struct LinkFixture : ::testing::Test {
+    sim::SimBus sim;
+    RecordingView view;
+    RecordingSink sink;
+    CFtdi link{sim, view};
+
+    LinkFixture() { link.SetSink(&sink); }
+    void Up(int baudIndex = 4)
+    {
+        link.Connect({false, baudIndex});
+        ASSERT_TRUE(link.Connected());
+    }
+    void ExpectDown(const char* panel2 = "Rozłączony")
+    {
+        EXPECT_FALSE(link.Connected());
+        EXPECT_FALSE(view.linkUp);
+        EXPECT_FALSE(view.pollTimer);
+        EXPECT_FALSE(view.retryTimer);
+        EXPECT_FALSE(sim.open);
+        EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+        EXPECT_EQ(view.panel[2], panel2);
+    }
+};
+}  // namespace
+
+TEST_F(LinkFixture, ConnectConfiguresTheConverter)
+{
+    sim.description = "VodOvEd485";
+    link.Connect({true, 4});
+    EXPECT_TRUE(link.Connected());
+    EXPECT_TRUE(view.linkUp);
+    EXPECT_TRUE(view.pollTimer);
+    EXPECT_EQ(sim.baud, 115200);
+    EXPECT_EQ(sim.purges, 1);
+    EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
+    EXPECT_EQ(view.panel[2], "Połaczony");
+}
+
+TEST_F(LinkFixture, BaudIndexOutsideTheListKeepsTheRate)
+{
+    Up(7);
+    EXPECT_EQ(sim.baud, 0);
+}
+
+TEST_F(LinkFixture, NoDeviceLeavesTheLinkDown)
+{
+    sim.devices = 0;
+    link.Connect({false, 0});
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(sim.open);
+    EXPECT_EQ(view.panel[0], "Nie znaleziono urządzeń USB");
+    EXPECT_EQ(view.panel[2], "Rozłączony");
+}
+
+TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown)
+{
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        sim.failAtStep = step;
+        link.Connect({false, 2});
+        ExpectDown();
+    }
+    // Opening is by description: the maker's converter is not a plain one.
+    sim.failAtStep = 0;
+    link.Connect({true, 2});
+    ExpectDown();
+}
+
+TEST_F(LinkFixture, PollRestoresTheUpTextAndFeedsFrames)
+{
+    Up();
+    link.SetPanel(0, "coś innego");
+    sim.InjectFrame(3, FnScan, {});
+    link.UsbTimerTimer();
+    EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
+    ASSERT_EQ(sink.frames.size(), 1u);
+    EXPECT_EQ(sink.frames[0], BuildFrame(3, FnScan, {}));
+    EXPECT_EQ(view.rxCount, 1u);
+}
+
+TEST_F(LinkFixture, InvalidFrameIsNeitherCountedNorShown)
+{
+    Up();
+    Bytes bad = BuildFrame(3, FnScan, {});
+    bad.back() ^= 1;
+    sim.Inject(bad);
+    link.UsbTimerTimer();
+    EXPECT_TRUE(sink.frames.empty());
+    EXPECT_EQ(view.rxCount, 0u);
+    EXPECT_TRUE(view.frames.empty());
+}
+
+TEST_F(LinkFixture, PortErrorWhilePollingTakesTheLinkDownOnce)
+{
+    Up();
+    ASSERT_TRUE(link.SendFrame(FnScan, 4, {}));
+    sim.portError = true;
+    link.UsbTimerTimer();
+    ExpectDown();
+    EXPECT_EQ(sink.linkDowns, 1);
+    // Nothing runs afterwards: no resend, no give-up.
+    for (int i = 0; i < 5; ++i) link.TimeoutTimerTimer();
+    EXPECT_TRUE(sink.giveUps.empty());
+    EXPECT_EQ(sim.written.size(), 1u);
+}
+
+TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing)
+{
+    EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
+    EXPECT_FALSE(view.retryTimer);
+    EXPECT_TRUE(sim.written.empty());
+    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+    EXPECT_EQ(view.panel[2], "Rozłączony");
+}
+
+TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry)
+{
+    Up();
+    sim.failWrites = true;
+    EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
+    ExpectDown();
+    EXPECT_EQ(view.txCount, 1u);
+    EXPECT_EQ(view.Sent().size(), 1u);
+}
+
+TEST_F(LinkFixture, UnansweredRequestGoesOutFourTimesThenGivesUp)
+{
+    Up();
+    ASSERT_TRUE(link.SendFrame(FnScan, 9, {}));
+    for (int tick = 1; tick <= 3; ++tick) {
+        link.UsbTimerTimer();
+        link.TimeoutTimerTimer();
+        EXPECT_EQ(view.panel[0], "Ponowne wysyłanie danych - " + std::to_string(tick));
+    }
+    EXPECT_EQ(view.notes, (std::vector<std::string>{"Timeout: wysyłanie danych do  - 1",
+                                                    "Timeout: wysyłanie danych do  - 2",
+                                                    "Timeout: wysyłanie danych do  - 3"}));
+    link.TimeoutTimerTimer();
+    EXPECT_EQ(sink.giveUps, std::vector<uint8_t>{9});
+    EXPECT_FALSE(view.retryTimer);
+    ASSERT_EQ(sim.written.size(), 4u);
+    for (const auto& f : sim.written) EXPECT_EQ(f, BuildFrame(9, FnScan, {}));
+    EXPECT_EQ(view.txCount, 4u);
+}
+
+TEST_F(LinkFixture, BroadcastNeitherArmsNorReplacesTheAwaitedRequest)
+{
+    Up();
+    const uint8_t mask[2] = {0, 0};
+    ASSERT_TRUE(link.SendFrame(FnRun, kBroadcastAddress, mask));
+    EXPECT_FALSE(view.retryTimer);
+    ASSERT_TRUE(link.SendFrame(FnScan, 6, {}));
+    ASSERT_TRUE(link.SendFrame(FnPause, kBroadcastAddress, mask));
+    link.TimeoutTimerTimer();
+    EXPECT_EQ(sim.written.back(), BuildFrame(6, FnScan, {}));
+    EXPECT_EQ(link.LastAddress(), 6);
+}
+
+TEST_F(LinkFixture, DisconnectStopsBothTimers)
+{
+    Up();
+    ASSERT_TRUE(link.SendFrame(FnScan, 6, {}));
+    link.Disconnect();
+    ExpectDown("Rozłaczony");
+    EXPECT_EQ(sink.linkDowns, 1);
+}
+
+TEST_F(LinkFixture, CountersWrapAsShown)
+{
+    Up();
+    link.SetFrameCounts(4294967289u, 4294967289u);
+    sim.InjectFrame(1, FnScan, {});
+    link.SendFrame(FnScan, 1, {});
+    link.UsbTimerTimer();
+    EXPECT_EQ(view.txCount, 0u);
+    EXPECT_EQ(view.rxCount, 0u);
+}

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bus/operations.h"
+#include "bus/sim.h"
+#include "common/cp1250.h"
+#include "recording_view.h"
+
+using namespace bus;
+
+namespace {
+const std::string kDashes(69, '-');
+
+ProgramRecord Rec(uint8_t module, uint8_t n)
+{
+    ProgramRecord r{};
+    r[0] = module;
+    r[1] = static_cast<uint8_t>(n % 36);
+    for (std::size_t i = 2; i < r.size(); ++i) r[i] = static_cast<uint8_t>(n * 7 + i);
+    return r;
+}
+
+ModuleSelection Sel(std::initializer_list<int> modules)
+{
+    ModuleSelection s{};
+    for (int m : modules) s[static_cast<std::size_t>(m)] = true;
+    return s;
+}
+
+std::vector<std::array<uint8_t, 11>> AsHeld(const std::vector<ProgramRecord>& v)
+{
+    return {v.begin(), v.end()};
+}
+
+struct BusFixture : ::testing::Test {
+    sim::SimBus sim;
+    RecordingView view;
+    CFtdi link{sim, view};
+    BusOperations ops{link, view};
+    int ms = 0;
+
+    void SetUp() override
+    {
+        ops.ConnectCommand({false, 4});
+        ASSERT_TRUE(link.Connected());
+    }
+
+    // Runs the two timers for `n` milliseconds, as the window would.
+    void Run(int n, const std::function<void()>& eachMs = {})
+    {
+        for (int i = 0; i < n; ++i) {
+            ++ms;
+            if (view.pollTimer) link.UsbTimerTimer();
+            if (ms % 100 == 0 && view.retryTimer) link.TimeoutTimerTimer();
+            if (eachMs) eachMs();
+        }
+    }
+    // Runs until the operation in progress ends (bounded).
+    void Settle(const std::function<void()>& eachMs = {})
+    {
+        for (int i = 0; i < 20000 && (ops.Busy() || view.retryTimer); ++i) Run(1, eachMs);
+        Run(5);
+    }
+
+    ProgramImage TwoModules()
+    {
+        ProgramImage img;
+        for (uint8_t i = 0; i < 5; ++i) img.modules[0].push_back(Rec(0, i));
+        for (uint8_t i = 0; i < 3; ++i) img.modules[3].push_back(Rec(3, i));
+        return img;
+    }
+
+    std::vector<std::string> SuccessPane()
+    {
+        return {"Programowanie rozpoczęte: dziś", kDashes,
+                "Programowanie osi:  0   [5/5]",
+                "Programowanie osi:  1   [brak rozkazów do zaprogramowania]",
+                "Programowanie osi:  3   [3/3]", kDashes, "Programowanie zakończone - SUKCES"};
+    }
+
+    void ExpectDownloaded(const ProgramImage& img)
+    {
+        EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
+        EXPECT_EQ(sim.bus.At(3).Program(), AsHeld(img.modules[3]));
+        EXPECT_EQ(sim.bus.At(0).declaredCount, img.modules[0].size());
+        EXPECT_EQ(sim.bus.At(3).declaredCount, img.modules[3].size());
+    }
+};
+}  // namespace
+
+TEST(Selection, HelpersFollowTheCheckBoxes)
+{
+    EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 0), 2);
+    EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 3), 9);
+    EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 10), 255);
+    EXPECT_EQ(NextSelectedModule(Sel({15}), 16), 255);
+    EXPECT_EQ(SelectedModule(Sel({})), 254);
+    EXPECT_EQ(SelectedModule(Sel({4})), 4);
+    EXPECT_EQ(SelectedModule(Sel({4, 5})), 255);
+    EXPECT_EQ(ModuleMask(Sel({0, 2, 9, 15})), (std::array<uint8_t, 2>{0x05, 0x82}));
+    EXPECT_EQ(ModuleLine(3), "Programowanie osi:  3");
+    EXPECT_EQ(ModuleLine(12), "Programowanie osi: 12");
+    EXPECT_EQ(ModuleLine(3).size(), ModuleLine(12).size());
+}
+
+TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
+{
+    sim.bus.SetPresent({0, 3});
+    ops.Scan();
+    Settle();
+    EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");
+    ASSERT_EQ(view.scans.size(), 1u);
+    EXPECT_EQ(view.scans[0], (std::array<uint8_t, 16>{1, 0, 0, 1}));
+    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(),
+                        "Poszukiwanie modulów zostało zakończone"),
+              view.panel0History.end());
+    // Each absent address is asked four times, each present one once.
+    EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
+}
+
+TEST_F(BusFixture, LateScanReplyDoesNotSkipAnAddress)
+{
+    sim.bus.SetPresent({1, 2});
+    sim.bus.delayReplies = 4;  // module 1 answers after the scan gave up on it
+    sim.delayPolls = 450;
+    ops.Scan();
+    Settle();
+    EXPECT_EQ(view.panel[3], "Modułów: 1 [0010000000000000]");
+    EXPECT_EQ(sim.bus.At(2).frames, 1);
+}
+
+TEST_F(BusFixture, StrayScanReplyWhileIdleChangesNothing)
+{
+    sim.InjectFrame(4, FnScan, {});
+    Run(20);
+    EXPECT_TRUE(view.scans.empty());
+    EXPECT_TRUE(sim.written.empty());
+}
+
+TEST_F(BusFixture, DownloadsTwoModules)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    const ProgramImage img = TwoModules();
+    ops.Program(img, Sel({0, 1, 3}), "dziś");
+    Settle();
+    EXPECT_EQ(view.pane, SuccessPane());
+    ExpectDownloaded(img);
+    EXPECT_EQ(sim.bus.At(1).frames, 0);  // listed, but sent nothing
+    EXPECT_TRUE(view.notes.empty());
+    EXPECT_EQ(ops.ProgModule(), 255);
+}
+
+TEST_F(BusFixture, DownloadWithoutRecordsToSendEndsInError)
+{
+    ops.Program(TwoModules(), Sel({}), "dziś");
+    EXPECT_EQ(view.pane, (std::vector<std::string>{"Programowanie rozpoczęte: dziś", kDashes, kDashes,
+                                                   "Programowanie zakończone - BŁĄD"}));
+    EXPECT_FALSE(ops.Busy());
+    EXPECT_TRUE(sim.written.empty());
+}
+
+TEST_F(BusFixture, SilentModuleEndsTheDownloadWithAnErrorLine)
+{
+    ops.Program(TwoModules(), Sel({0}), "dziś");
+    Settle();
+    ASSERT_EQ(sim.written.size(), 4u);
+    for (const auto& f : sim.written) EXPECT_EQ(f, sim.written[0]);
+    EXPECT_EQ(view.pane, (std::vector<std::string>{"Programowanie rozpoczęte: dziś", kDashes,
+                                                   "Programowanie osi:  0   [oczekuje]",
+                                                   "Urządzenie 0 nie odpowiada", kDashes,
+                                                   "Programowanie zakończone - BŁĄD"}));
+    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(), "Urządzenie 0 nie odpowiada"),
+              view.panel0History.end());
+    EXPECT_FALSE(ops.Busy());
+    EXPECT_FALSE(view.retryTimer);
+}
+
+// Faults on the wire that a resend (or the receiver) must absorb: the
+// modules end up holding exactly the compiled records.
+struct WireFault {
+    const char* name;
+    std::function<void(sim::SimBus&)> arm;
+    bool resends;
+};
+
+class DownloadUnderFault : public BusFixture, public ::testing::WithParamInterface<WireFault> {};
+
+TEST_P(DownloadUnderFault, CompletesWithTheExactRecords)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    const ProgramImage img = TwoModules();
+    ops.Program(img, Sel({0, 1, 3}), "dziś");
+    Run(8);  // a few acknowledgements in, then the fault
+    GetParam().arm(sim);
+    Settle();
+    EXPECT_EQ(view.pane, SuccessPane());
+    ExpectDownloaded(img);
+    EXPECT_EQ(!view.notes.empty(), GetParam().resends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadUnderFault,
+    ::testing::Values(
+        WireFault{"CorruptedAck", [](sim::SimBus& s) { s.bus.corruptReplies = 1; }, true},
+        WireFault{"DroppedAck", [](sim::SimBus& s) { s.bus.dropReplies = 1; }, true},
+        WireFault{"DroppedRequest", [](sim::SimBus& s) { s.bus.dropRequests = 1; }, true},
+        WireFault{"GarbageBeforeAck", [](sim::SimBus& s) { s.bus.prefixNextReply = {0x00, 0x31, 0xFE}; }, false},
+        // A fourth FF shifts the frame: it is lost and the record resent.
+        WireFault{"ExtraFFBeforeAck", [](sim::SimBus& s) { s.bus.prefixNextReply = {0xFF}; }, true},
+        WireFault{"AckSplitAcrossPolls", [](sim::SimBus& s) { s.chunk = 3; }, false},
+        WireFault{"LateAck", [](sim::SimBus& s) { s.bus.delayReplies = 1; s.delayPolls = 150; }, true},
+        // A duplicate acknowledgement cannot be told from the next one: the
+        // link runs one record ahead, but nothing is lost.
+        WireFault{"DuplicatedAck", [](sim::SimBus& s) { s.bus.duplicateReplies = 1; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    const ProgramImage img = TwoModules();
+    ops.Program(img, Sel({0, 1, 3}), "dziś");
+    Run(6);
+    sim.bus.dropReplies = 1;  // the awaited acknowledgement is lost...
+    sim.SendMessage(3, cp1250::FromUtf8("Błąd <b>osi</b>"));  // ...and a message comes instead
+    Settle();
+    EXPECT_EQ(view.moduleMessages, std::vector<std::string>{"Wiadomość: Błąd <b>osi</b>"});
+    EXPECT_FALSE(view.notes.empty());
+    EXPECT_EQ(view.pane, SuccessPane());
+    ExpectDownloaded(img);
+}
+
+TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    const ProgramImage img = TwoModules();
+    ops.Program(img, Sel({0, 1, 3}), "dziś");
+    Settle();
+    const auto clean = view.Sent();
+    const auto cleanPane = view.pane;
+
+    // The same download with stray replies of every kind, from modules not
+    // addressed, arriving while it runs and after it ended.
+    sim::SimBus sim2;
+    RecordingView view2;
+    CFtdi link2{sim2, view2};
+    BusOperations ops2{link2, view2};
+    ops2.ConnectCommand({false, 4});
+    sim2.bus.SetPresent({0, 1, 3});
+    const auto strays = [&] {
+        const uint8_t five[1] = {5};
+        sim2.InjectFrame(7, FnScan, {});
+        sim2.InjectFrame(9, FnProgramStart, {});
+        sim2.InjectFrame(255, FnProgramRecord, {});
+        sim2.InjectFrame(12, FnSetAddress, five);
+    };
+    strays();  // while idle
+    for (int i = 0; i < 5; ++i) link2.UsbTimerTimer();
+    ops2.Program(img, Sel({0, 1, 3}), "dziś");
+    for (int i = 0; i < 20000 && ops2.Busy(); ++i) {
+        if (i % 3 == 0) strays();
+        link2.UsbTimerTimer();
+        if (i % 100 == 99 && view2.retryTimer) link2.TimeoutTimerTimer();
+    }
+    strays();  // after "SUKCES"
+    for (int i = 0; i < 5; ++i) link2.UsbTimerTimer();
+    EXPECT_EQ(view2.Sent(), clean);
+    EXPECT_EQ(view2.pane, cleanPane);
+    EXPECT_TRUE(view2.scans.empty());
+    EXPECT_TRUE(view2.boxes.empty());
+}
+
+TEST_F(BusFixture, StrayScanRepliesDuringAScanAreIgnored)
+{
+    sim.bus.SetPresent({0, 3});
+    ops.Scan();
+    Settle([&] {
+        // A reply from the address after the one being scanned.
+        if (ms % 50 == 0 && link.LastAddress() < 15)
+            sim.InjectFrame(static_cast<uint8_t>(link.LastAddress() + 1), FnScan, {});
+    });
+    EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");
+    ASSERT_EQ(view.scans.size(), 1u);
+}
+
+TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    const ProgramImage img = TwoModules();
+    ProgramImage changing = img;
+    ops.Program(changing, Sel({0, 1, 3}), "dziś");
+    changing.modules[0][0][3] ^= 0xFF;  // a compile while downloading changes nothing sent
+    Run(3);
+    const auto sentBefore = sim.written.size();
+    ops.Scan();
+    ops.ChangeAddress(3, 4);
+    ops.Home(Sel({0}));
+    EXPECT_EQ(sim.written.size(), sentBefore);
+    ASSERT_EQ(view.boxes.size(), 3u);
+    EXPECT_EQ(view.boxes[0].text, "Trwa inna operacja na magistrali");
+    ops.Run(Sel({0, 3}));
+    EXPECT_EQ(sim.written.back(), BuildFrame(bus::kBroadcastAddress, FnRun, std::array<uint8_t, 2>{0x09, 0}));
+    Settle();
+    EXPECT_EQ(view.pane, SuccessPane());
+    ExpectDownloaded(img);
+    EXPECT_EQ(sim.bus.At(0).runState, 1);
+}
+
+TEST_F(BusFixture, RunWithNothingCheckedSendsAnEmptyMask)
+{
+    ops.Run(Sel({}));
+    ASSERT_EQ(sim.written.size(), 1u);
+    EXPECT_EQ(sim.written[0], BuildFrame(bus::kBroadcastAddress, FnRun, std::array<uint8_t, 2>{0, 0}));
+    EXPECT_FALSE(view.retryTimer);
+}
+
+TEST_F(BusFixture, AddressChangeThreeToFive)
+{
+    sim.bus.SetPresent({3});
+    const uint8_t five[1] = {5};
+    ops.ChangeAddress(3, 5);
+    sim.InjectFrame(4, FnSetAddress, five);  // not from the module asked
+    Settle();
+    EXPECT_EQ(sim.bus.At(3).address, 5);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(view.boxes[0].caption, "Nadawanie adresu");
+    EXPECT_EQ(view.boxes[0].text, "Adres modułu 3 został zmieniony na 5");
+    // A repeated confirmation after the change is not shown again.
+    sim.InjectFrame(3, FnSetAddress, five);
+    Run(5);
+    EXPECT_EQ(view.boxes.size(), 1u);
+    ops.Scan();
+    Settle();
+    EXPECT_EQ(view.panel[3], "Modułów: 1 [0000010000000000]");
+}
+
+TEST_F(BusFixture, ShortRepliesAreIgnored)
+{
+    sim.bus.SetPresent({3});
+    sim.bus.dropReplies = 4;
+    ops.ChangeAddress(3, 5);
+    sim.InjectFrame(3, FnSetAddress, {});  // no data byte
+    const uint8_t four[4] = {0, 0, 0x80, 0x3F};
+    sim.InjectFrame(3, FnPosition, four);  // no status byte
+    Settle();
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.positions.empty());
+    EXPECT_EQ(view.panel0History.back(), "Połączenie zostało nawiązane poprawnie");
+    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(), "Urządzenie 3 nie odpowiada"),
+              view.panel0History.end());
+}
+
+TEST_F(BusFixture, JogFollowsThePositionSeries)
+{
+    sim.bus.SetPresent({2});
+    ops.Jog(FnJogRight, 2.5f, Sel({2}));
+    Bytes dist;
+    PutF32(dist, 2.5f);
+    EXPECT_EQ(sim.written.at(0), BuildFrame(2, FnJogRight, dist));
+    Settle();
+    // Reports with status 0, 0, 255: two follow-up requests, then the end.
+    EXPECT_EQ(view.positions, (std::vector<float>{2.5f, 2.5f, 2.5f}));
+    ASSERT_EQ(sim.written.size(), 3u);
+    EXPECT_EQ(sim.written[1], BuildFrame(2, FnPosition, {}));
+    EXPECT_EQ(sim.written[2], BuildFrame(2, FnPosition, {}));
+    EXPECT_FALSE(ops.Busy());
+}
+
+TEST_F(BusFixture, MoveIsNeverRepeated)
+{
+    // Module 2 is absent: the move goes out once and is not resent.
+    ops.Home(Sel({2}));
+    Settle();
+    Run(500);
+    EXPECT_EQ(sim.written.size(), 1u);
+    EXPECT_TRUE(view.notes.empty());
+}
+
+TEST_F(BusFixture, ManualControlChecks)
+{
+    ops.Jog(FnJogLeft, std::nullopt, Sel({1}));
+    EXPECT_EQ(view.distanceInvalid, 1);
+    ops.Jog(FnJogLeft, 1.0f, Sel({}));
+    ops.Jog(FnJogLeft, 1.0f, Sel({1, 2}));
+    ops.Home(Sel({}));
+    ops.Home(Sel({1, 2}));
+    std::vector<std::string> texts;
+    for (const auto& b : view.boxes) {
+        EXPECT_EQ(b.caption, "Sterowanie");
+        texts.push_back(b.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Nie wybrano modułu do sterowania",
+                                               "Wybrano zbyt duzo modułów do sterowania",
+                                               "Nie wybrano modułów", "Wybrano zbyt duzo modułów"}));
+    EXPECT_TRUE(sim.written.empty());
+}
+
+TEST_F(BusFixture, CommandsWithoutLinkSayBrakPolaczenia)
+{
+    ops.DisconnectCommand();
+    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+    ops.Scan();
+    ops.Run(Sel({0}));
+    ops.Program(TwoModules(), Sel({0}), "dziś");
+    ASSERT_EQ(view.boxes.size(), 3u);
+    for (const auto& b : view.boxes) EXPECT_EQ(b.text, "Brak połączenia");
+    EXPECT_TRUE(sim.written.empty());
+}
+
+TEST_F(BusFixture, LinkLostDuringADownload)
+{
+    sim.bus.SetPresent({0, 1, 3});
+    ops.Program(TwoModules(), Sel({0, 1, 3}), "dziś");
+    Run(6);
+    sim.portError = true;
+    Run(2000);
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(view.pollTimer);
+    EXPECT_FALSE(view.retryTimer);
+    EXPECT_FALSE(ops.Busy());
+    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+    ASSERT_GE(view.pane.size(), 2u);
+    EXPECT_EQ(view.pane.end()[-2], kDashes);
+    EXPECT_EQ(view.pane.back(), "Programowanie zakończone - BŁĄD");
+}
+
+TEST_F(BusFixture, LinkLostDuringAScanNeverFinishesIt)
+{
+    sim.bus.SetPresent({0, 3});
+    ops.Scan();
+    Run(450);
+    sim.portError = true;
+    Run(20);
+    // Reconnecting later must not bring the old scan back.
+    sim.portError = false;
+    ops.ConnectCommand({false, 4});
+    Run(8000);
+    EXPECT_TRUE(view.scans.empty());
+    EXPECT_FALSE(view.retryTimer);
+    EXPECT_FALSE(ops.Busy());
+}
+
+TEST_F(BusFixture, DisconnectDuringAScanStopsIt)
+{
+    ops.Scan();
+    Run(150);
+    ops.DisconnectCommand();
+    EXPECT_FALSE(view.retryTimer);
+    EXPECT_FALSE(view.pollTimer);
+    for (int i = 0; i < 100; ++i) link.TimeoutTimerTimer();
+    EXPECT_TRUE(view.scans.empty());
+    EXPECT_EQ(view.panel[2], "Rozłaczony");
+}
