@@ -1,0 +1,106 @@
+// The real Qt Serial Port backend against the simulated modules behind a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <memory>
+
+#include "bus/operations.h"
+#include "bus/serial_link.h"
+#include "bus/sim.h"
+#include "recording_view.h"
+
+using namespace bus;
+
+TEST(SerialPorts, DescriptionAndVendorMatching)
+{
+    EXPECT_TRUE(DescriptionMatches("FT232R USB UART", "FT232R USB UART"));
+    EXPECT_TRUE(DescriptionMatches("FT232R_USB_UART", "FT232R USB UART"));
+    EXPECT_FALSE(DescriptionMatches("FT232R USB", "FT232R USB UART"));
+    EXPECT_TRUE(IsConverterPort({"/dev/ttyUSB0", "anything", true, kConverterVendorId}));
+    EXPECT_TRUE(IsConverterPort({"/dev/ttyUSB1", "VodOvEd485", false, 0}));
+    EXPECT_FALSE(IsConverterPort({"/dev/ttyACM0", "Modem", true, 0x1234}));
+}
+
+namespace {
+struct PtyFixture : ::testing::Test {
+    std::unique_ptr<sim::PtySim> pty = std::make_unique<sim::PtySim>(115200);
+    std::string description = "FT232R_USB_UART";
+    SerialBusLink serial{[this] {
+        std::vector<PortEntry> ports{{"/dev/null-not-a-port", "Other", true, 0x1234}};
+        if (pty) ports.push_back({pty->SlavePath(), description, true, kConverterVendorId});
+        return ports;
+    }};
+    RecordingView view;
+    CFtdi link{serial, view};
+    BusOperations ops{link, view};
+
+    void SetUp() override { ASSERT_TRUE(pty->Ok()); }
+
+    // Polls the port as the timers would, waiting on the port between
+    // polls, until `done` or a time limit (generous: this is no speed test).
+    template <typename Done>
+    void Drive(Done done)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto nextTick = start + std::chrono::milliseconds(100);
+        while (!done() && Clock::now() - start < std::chrono::seconds(10)) {
+            if (link.Connected()) serial.WaitForData(2);
+            if (view.pollTimer) link.UsbTimerTimer();
+            if (Clock::now() >= nextTick) {
+                nextTick += std::chrono::milliseconds(100);
+                if (view.retryTimer) link.TimeoutTimerTimer();
+            }
+        }
+    }
+};
+}  // namespace
+
+TEST_F(PtyFixture, DownloadThroughTheSerialPort)
+{
+    pty->WithBus([](sim::Bus& b) { b.SetPresent({0, 3}); });
+    ops.ConnectCommand({false, 4});
+    ASSERT_TRUE(link.Connected());
+    ProgramImage img;
+    for (uint8_t i = 0; i < 4; ++i) img.modules[0].push_back(ProgramRecord{0, i, 1, 2, 3, 4, 5, 6, 7, 8, i});
+    img.modules[3].push_back(ProgramRecord{3, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    ModuleSelection sel{};
+    sel[0] = sel[3] = true;
+    ops.Program(img, sel, "teraz");
+    Drive([&] { return !ops.Busy(); });
+    EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    const auto held0 = pty->WithBus([](sim::Bus& b) { return b.At(0).Program(); });
+    const auto held3 = pty->WithBus([](sim::Bus& b) { return b.At(3).Program(); });
+    EXPECT_EQ(held0, (std::vector<std::array<uint8_t, 11>>(img.modules[0].begin(), img.modules[0].end())));
+    EXPECT_EQ(held3, (std::vector<std::array<uint8_t, 11>>(img.modules[3].begin(), img.modules[3].end())));
+}
+
+TEST_F(PtyFixture, NoPortWithTheWantedDescription)
+{
+    description = "Some other UART";
+    ops.ConnectCommand({false, 4});
+    EXPECT_FALSE(link.Connected());
+    EXPECT_EQ(view.panel[2], "Rozłączony");
+}
+
+TEST_F(PtyFixture, HangUpTakesTheLinkDown)
+{
+    ops.ConnectCommand({false, 4});
+    ASSERT_TRUE(link.Connected());
+    ops.Scan();
+    pty.reset();  // the converter is gone
+    Drive([&] { return !link.Connected(); });
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(view.retryTimer);
+    EXPECT_FALSE(ops.Busy());
+    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
