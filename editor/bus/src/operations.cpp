@@ -243,7 +243,7 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame)
         if (state_ != State::ChangingAddress || address != oldAddress_ || data.empty()) return;
         link_.StopRetry();
         state_ = State::Idle;
-        view_.ShowMessage(MessageIcon::Information, kCaptionAddress,
+        view_.ShowNotice(MessageIcon::Information, kCaptionAddress,
                           "Adres modułu " + std::to_string(address) + " został zmieniony na " +
                               std::to_string(data[0]));
         return;

@@ -45,9 +45,15 @@ public:
     virtual void ShowPosition(float /*value*/) {}
     // The jog distance text is not a number.
     virtual void MarkDistanceInvalid() {}
-    // A message box. It must not block the bus (show it non-modally).
+    // A message box for a command the user gave.
     virtual void ShowMessage(MessageIcon /*icon*/, const std::string& /*caption*/,
                              const std::string& /*text*/) {}
+    // A message box caused by a received frame: it must not block the
+    // frame path (show it non-modally).
+    virtual void ShowNotice(MessageIcon icon, const std::string& caption, const std::string& text)
+    {
+        ShowMessage(icon, caption, text);
+    }
 };
 
 }  // namespace bus

@@ -1,0 +1,100 @@
+// The transmission preview and the address dialog.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "adres.h"
+#include "bus/frame.h"
+#include "podglad.h"
+
+namespace {
+QColor LineColour(QPlainTextEdit* e, int line)
+{
+    const QTextBlock b = e->document()->findBlockByNumber(line);
+    return b.begin().fragment().charFormat().foreground().color();
+}
+}  // namespace
+
+class BusWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void PreviewLinesAndColours()
+    {
+        TFPodglad p;
+        QCOMPARE(p.windowTitle(), QString("Podgląd transmisji"));
+        const bus::Bytes sent = bus::BuildFrame(3, bus::FnScan, {});
+        p.ShowFrame(1, sent);
+        p.AddNote("Timeout: wysyłanie danych do  - 1");
+        p.ShowFrame(1, sent);
+        const uint8_t rx[] = {0xFF, 0xFF, 0xFF, 0x02, 0x09, 0x07, 0x05, 0x03, 0x14};
+        p.ShowFrame(0, rx);
+        p.ShowFrame(2, rx);  // no such direction: nothing
+        QCOMPARE(p.RichEditRS->toPlainText(),
+                 QString("FF FF FF 03 08 00     03 08 \n"
+                         "Timeout: wysyłanie danych do  - 1\n"
+                         "FF FF FF 03 08 00     03 08 \n"
+                         "FF FF FF 02 09 07   05   03 14 "));
+        QCOMPARE(LineColour(p.RichEditRS, 0), TFPodglad::kSentColour);
+        QCOMPARE(LineColour(p.RichEditRS, 1), TFPodglad::kNoteColour);
+        QCOMPARE(LineColour(p.RichEditRS, 3), TFPodglad::kReceivedColour);
+    }
+
+    void UncheckedBoxStopsLinesNotCounts()
+    {
+        TFPodglad p;
+        const bus::Bytes f = bus::BuildFrame(1, bus::FnScan, {});
+        p.TXenable->setChecked(false);
+        p.FrameIfEnabled(1, f);
+        p.SetTxCount(7);
+        p.FrameIfEnabled(0, f);
+        QCOMPARE(p.RichEditRS->toPlainText(), QString::fromStdString(bus::PreviewLine(f)));
+        QCOMPARE(p.TXlen->text(), QString("Wysłano ramek:  7"));
+    }
+
+    void ClearKeepsCounters()
+    {
+        TFPodglad p;
+        p.SetRxCount(4);
+        p.ShowFrame(0, bus::BuildFrame(1, bus::FnScan, {}));
+        p.AddModuleMessage("Wiadomość: <b>x</b>");
+        QCOMPARE(p.RichEditKom->toPlainText(), QString("Wiadomość: <b>x</b>"));
+        p.BitBtn1->click();
+        QVERIFY(p.RichEditRS->toPlainText().isEmpty());
+        QVERIFY(p.RichEditKom->toPlainText().isEmpty());
+        QCOMPARE(p.RXlen->text(), QString("Odebrano ramek: 4"));
+    }
+
+    void AddressDialog()
+    {
+        TFAdres a;
+        QCOMPARE(a.windowTitle(), QString("Zmiana adresu"));
+        QStringList errors;
+        a.ShowError = [&](const QString& c, const QString& t) { errors << c + "|" + t; };
+        QSignalSpy spy(&a, &TFAdres::changeRequested);
+        a.show();
+        a.old_adr->setCurrentIndex(3);
+        a.new_adr->setCurrentIndex(3);
+        a.OkButton->click();
+        QCOMPARE(errors, QStringList{"Nadawanie adresu|Adresy nie mogą być równe"});
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(a.isVisible());
+        a.new_adr->setCurrentIndex(5);
+        a.OkButton->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 3);
+        QCOMPARE(spy.at(0).at(1).toInt(), 5);
+        QVERIFY(!a.isVisible());
+        a.show();
+        a.CanelButton->click();
+        QVERIFY(!a.isVisible());
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(BusWindowsTest)
+#include "windows_test.moc"
