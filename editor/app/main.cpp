@@ -29,6 +29,7 @@
 #include "common/numtext.h"
 #include "dialogs.h"
 #include "lexer.h"
+#include "main_bus.h"
 #include "options.h"
 
 TFMain* FMain = nullptr;
@@ -560,9 +561,11 @@ std::string TFMain::TimeText() { return ToLocal(QTime::currentTime().toString("H
 void CreateForms(const QString& programDir) {
     new TFMain(programDir);
     new TFOptions(*FMain);
+    CreatePreviewWindow();
     // The remaining windows are created here, in this order, once each:
     // TFPodglad (transmission preview), TFProg (command hints),
     // TFCommand (parameter dialog), TFAdres (address dialog).
+    CreateAddressWindow();
 }
 
 void DestroyForms() {
@@ -575,6 +578,8 @@ void DestroyForms() {
     }
     if (FMain) {
         FMain->FormDestroy();
-        delete FMain;
+        delete FMain;  // also the bus windows, its children
+        FPodglad = nullptr;
+        FAdres = nullptr;
     }
 }

@@ -44,6 +44,7 @@ class QTextEdit;
 class QTimer;
 class QToolButton;
 class QsciScintilla;
+class BusGlue;
 class TFMain;
 class TFOptions;
 
@@ -86,6 +87,8 @@ public:
     uint32_t ProgIndex = 0;
 
     CComp* comp() const { return comp_.get(); }
+    // The bus link and module operations (main_bus.cpp); a child object.
+    BusGlue* Bus = nullptr;
 
     // --- controls ---
     QWidget* ToolBar1 = nullptr;

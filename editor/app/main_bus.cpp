@@ -1,29 +1,266 @@
-// Bus commands of the main window. The RS485 link is not wired in yet: every
-// command says so on the status bar.
+// Bus commands of the main window: thin glue between the menu and tool bar,
+// the module operations (editor/bus) and the windows that show them.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QGroupBox>
+#include <algorithm>
+
+#include "adres.h"
+#include "bus/operations.h"
+#include "bus/serial_link.h"
+#include "dialogs.h"
 #include "main.h"
+#include "main_bus.h"
+#include "options.h"
+#include "podglad.h"
+
+TFPodglad* FPodglad = nullptr;
+TFAdres* FAdres = nullptr;
 
 namespace {
-constexpr const char* kNoLink = "Brak połączenia z urządzeniem";
+bus::BusLink* gLinkOverride = nullptr;
+
+QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
+{
+    switch (icon) {
+    case bus::MessageIcon::Information: return QMessageBox::Information;
+    case bus::MessageIcon::Warning: return QMessageBox::Warning;
+    case bus::MessageIcon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
 }
 
-void TFMain::BusCreate() {}
-void TFMain::BusClose() {}
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+}  // namespace
 
-void TFMain::Programuj1Click() {
+void UseBusLink(bus::BusLink* link) { gLinkOverride = link; }
+
+// What the link and the operations show, mapped onto the main window.
+class BusGlue : public QObject, public bus::BusView {
+public:
+    explicit BusGlue(TFMain& w)
+        : QObject(&w), w_(w), link_(gLinkOverride ? *gLinkOverride : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
+    {
+        w_.UsbTimer->setTimerType(Qt::PreciseTimer);
+        connect(w_.UsbTimer, &QTimer::timeout, this, [this] { ftdi_.UsbTimerTimer(); });
+        connect(w_.TimeoutTimer, &QTimer::timeout, this, [this] { ftdi_.TimeoutTimerTimer(); });
+    }
+
+    bus::CFtdi& Link() { return ftdi_; }
+    bus::BusOperations& Ops() { return ops_; }
+
+    bus::ModuleSelection Selection() const
+    {
+        bus::ModuleSelection sel{};
+        for (int i = 0; i < 16; ++i) sel[static_cast<std::size_t>(i)] = w_.m[static_cast<std::size_t>(i)]->isChecked();
+        return sel;
+    }
+
+    void SetStatusPanel(int panel, const std::string& text) override
+    {
+        const QString t = Q(text);
+        if (w_.PanelText(panel) != t) w_.SetPanelText(panel, t);
+    }
+    void SetLinkUp(bool up) override
+    {
+        w_.LinkUp = up ? 1 : 0;
+        if (FOptions) FOptions->BoxCon->setEnabled(!up);
+    }
+    void SetPollTimer(bool on) override { on ? w_.UsbTimer->start() : w_.UsbTimer->stop(); }
+    void SetRetryTimer(bool on) override
+    {
+        if (!on) w_.TimeoutTimer->stop();
+        else if (!w_.TimeoutTimer->isActive()) w_.TimeoutTimer->start();
+    }
+    void ShowFrame(int direction, std::span<const uint8_t> frame) override
+    {
+        if (FPodglad) FPodglad->FrameIfEnabled(direction, frame);
+    }
+    void AddNote(const std::string& text) override
+    {
+        if (FPodglad) FPodglad->AddNote(Q(text));
+    }
+    void SetTxCount(uint32_t count) override
+    {
+        if (FPodglad) FPodglad->SetTxCount(count);
+    }
+    void SetRxCount(uint32_t count) override
+    {
+        if (FPodglad) FPodglad->SetRxCount(count);
+    }
+    void AddModuleMessage(const std::string& text) override
+    {
+        if (FPodglad) FPodglad->AddModuleMessage(Q(text));
+    }
+    void ClearPane() override { w_.ErrorEdit->clear(); }
+    void AddPaneLine(const std::string& text) override { w_.AddErrorLine(Q(text)); }
+    void ReplaceLastPaneLine(const std::string& text) override
+    {
+        QTextCursor c(w_.ErrorEdit->document()->lastBlock());
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(Q(text));
+    }
+    void ScanFinished(const std::array<uint8_t, 16>& found) override
+    {
+        w_.comp()->ModuleFound = found;
+        for (std::size_t i = 0; i < 16; ++i) w_.m[i]->setChecked(found[i] != 0);
+        w_.m0Click();
+    }
+    void ShowPosition(float value) override
+    {
+        w_.Pos->setText("X = " + QLocale::system().toString(value, 'f', 2));
+    }
+    void MarkDistanceInvalid() override
+    {
+        QPalette p = w_.move->palette();
+        p.setColor(QPalette::Base, QColor(0xFD, 0x7C, 0x66));
+        w_.move->setPalette(p);
+        if (w_.move->lineEdit()) w_.move->lineEdit()->setPalette(p);
+    }
+    void ShowMessage(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
+    {
+        AppDialogs().Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
+    }
+    void ShowNotice(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
+    {
+        auto* box = new QMessageBox(BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok, &w_);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    }
+
+private:
+    TFMain& w_;
+    bus::SerialBusLink serial_;
+    bus::BusLink& link_;
+    bus::CFtdi ftdi_;
+    bus::BusOperations ops_;
+};
+
+void CreatePreviewWindow()
+{
+    FPodglad = new TFPodglad(FMain);
+}
+
+void CreateAddressWindow()
+{
+    FAdres = new TFAdres(FMain);
+    FAdres->ShowError = [](const QString& caption, const QString& text) {
+        ShowMessage(FAdres, QMessageBox::Critical, caption, text);
+    };
+    QObject::connect(FAdres, &TFAdres::changeRequested, FMain, [](int oldAddress, int newAddress) {
+        if (FMain && FMain->Bus)
+            FMain->Bus->Ops().ChangeAddress(static_cast<uint8_t>(oldAddress), static_cast<uint8_t>(newAddress));
+    });
+}
+
+void TFMain::BusCreate()
+{
+    Bus = new BusGlue(*this);
+}
+
+void TFMain::BusClose()
+{
+    if (!Bus) return;
+    Bus->Link().Disconnect();
+    delete Bus;
+    Bus = nullptr;
+}
+
+void TFMain::Programuj1Click()
+{
+    if (!Bus) return;
+    auto& ops = Bus->Ops();
+    // A compile now would rewrite the pane the running download reports into.
+    if (ops.RefuseWhenBusy()) return;
     Kompiluj1Click();
-    SetPanelText(0, kNoLink);
+    if (comp_->ErrorCount != 0) return;
+    if (!ops.RequireLink()) return;
+    bus::ProgramImage image;
+    for (std::size_t m = 0; m < 16; ++m) {
+        const std::size_t n = std::min<std::size_t>(comp_->RecordsPerModule[m], kRecordsPerArea);
+        image.modules[m].assign(comp_->Records[m].begin(), comp_->Records[m].begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    const QLocale loc = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString started = loc.toString(now.date(), QLocale::ShortFormat) + " o " +
+                            loc.toString(now.time(), QLocale::LongFormat);
+    ops.Program(image, Bus->Selection(), started.toStdString());
 }
-void TFMain::Uruchomprogram1Click() { SetPanelText(0, kNoLink); }
-void TFMain::Zatrzymajprogram1Click() { SetPanelText(0, kNoLink); }
-void TFMain::Zakoczprogram1Click() { SetPanelText(0, kNoLink); }
-void TFMain::Pocz1Click() { SetPanelText(0, kNoLink); }
-void TFMain::Rozacz1Click() { SetPanelText(0, kNoLink); }
-void TFMain::Skanujmoduy1Click() { SetPanelText(0, kNoLink); }
-void TFMain::NadajAdres1Click() { SetPanelText(0, kNoLink); }
-void TFMain::SpeedButton19Click() { SetPanelText(0, kNoLink); }
-void TFMain::SpeedButton21Click() { SetPanelText(0, kNoLink); }
-void TFMain::SpeedButton24Click() { SetPanelText(0, kNoLink); }
-void TFMain::SpeedButton22Click() { SetPanelText(0, kNoLink); }
-void TFMain::moveChange() {}
-void TFMain::m0Click() {}
-void TFMain::Podgldtransmisji1Click() {}
+
+void TFMain::Uruchomprogram1Click() { if (Bus) Bus->Ops().Run(Bus->Selection()); }
+void TFMain::Zatrzymajprogram1Click() { if (Bus) Bus->Ops().Pause(Bus->Selection()); }
+void TFMain::Zakoczprogram1Click() { if (Bus) Bus->Ops().End(Bus->Selection()); }
+
+void TFMain::Pocz1Click()
+{
+    if (!Bus) return;
+    bus::ConnectionSettings s;
+    if (FOptions) {
+        s.makerConverter = FOptions->con_usb->isChecked();
+        s.baudIndex = FOptions->con_br->currentIndex();
+    }
+    Bus->Ops().ConnectCommand(s);
+}
+
+void TFMain::Rozacz1Click() { if (Bus) Bus->Ops().DisconnectCommand(); }
+void TFMain::Skanujmoduy1Click() { if (Bus) Bus->Ops().Scan(); }
+
+void TFMain::NadajAdres1Click()
+{
+    if (Bus && Bus->Ops().RequireLink() && FAdres) FAdres->ShowCentred();
+}
+void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
+
+namespace {
+std::optional<float> DistanceOf(const QComboBox* move)
+{
+    bool ok = false;
+    const float v = QLocale::system().toFloat(move->currentText(), &ok);
+    return ok ? std::optional<float>(v) : std::nullopt;
+}
+}  // namespace
+
+void TFMain::SpeedButton21Click()
+{
+    if (Bus) Bus->Ops().Jog(bus::FnJogLeft, DistanceOf(move), Bus->Selection());
+}
+void TFMain::SpeedButton24Click()
+{
+    if (Bus) Bus->Ops().Jog(bus::FnJogRight, DistanceOf(move), Bus->Selection());
+}
+void TFMain::SpeedButton22Click() { if (Bus) Bus->Ops().Home(Bus->Selection()); }
+
+void TFMain::moveChange()
+{
+    move->setPalette(QPalette());
+    if (move->lineEdit()) move->lineEdit()->setPalette(QPalette());
+}
+
+void TFMain::m0Click() { Pos->setText("X = "); }
+
+void TFMain::Podgldtransmisji1Click()
+{
+    if (FPodglad) FPodglad->ShowCentred();
+}
+
+void DriveBusTimers(int milliseconds)
+{
+    static int clock = 0;
+    for (int i = 0; i < milliseconds && FMain && FMain->Bus; ++i) {
+        ++clock;
+        if (FMain->UsbTimer->isActive()) FMain->Bus->Link().UsbTimerTimer();
+        if (clock % 100 == 0 && FMain->TimeoutTimer->isActive()) FMain->Bus->Link().TimeoutTimerTimer();
+    }
+}

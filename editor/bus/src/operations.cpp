@@ -309,24 +309,28 @@ void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
     Request(State::ChangingAddress, FnSetAddress, oldAddress, data);
 }
 
+// The module a manual control goes to: the link must be up, exactly one
+// module checked and no other operation running; 255 when not.
+uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, const char* tooMany, const char* none)
+{
+    const uint8_t m = SelectedModule(sel);
+    if (!RequireLink()) return 255;
+    if (m == 255 || m == 254) {
+        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, m == 255 ? tooMany : none);
+        return 255;
+    }
+    return RefuseWhenBusy() ? 255 : m;
+}
+
 void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
                         const ModuleSelection& sel)
 {
-    const uint8_t m = SelectedModule(sel);
     if (!distance) {
         view_.MarkDistanceInvalid();
         return;
     }
-    if (!RequireLink()) return;
-    if (m == 255) {
-        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Wybrano zbyt duzo modułów do sterowania");
-        return;
-    }
-    if (m == 254) {
-        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Nie wybrano modułu do sterowania");
-        return;
-    }
-    if (RefuseWhenBusy()) return;
+    const uint8_t m = ControlTarget(sel, "Wybrano zbyt duzo modułów do sterowania", "Nie wybrano modułu do sterowania");
+    if (m == 255) return;
     Bytes data;
     PutF32(data, *distance);
     // A move is not repeated: a resend would move the axis again.
@@ -335,17 +339,8 @@ void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
 
 void BusOperations::Home(const ModuleSelection& sel)
 {
-    const uint8_t m = SelectedModule(sel);
-    if (!RequireLink()) return;
-    if (m == 255) {
-        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Wybrano zbyt duzo modułów");
-        return;
-    }
-    if (m == 254) {
-        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, "Nie wybrano modułów");
-        return;
-    }
-    if (RefuseWhenBusy()) return;
+    const uint8_t m = ControlTarget(sel, "Wybrano zbyt duzo modułów", "Nie wybrano modułów");
+    if (m == 255) return;
     link_.SendFrame(FnHome, m, {}, false);
 }
 

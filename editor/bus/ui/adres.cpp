@@ -1,4 +1,5 @@
 #include "adres.h"
+#include "centre.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -65,10 +66,5 @@ void TFAdres::CanelButtonClick()
 
 void TFAdres::ShowCentred()
 {
-    if (main_) {
-        const QRect g = main_->frameGeometry();
-        QWidget::move(g.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    raise();
+    ShowCentredOn(this, main_);
 }

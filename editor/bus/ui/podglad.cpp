@@ -1,4 +1,5 @@
 #include "podglad.h"
+#include "centre.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -119,10 +120,5 @@ void TFPodglad::BitBtn1Click()
 
 void TFPodglad::ShowCentred()
 {
-    if (main_) {
-        const QRect g = main_->frameGeometry();
-        QWidget::move(g.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    raise();
+    ShowCentredOn(this, main_);
 }

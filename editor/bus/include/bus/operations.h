@@ -52,6 +52,8 @@ public:
     bool RequireLink();
     // An operation other than run/pause/end is running.
     bool Busy() const { return state_ != State::Idle; }
+    // While busy, tells the user so and returns true.
+    bool RefuseWhenBusy();
 
     void Scan();
     // Downloads `image` into the checked modules. `startedAt` is the date and
@@ -79,7 +81,6 @@ public:
 
 private:
     bool Request(State state, uint8_t function, uint8_t address, std::span<const uint8_t> data);
-    bool RefuseWhenBusy();
     void Broadcast(BusFunction function, const ModuleSelection& sel);
     void WalkModules(uint8_t start, bool afterModule);
     void SendNextRecord();
@@ -87,6 +88,7 @@ private:
     void AdvanceScan();
     void FinishScan();
     void OnPosition(std::span<const uint8_t> frame);
+    uint8_t ControlTarget(const ModuleSelection& sel, const char* tooMany, const char* none);
 
     CFtdi& link_;
     BusView& view_;

@@ -1,0 +1,24 @@
+// The bus windows of Pardex and the converter the main window uses.
+#pragma once
+
+class TFPodglad;
+class TFAdres;
+namespace bus {
+class BusLink;
+}
+
+// The transmission preview and the address dialog: created once at start
+// (CreateForms, in the windows' order), children of the main window.
+extern TFPodglad* FPodglad;
+extern TFAdres* FAdres;
+void CreatePreviewWindow();
+void CreateAddressWindow();
+
+// The converter the next main window connects through (not owned; tests
+// pass a simulated bus). nullptr: the serial ports of the system.
+void UseBusLink(bus::BusLink* link);
+
+// Runs the bus timers' handlers as if `milliseconds` passed: the poll each
+// millisecond while UsbTimer runs, the retry tick each 100 ms while
+// TimeoutTimer runs (tests drive time with it).
+void DriveBusTimers(int milliseconds);

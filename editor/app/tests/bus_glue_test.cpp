@@ -1,0 +1,120 @@
+// The bus commands of the main window against the simulated bus.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "adres.h"
+#include "bus/sim.h"
+#include "main.h"
+#include "main_bus.h"
+#include "options.h"
+#include "podglad.h"
+#include "scripted_dialogs.h"
+
+class BusGlueTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    bus::sim::SimBus sim;
+    ScriptedDialogs dialogs;
+
+private slots:
+    void init()
+    {
+        sim = bus::sim::SimBus();
+        UseBusLink(&sim);
+        CreateForms(dir.path());
+        FMain->Pocz1Click();
+    }
+    void cleanup()
+    {
+        DestroyForms();
+        UseBusLink(nullptr);
+        dialogs.Log.clear();
+    }
+
+    void ConnectsAndScans()
+    {
+        QCOMPARE(FMain->LinkUp, 1);
+        QVERIFY(FMain->UsbTimer->isActive());
+        QVERIFY(!FOptions->BoxCon->isEnabled());
+        sim.bus.SetPresent({0, 3});
+        FMain->m[7]->setChecked(true);
+        FMain->Skanujmoduy1Click();
+        QVERIFY(FMain->TimeoutTimer->isActive());
+        DriveBusTimers(8000);
+        QCOMPARE(FMain->PanelText(3), QString("Modułów: 2 [1001000000000000]"));
+        for (int i = 0; i < 16; ++i) QCOMPARE(FMain->m[i]->isChecked(), i == 0 || i == 3);
+        QCOMPARE(FMain->comp()->ModuleFound[3], 1);
+        QVERIFY(!FMain->TimeoutTimer->isActive());
+        QCOMPARE(FPodglad->TXlen->text(), QString("Wysłano ramek:  58"));
+        QCOMPARE(FPodglad->RXlen->text(), QString("Odebrano ramek: 2"));
+    }
+
+    void ProgramWithNothingToSendEndsInError()
+    {
+        for (auto* box : FMain->m) box->setChecked(false);
+        FMain->Programuj1Click();
+        const QStringList lines = FMain->ErrorEdit->toPlainText().split('\n');
+        QVERIFY(lines.value(0).startsWith("Programowanie rozpoczęte: "));
+        QCOMPARE(lines.mid(1), (QStringList{QString(69, '-'), QString(69, '-'), "Programowanie zakończone - BŁĄD"}));
+    }
+
+    void AddressChangeAndModuleMessage()
+    {
+        sim.bus.SetPresent({3});
+        FMain->NadajAdres1Click();
+        QVERIFY(FAdres->isVisible());
+        FAdres->old_adr->setCurrentIndex(3);
+        FAdres->new_adr->setCurrentIndex(5);
+        FAdres->OkButton->click();
+        sim.SendMessage(5, "<i>gotowe</i>");
+        DriveBusTimers(20);
+        QCOMPARE(sim.bus.At(3).address, 5);
+        const auto boxes = FMain->findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0]->text(), QString("Adres modułu 3 został zmieniony na 5"));
+        QVERIFY(!boxes[0]->isModal());
+        QCOMPARE(FPodglad->RichEditKom->toPlainText(), QString("Wiadomość: <i>gotowe</i>"));
+    }
+
+    void ManualControls()
+    {
+        sim.bus.SetPresent({2});
+        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 2);
+        FMain->SpeedButton22Click();
+        DriveBusTimers(20);
+        QCOMPARE(FMain->Pos->text(), QString("X = ") + QLocale::system().toString(0.0, 'f', 2));
+        FMain->move->setEditText("abc");
+        FMain->SpeedButton24Click();
+        QVERIFY(FMain->move->palette().color(QPalette::Base) == QColor(0xFD, 0x7C, 0x66));
+        FMain->move->setEditText("2");
+        QVERIFY(FMain->move->palette().color(QPalette::Base) != QColor(0xFD, 0x7C, 0x66));
+        FMain->m[5]->click();
+        QCOMPARE(FMain->Pos->text(), QString("X = "));
+    }
+
+    void DisconnectStopsEverything()
+    {
+        FMain->Skanujmoduy1Click();
+        FMain->Rozacz1Click();
+        QVERIFY(!FMain->UsbTimer->isActive());
+        QVERIFY(!FMain->TimeoutTimer->isActive());
+        QVERIFY(FOptions->BoxCon->isEnabled());
+        QCOMPARE(FMain->LinkUp, 0);
+        QCOMPARE(FMain->PanelText(2), QString("Rozłaczony"));
+        FMain->Uruchomprogram1Click();
+        QCOMPARE(dialogs.Texts(), QStringList{"Brak połączenia"});
+    }
+};
+
+QTEST_MAIN(BusGlueTest)
+#include "bus_glue_test.moc"
