@@ -39,7 +39,7 @@ Bytes Bus::Encode(uint8_t address, uint8_t function, std::span<const uint8_t> da
     out[3] = address;
     out[4] = static_cast<uint8_t>(out.size());
     out[5] = function;
-    std::memcpy(out.data() + 6, data.data(), data.size());
+    if (!data.empty()) std::memcpy(out.data() + 6, data.data(), data.size());
     const unsigned sum = std::accumulate(out.begin(), out.end() - 2, 0u) & 0xFFFFu;
     out[out.size() - 2] = static_cast<uint8_t>(sum / 256);
     out[out.size() - 1] = static_cast<uint8_t>(sum % 256);
