@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -194,8 +195,10 @@ void TFMain::Programuj1Click()
     }
     const QLocale loc = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    const QString started = loc.toString(now.date(), QLocale::ShortFormat) + " o " +
-                            loc.toString(now.time(), QLocale::LongFormat);
+    // The system's long time format, without the time zone Qt adds to it.
+    QString timeFormat = loc.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression("\\s*t+"));
+    const QString started = loc.toString(now.date(), QLocale::ShortFormat) + " o " + loc.toString(now.time(), timeFormat);
     ops.Program(image, Bus->Selection(), started.toStdString());
 }
 
@@ -215,7 +218,13 @@ void TFMain::Pocz1Click()
 }
 
 void TFMain::Rozacz1Click() { if (Bus) Bus->Ops().DisconnectCommand(); }
-void TFMain::Skanujmoduy1Click() { if (Bus) Bus->Ops().Scan(); }
+void TFMain::Skanujmoduy1Click()
+{
+    if (!Bus) return;
+    Bus->Ops().Scan();
+    // A scan that started forgets the last result at once.
+    if (Bus->Ops().GetState() == bus::BusOperations::State::Scanning) comp_->ModuleFound.fill(0);
+}
 
 void TFMain::NadajAdres1Click()
 {

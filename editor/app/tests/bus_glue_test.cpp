@@ -66,6 +66,16 @@ private slots:
         const QStringList lines = FMain->ErrorEdit->toPlainText().split('\n');
         QVERIFY(lines.value(0).startsWith("Programowanie rozpoczęte: "));
         QCOMPARE(lines.mid(1), (QStringList{QString(69, '-'), QString(69, '-'), "Programowanie zakończone - BŁĄD"}));
+        QVERIFY(!lines.value(0).contains("UTC"));
+    }
+
+    void NoCompileWhileTheBusIsBusy()
+    {
+        FMain->ErrorEdit->setPlainText("raport");
+        FMain->Skanujmoduy1Click();
+        FMain->Programuj1Click();
+        QCOMPARE(FMain->ErrorEdit->toPlainText(), QString("raport"));
+        QCOMPARE(dialogs.Texts(), QStringList{"Trwa inna operacja na magistrali"});
     }
 
     void AddressChangeAndModuleMessage()

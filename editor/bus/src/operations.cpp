@@ -304,7 +304,6 @@ void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
 {
     if (RefuseWhenBusy()) return;
     oldAddress_ = oldAddress;
-    newAddress_ = newAddress;
     const uint8_t data[1] = {newAddress};
     Request(State::ChangingAddress, FnSetAddress, oldAddress, data);
 }

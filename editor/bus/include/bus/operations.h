@@ -103,7 +103,6 @@ private:
     std::array<uint8_t, kModuleCount> found_{};
 
     uint8_t oldAddress_ = 0;
-    uint8_t newAddress_ = 0;
     uint8_t positionModule_ = 0;
 };
 
