@@ -43,7 +43,21 @@ QString FormatGeneral(double value, int digits, const QLocale& locale) {
   if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
   QLocale plain = locale;
   plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-  return plain.toString(value, 'g', digits);
+  QString text = plain.toString(value, 'g', digits);
+  // The general format writes its exponent as "E3" or "E-5": no "+", no
+  // leading zeros.
+  const qsizetype e = text.indexOf(plain.exponential(), 0, Qt::CaseInsensitive);
+  if (e < 0) return text;
+  QString exponent = text.mid(e + plain.exponential().size());
+  QString sign;
+  if (exponent.startsWith(plain.negativeSign())) {
+    sign = QStringLiteral("-");
+    exponent.remove(0, plain.negativeSign().size());
+  } else if (exponent.startsWith(plain.positiveSign())) {
+    exponent.remove(0, plain.positiveSign().size());
+  }
+  while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
+  return text.left(e) + QStringLiteral("E") + sign + exponent;
 }
 
 QString LogLine(const QString& label, const QString& value) {
