@@ -95,29 +95,27 @@ void Updater::HidUpdateDeviceChange() {
       ShowNoDevice();
       state.LinkState = 0;
     }
+    // Opens the item's device; linked in `linkedState` when it opens for
+    // reading and writing, else no device.
+    auto link = [&](size_t j, uint8_t linkedState) {
+      Select(OpenDevice(devices[j].path, previous));
+      state.LinkState = open_ ? linkedState : 0;
+      if (!open_)
+        ShowNoDevice();
+      else if (linkedState == 1)
+        ShowBootActive();
+      else
+        ShowDeviceFound();
+    };
     for (size_t j = 0; j < devices.size(); ++j) {
       if (labels[j] == kBootloaderName) {
-        Select(OpenDevice(devices[j].path, previous));
-        if (open_) {
-          ShowBootActive();
-          state.LinkState = 1;
-        } else {
-          ShowNoDevice();
-          state.LinkState = 0;
-        }
-        break;
+        link(j, 1);
+        break;  // the bootloader wins wherever it stands
       }
       const auto match = std::find(DeviceTable.begin(), DeviceTable.end(), labels[j]);
       if (match == DeviceTable.end()) continue;
       state.MatchedDeviceName = std::string(*match);
-      Select(OpenDevice(devices[j].path, previous));
-      if (open_) {
-        ShowDeviceFound();
-        state.LinkState = 2;
-      } else {
-        ShowNoDevice();
-        state.LinkState = 0;
-      }
+      link(j, 2);  // a later known device replaces this one
     }
   } catch (const std::exception&) {
     // The display keeps the state reached so far.

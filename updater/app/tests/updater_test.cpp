@@ -23,7 +23,7 @@ QCoreApplication& App() {
 }
 
 class UpdaterTest : public ::testing::Test {
- protected:
+ public:
   UpdaterTest() {
     App();
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -54,6 +54,18 @@ class UpdaterTest : public ::testing::Test {
     return path;
   }
 
+  // A bootloader with these faults, the image loaded, the upload started
+  // and every reply delivered.
+  std::string Upload(const BootloaderFaults& faults, const std::vector<uint8_t>& image,
+                     const DeviceSpec& spec = {}) {
+    const std::string path = sim.AddBootloader(faults, spec);
+    Start();
+    LoadImage(image);
+    up.StartUpdate();
+    Drive();
+    return path;
+  }
+
   std::vector<std::vector<uint8_t>> BlockWrites() const {
     std::vector<std::vector<uint8_t>> blocks;
     for (const auto& w : sim.writes)
@@ -70,6 +82,11 @@ class UpdaterTest : public ::testing::Test {
   QTemporaryDir dir;
   SimBackend sim;
   Updater up{sim};
+};
+
+// A fresh simulated bus and updater for one row of a table.
+struct Rig : UpdaterTest {
+  void TestBody() override {}
 };
 
 TEST_F(UpdaterTest, DeviceListsDecideTheLink) {
@@ -213,16 +230,9 @@ TEST_F(UpdaterTest, ErrorReplies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimBackend backend;
-    backend.autoDeliver = false;
-    backend.AddBootloader(c.faults);
-    Updater u(backend);
-    u.HidUpdateDeviceChange();
-    const QString path = dir.filePath("e.bin");
-    testing::WriteFile(path, testing::MakeImage(1024));
-    u.OpenFile(path);
-    u.StartUpdate();
-    backend.Pump();
+    Rig rig;
+    rig.Upload(c.faults, testing::MakeImage(1024));
+    const Updater& u = rig.up;
     EXPECT_FALSE(u.TransferRunning());
     EXPECT_EQ(u.view.memoColour, kColourRed);
     EXPECT_TRUE(u.view.openEnabled && u.view.closeEnabled);
@@ -235,24 +245,16 @@ TEST_F(UpdaterTest, ErrorReplies) {
 }
 
 TEST_F(UpdaterTest, CorruptImageIsRefusedByTheBootloader) {
-  sim.AddBootloader();
-  Start();
   auto image = testing::MakeImage(2048);
   image[9] ^= 0x01;
-  LoadImage(image);
-  up.StartUpdate();
-  Drive();
+  Upload({}, image);
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Błąd sumy kontrolnej CRC"));
 }
 
 TEST_F(UpdaterTest, DeviceVanishingMidUploadEndsTheTransfer) {
   BootloaderFaults f;
   f.vanishAtBlock = 10;
-  sim.AddBootloader(f);
-  Start();
-  LoadImage(testing::MakeImage(3000));
-  up.StartUpdate();
-  Drive();
+  Upload(f, testing::MakeImage(3000));
   EXPECT_FALSE(up.TransferRunning());
   EXPECT_EQ(up.view.memo.last(), kTextConnectionLost);
   EXPECT_EQ(up.view.memoColour, kColourRed);
@@ -265,11 +267,7 @@ TEST_F(UpdaterTest, DeviceVanishingMidUploadEndsTheTransfer) {
 TEST_F(UpdaterTest, SilentDeviceKeepsWaitingAndRescanKeepsStartDisabled) {
   BootloaderFaults f;
   f.silentFromBlock = 3;
-  sim.AddBootloader(f);
-  Start();
-  LoadImage(testing::MakeImage(3000));
-  up.StartUpdate();
-  Drive();
+  Upload(f, testing::MakeImage(3000));
   EXPECT_TRUE(up.TransferRunning());
   EXPECT_EQ(BlockWrites().size(), 4u);
   sim.Plug({"Mouse"});
@@ -298,23 +296,14 @@ TEST_F(UpdaterTest, DeviceDrivenAcknowledgements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimBackend backend;
-    backend.autoDeliver = false;
-    const std::string path = backend.AddBootloader(c.faults);
-    Updater u(backend);
-    u.HidUpdateDeviceChange();
-    const QString file = dir.filePath("d.bin");
-    const auto image = testing::MakeImage(1024);
-    testing::WriteFile(file, image);
-    u.OpenFile(file);
-    u.StartUpdate();
-    backend.Pump();
-    size_t blocks = 0;
-    for (const auto& w : backend.writes) blocks += w.report[1] == 0x64;
+    Rig rig;
+    const std::string path = rig.Upload(c.faults, testing::MakeImage(1024));
+    const size_t blocks = rig.BlockWrites().size();
+    const Updater& u = rig.up;
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_FALSE(u.TransferRunning());
     EXPECT_EQ(u.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
-    EXPECT_TRUE(backend.Bootloader(path)->finished);
+    EXPECT_TRUE(rig.sim.Bootloader(path)->finished);
     EXPECT_LE(u.view.progressValue, u.view.progressMax);
   }
 }
@@ -345,11 +334,7 @@ TEST_F(UpdaterTest, StrayAndShortRepliesAreIgnored) {
 TEST_F(UpdaterTest, ShortReplyStallsWithoutSending) {
   BootloaderFaults f;
   f.shortReplyAtBlock = 2;
-  sim.AddBootloader(f);
-  Start();
-  LoadImage(testing::MakeImage(1024));
-  up.StartUpdate();
-  Drive();
+  Upload(f, testing::MakeImage(1024));
   EXPECT_EQ(BlockWrites().size(), 3u);
   EXPECT_TRUE(up.TransferRunning());
 }
@@ -374,34 +359,27 @@ TEST_F(UpdaterTest, FailedOrOversizedWritesEndTheTransfer) {
   const Case cases[] = {{"write fails", 65, true}, {"report too short for a block", 33, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimBackend backend;
-    backend.autoDeliver = false;
+    Rig rig;
     DeviceSpec spec;
     spec.outputLength = c.reportLength;
-    const std::string path = backend.AddBootloader({}, spec);
-    backend.SetWriteFails(path, c.writeFails);
-    Updater u(backend);
-    u.HidUpdateDeviceChange();
-    const QString file = dir.filePath("w.bin");
-    testing::WriteFile(file, testing::MakeImage(1024));
-    u.OpenFile(file);
-    u.StartUpdate();
+    const std::string path = rig.sim.AddBootloader({}, spec);
+    rig.sim.SetWriteFails(path, c.writeFails);
+    rig.Start();
+    rig.LoadImage(testing::MakeImage(1024));
+    rig.up.StartUpdate();
+    const Updater& u = rig.up;
     EXPECT_FALSE(u.TransferRunning());
     EXPECT_EQ(u.view.memo.last(), kTextSendFailed);
     EXPECT_EQ(u.view.memoColour, kColourRed);
     EXPECT_TRUE(u.view.openEnabled && u.view.closeEnabled);
-    EXPECT_TRUE(backend.writes.empty());
+    EXPECT_TRUE(rig.sim.writes.empty());
   }
 }
 
 TEST_F(UpdaterTest, LongReportsArePaddedToTheDeviceLength) {
   DeviceSpec spec;
   spec.outputLength = 300;
-  sim.AddBootloader({}, spec);
-  Start();
-  LoadImage(testing::MakeImage(1024));
-  up.StartUpdate();
-  Drive();
+  Upload({}, testing::MakeImage(1024), spec);
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
   for (const auto& w : sim.writes) EXPECT_EQ(w.report.size(), 300u);
 }
