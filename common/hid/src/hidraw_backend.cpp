@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -28,9 +29,7 @@ constexpr auto kOpenRetryDelay = std::chrono::milliseconds(40);
 constexpr int kReadTimeoutMs = 50;
 constexpr size_t kReadBufferSize = 4096;
 
-ReportLayout ReadLayout(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
+ReportLayout ReadLayout(int fd) {
   ReportLayout layout;
   int size = 0;
   hidraw_report_descriptor desc{};
@@ -40,14 +39,16 @@ ReportLayout ReadLayout(const std::string& path) {
     if (::ioctl(fd, HIDIOCGRDESC, &desc) == 0)
       layout = ParseReportDescriptor(std::span<const uint8_t>(desc.value, desc.size), 1);
   }
-  ::close(fd);
   return layout;
 }
 
+// Reads go through hidapi on the reader thread only; writes go straight to
+// the node from the user-interface thread on a descriptor of their own, so
+// the two threads never share the hidapi handle.
 class HidrawDevice final : public Device {
  public:
-  HidrawDevice(hid_device* handle, std::string path, ReportLayout layout)
-      : handle_(handle), path_(std::move(path)), layout_(layout) {
+  HidrawDevice(hid_device* handle, int writeFd, std::string path)
+      : handle_(handle), writeFd_(writeFd), path_(std::move(path)), layout_(ReadLayout(writeFd)) {
     reader_ = std::thread([this] { ReadLoop(); });
   }
 
@@ -55,6 +56,7 @@ class HidrawDevice final : public Device {
     stop_ = true;
     if (reader_.joinable()) reader_.join();
     hid_close(handle_);
+    ::close(writeFd_);
   }
 
   const std::string& Path() const override { return path_; }
@@ -64,7 +66,11 @@ class HidrawDevice final : public Device {
   }
 
   long Write(std::span<const uint8_t> report) override {
-    return hid_write(handle_, report.data(), report.size());
+    ssize_t n;
+    do {
+      n = ::write(writeFd_, report.data(), report.size());
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
   }
 
  private:
@@ -92,6 +98,7 @@ class HidrawDevice final : public Device {
   }
 
   hid_device* handle_;
+  int writeFd_;
   std::string path_;
   ReportLayout layout_;
   std::atomic<bool> stop_{false};
@@ -144,8 +151,11 @@ class HidrawBackend final : public Backend {
         if (::access(path.c_str(), F_OK) != 0) break;  // the node is gone
         std::this_thread::sleep_for(kOpenRetryDelay);
       }
+      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) continue;
       if (hid_device* handle = hid_open_path(path.c_str()))
-        return std::make_unique<HidrawDevice>(handle, path, ReadLayout(path));
+        return std::make_unique<HidrawDevice>(handle, fd, path);
+      ::close(fd);
     }
     return nullptr;
   }

@@ -95,3 +95,15 @@ TEST(Crc16Modbus, CheckValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system backend on whatever this machine has: listing works and a path
+// that is not there is refused at once.
+TEST(SystemBackend, EnumeratesAndRefusesMissingNode) {
+  auto backend = hid::CreateSystemBackend();
+  for (const hid::DeviceInfo& info : backend->Enumerate()) EXPECT_FALSE(info.path.empty());
+  EXPECT_EQ(backend->Open("/dev/hidraw-none"), nullptr);
+}
+
+}  // namespace
