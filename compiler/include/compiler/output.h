@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/comp.h"
@@ -38,6 +39,15 @@ WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx);
 
 // The report line for a file that could not be written (code page 1250).
 std::string WriteFailureLine(const std::filesystem::path& file);
+
+// The report line, after the error lines of a failed compile, telling that
+// "program_data.kqp" and "program.txt" were not written (code page 1250).
+std::string NotWrittenLine();
+
+// Splits a program text into the lines an editor holds: breaks are LF, CR LF
+// or CR; a text ending in a break has an empty last line, and an empty text is
+// one empty line.
+std::vector<std::string> SplitProgramText(std::string_view text);
 
 // Lines of the constants page.
 std::vector<std::string> ShowConstants(const CComp& comp);
