@@ -91,6 +91,18 @@ public:
     virtual std::string TimeText() = 0;  // code page 1250
 };
 
+// A host that shows nothing: for batch compiles, benchmarks and fuzzing.
+class SilentCompileHost : public CompileHost {
+public:
+    void ClearReport() override {}
+    void AddReportLine(const std::string&) override {}
+    void SetProgressMax(int) override {}
+    void SetProgress(int) override {}
+    void SetModuleCount(uint8_t) override {}
+    std::string DateText() override { return {}; }
+    std::string TimeText() override { return {}; }
+};
+
 class CComp;
 using Encoder = uint8_t (CComp::*)(SCommadn& cmd, uint8_t opcode);
 
