@@ -27,8 +27,13 @@ struct WriteResult {
     std::vector<std::filesystem::path> Failed;
 };
 
-// "program_data.kqp" and "program.txt". Writes nothing after a compile with
-// errors (an existing file is left as it is).
+// Every writer creates the build folder when it is missing and returns the
+// files it could not write; the caller reports each as a line of its own
+// (WriteFailureLine), which is no compile error.
+
+// "program_data.kqp" and "program.txt", called when the debug-file option is
+// on. Writes nothing after a compile with errors (an existing file is left as
+// it is; the report already says so, NotWrittenLine).
 WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx);
 
 // "paramerets.txt": every declared constant.
