@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::FeedLine;
+using testing_support::NewProgram;
 
 ProgramRecord Hex(const std::string& text) {
     ProgramRecord rec{};
@@ -39,8 +40,9 @@ struct Row {
 };
 
 void RunRows(const std::vector<Row>& rows) {
+    auto comp = std::make_unique<CComp>();
     for (const Row& r : rows) {
-        auto comp = std::make_unique<CComp>();
+        NewProgram(*comp);
         SCommadn cmd;
         for (const std::string& l : r.before) {
             const uint8_t c = FeedLine(*comp, cmd, l);
