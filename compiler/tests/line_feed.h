@@ -9,6 +9,15 @@
 
 namespace testing_support {
 
+// Starts a new program on the same compiler, as a compile does: records
+// zeroed, counters reset, table entries left for the counters to hide.
+inline void NewProgram(CComp& comp) {
+    comp.ZeroRecords();
+    comp.TotalCommands = comp.ErrorCount = comp.ConstantCount = comp.LabelCount = 0;
+    comp.RecordsPerModule.fill(0);
+    comp.CommandsSeen.fill(0);
+}
+
 // Returns the parser's status for empty, comment and constant lines, the
 // dispatcher's result for a command line, and 52/53 for a constant that the
 // driver refuses.

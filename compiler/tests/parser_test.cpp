@@ -11,6 +11,7 @@ namespace {
 
 using testing_support::FeedLine;
 using testing_support::FloatText;
+using testing_support::NewProgram;
 using testing_support::TypedValue;
 
 // The parameters of a parsed call, e.g. "i0 f15.5 s$50".
@@ -81,8 +82,8 @@ TEST(ParseLine, CommandCalls) {
         {"Foo((1))", 17, ""},
         {"Foo(0,on)%x,y", 35, "i0 son"},
     };
+    auto comp = std::make_unique<CComp>();
     for (const Row& r : rows) {
-        auto comp = std::make_unique<CComp>();
         SCommadn cmd;
         const uint8_t got = comp->ParseLine(CComp::StripLine(r.line), cmd);
         EXPECT_EQ(got, r.code) << r.line;
@@ -124,8 +125,9 @@ struct ConstantRow {
 };
 
 void RunConstantRows(const std::vector<ConstantRow>& rows) {
+    auto comp = std::make_unique<CComp>();
     for (const ConstantRow& r : rows) {
-        auto comp = std::make_unique<CComp>();
+        NewProgram(*comp);
         SCommadn cmd;
         for (const std::string& l : r.before) {
             const uint8_t c = FeedLine(*comp, cmd, l);
