@@ -171,3 +171,47 @@ TEST(CompileErrorText, CodesWithAndWithoutText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<CComp> CompileText(const std::vector<std::string>& lines) {
+    auto c = NewComp();
+    c->ZeroRecords();
+    RecordingHost host;
+    c->Compile(lines, host);
+    return c;
+}
+
+TEST(Compile, SecondDefinitionOfALabelIsTheTarget) {
+    auto c = CompileText({"Label(0, A)", "Jump(0, A)", "Label(0, A)"});
+    ASSERT_EQ(c->ErrorCount, 1u);
+    EXPECT_EQ(c->CompileErrors[0].Line, 3);
+    EXPECT_EQ(c->CompileErrors[0].Code, 63);
+    EXPECT_EQ(Target(c->Records[0][1]), 2u);
+}
+
+TEST(Compile, CommandsBeyondTheModuleLimitAreSeenButNotStored) {
+    std::vector<std::string> lines(1001, "MotorEnable(2)");
+    lines.push_back("End(4)");
+    auto c = CompileText(lines);
+    EXPECT_EQ(c->CommandsSeen[2], 1001u);
+    EXPECT_EQ(c->CommandsPerModule[2], 1000u);
+    EXPECT_EQ(c->CommandsPerModule[4], 1u);
+    EXPECT_EQ(c->TotalCommands, 1001u);
+    EXPECT_LE(c->RecordsPerModule[2], 1001u);
+    ASSERT_EQ(c->ErrorCount, 1u);
+    EXPECT_EQ(c->CompileErrors[0].Line, 1001);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::TooManyCommands);
+}
+
+TEST(Compile, ConstantIsKnownFromTheLineAfterItsDeclaration) {
+    auto c = CompileText({"MotorEnable(AX)", "#AX=3", "#AX=4", "MotorEnable(AX)"});
+    ASSERT_EQ(c->ErrorCount, 2u);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::BadCall);
+    EXPECT_EQ(c->CompileErrors[1].Line, 3);
+    EXPECT_EQ(c->CompileErrors[1].Code, code::DuplicateConstant);
+    EXPECT_EQ(c->ConstantCount, 1u);
+    EXPECT_EQ(c->CommandsPerModule[3], 1u);  // the first value stays
+}
+
+}  // namespace

@@ -269,3 +269,37 @@ TEST(ProgramText, SplitsLikeTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kinds the dispatcher and encoders leave are the kinds the list and the
+// previews render.
+TEST(CompiledOutputs, ListAndPreviewShowWhatTheCompilerStored) {
+    TempDir tmp;
+    auto c = std::make_unique<CComp>();
+    c->ZeroRecords();
+    SilentCompileHost host;
+    c->Compile({"#V=12", "#F=1.5", "SetVmin(0, 5)", "SetVmin(0, $50)", "SetVmin(0, ain)", "WaitTime(0, $52)",
+                "SetOut(0, 3, on)", "SetXdest(9, F)"},
+               host);
+    ASSERT_EQ(c->ErrorCount, 0u);
+
+    EXPECT_EQ(ShowConstants(*c), (std::vector<std::string>{"# V = 12", "# F = 1,500"}));
+    const auto modules = ShowModulePrograms(*c);
+    EXPECT_EQ(modules[0], (std::vector<std::string>{"SetVmin(0; 5,000)", "SetVmin(0; $50)", "SetVmin(0; )",
+                                                    "WaitTime(0; $52)", "SetOut(0; 3; on)"}));
+    EXPECT_EQ(modules[9], std::vector<std::string>{"SetXdest(9; 1,500)"});
+
+    ASSERT_TRUE(WriteCommandList(*c, Context(tmp.Path)).Failed.empty());
+    const std::string list = cp1250::ToUtf8(ReadAll(tmp.Path / "functions.txt"));
+    for (const char* line : {"Parametr[2] - Float    : 5,000\r\n\r", "Parametr[2] - Register : 50\r\n\r",
+                             "Parametr[2] - Register : 52\r\n\r", "Parametr[3] - String   : on\r\n\r"}) {
+        EXPECT_NE(list.find(line), std::string::npos) << line;
+    }
+    // "ain" has no line: function 3 lists parameter 1 only.
+    EXPECT_NE(list.find("Funkcja[3]:\r\n\r   Liczba parametrów:   2\r\n\r         Parametr[1] - Integer  : 0\r\n\r" +
+                        std::string(53, '-')),
+              std::string::npos);
+}
+
+}  // namespace
