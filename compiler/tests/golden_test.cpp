@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Lines of a text file without their line ends; a final line end adds no
 // empty line, and blank lines are kept.
 std::vector<std::string> TextLines(const std::string& text) {
@@ -72,25 +64,12 @@ std::optional<std::string> FirstByteDifference(const std::string& expected, cons
     return std::nullopt;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "pardex-golden-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
-
 // Runs one case; returns the failures found (empty when it passes).
 std::vector<std::string> RunCase(const fs::path& program) {
     std::vector<std::string> failures;
     const fs::path base = fs::path(program).replace_extension();
-    const auto text = ReadFile(program);
-    const auto errorsText = ReadFile(fs::path(base).replace_extension(".errors"));
+    const auto text = ReadFileBytes(program);
+    const auto errorsText = ReadFileBytes(fs::path(base).replace_extension(".errors"));
     if (!errorsText) return {"missing " + base.filename().string() + ".errors"};
 
     auto comp = std::make_unique<CComp>();
@@ -109,11 +88,11 @@ std::vector<std::string> RunCase(const fs::path& program) {
     }
     if (auto d = FirstLineDifference(expectedErrors, errors)) failures.push_back("errors, " + *d);
 
-    ScratchDir scratch;
+    TempDir scratch;
     const WriteResult written = WriteProgramFiles(*comp, OutputContext{scratch.Path, "", "", ""});
     if (!written.Failed.empty()) failures.push_back("could not write the program files");
-    const auto expectedKqp = ReadFile(fs::path(base).replace_extension(".kqp"));
-    const auto actualKqp = ReadFile(scratch.Path / "program_data.kqp");
+    const auto expectedKqp = ReadFileBytes(fs::path(base).replace_extension(".kqp"));
+    const auto actualKqp = ReadFileBytes(scratch.Path / "program_data.kqp");
     if (expectedKqp && !actualKqp) {
         failures.push_back("program_data.kqp was not written");
     } else if (!expectedKqp && actualKqp) {
@@ -122,7 +101,7 @@ std::vector<std::string> RunCase(const fs::path& program) {
         if (auto d = FirstByteDifference(*expectedKqp, *actualKqp)) failures.push_back("program_data.kqp, " + *d);
     }
 
-    if (const auto report = ReadFile(fs::path(base).replace_extension(".report"))) {
+    if (const auto report = ReadFileBytes(fs::path(base).replace_extension(".report"))) {
         std::vector<std::string> actual = host.Utf8();
         if (!actual.empty()) actual.erase(actual.begin());  // the dated first line
         if (auto d = FirstLineDifference(TextLines(*report), actual)) failures.push_back("report, " + *d);

@@ -10,6 +10,7 @@
 
 #include "common/cp1250.h"
 #include "compiler/output.h"
+#include "test_host.h"
 
 namespace fs = std::filesystem;
 
@@ -18,26 +19,7 @@ namespace {
 const std::string kEnd = "\r\n\r";
 const std::string kDashes53(53, '-');
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pardex-out-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const fs::path& p) { return ReadFileBytes(p).value_or(""); }
 
 // UTF-8 lines joined with the files' line end, in code page 1250.
 std::string FileText(const std::vector<std::string>& utf8Lines) {

@@ -1,7 +1,13 @@
-// A compile host that records what the compiler shows, with a pinned date and
-// time.
+// Helpers of the compiler tests: a compile host that records what the
+// compiler shows (with a pinned date and time), a scratch folder and a file
+// reader.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,3 +40,28 @@ public:
         return out;
     }
 };
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pardex-test-XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path Path;
+};
+
+// The whole file as bytes; nothing when it cannot be opened.
+inline std::optional<std::string> ReadFileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
