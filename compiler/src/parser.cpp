@@ -347,7 +347,7 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
     const std::size_t size = formula.size();
     if (size == 0) return 39;
 
-    // 1..5: the form of the text.
+    // The form of the text, checked in this order over the whole text.
     for (char c : formula) {
         if (!IsDigit(c) && !IsOperator(c) && c != '.' && c != ',') return 39;
     }
@@ -372,7 +372,7 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
         }
     }
 
-    // 6: every run of signs becomes one sign.
+    // Every run of signs becomes one sign.
     std::string folded;
     for (std::size_t i = 0; i < size;) {
         if (!IsSign(formula[i])) {
@@ -388,7 +388,7 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
         i = j;
     }
 
-    // 7: strictly left to right on a float32 accumulator. A "," inside a
+    // Strictly left to right on a float32 accumulator. A "," inside a
     // number is a decimal separator like ".".
     float acc = 0.0f;
     char pending = 0;
@@ -421,7 +421,7 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
         if (signFollows) number.push_back(folded[++i]);
     }
 
-    // 8: a float when the text holds a decimal separator, else the value
+    // A float when the text holds a decimal separator, else the value
     // truncated toward zero, which must fit a 32-bit integer.
     if (folded.find_first_of(".,") != std::string::npos) {
         cmd.FloatValue[0] = acc;
