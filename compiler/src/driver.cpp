@@ -178,8 +178,10 @@ void CComp::ResolveLabels() {
             for (int b = kTargetByte; b < kTargetByte + kTargetSize && rec[b] != 0; ++b) {
                 name.push_back(static_cast<char>(rec[b]));
             }
+            // A jump without a name (its name was refused) matches no label,
+            // not even a refused label that was left without a name.
             const SLabels* found = nullptr;
-            for (uint32_t k = 0; k < LabelCount && k < LabelTable.size(); ++k) {
+            for (uint32_t k = 0; !name.empty() && k < LabelCount && k < LabelTable.size(); ++k) {
                 const SLabels& label = LabelTable[k];
                 if (label.Module == m && label.Name == name) found = &label;
             }

@@ -190,6 +190,15 @@ TEST(Compile, SecondDefinitionOfALabelIsTheTarget) {
     EXPECT_EQ(Target(c->Records[0][1]), 2u);
 }
 
+TEST(Compile, AJumpWithARefusedNameMatchesNoRefusedLabel) {
+    auto c = CompileText({"Label(0, $50)", "Jump(0, $60)"});
+    ASSERT_EQ(c->ErrorCount, 3u);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::EmptyLabel);
+    EXPECT_EQ(c->CompileErrors[1].Code, code::EmptyLabel);
+    EXPECT_EQ(c->CompileErrors[2].Line, 0);
+    EXPECT_EQ(c->CompileErrors[2].Code, code::UnresolvedLabel);
+}
+
 TEST(Compile, CommandsBeyondTheModuleLimitAreSeenButNotStored) {
     std::vector<std::string> lines(1001, "MotorEnable(2)");
     lines.push_back("End(4)");
