@@ -77,6 +77,13 @@ TEST_F(FirmwareFile, PageFieldVariants) {
   }
 }
 
+TEST_F(FirmwareFile, OnlyTheFirstMagicByteIsChecked) {
+  auto image = MakeImage(1024);
+  image[1] = image[2] = image[3] = 0x00;  // the device checks the rest
+  image[8] ^= 0xFF;                       // and the CRC
+  EXPECT_EQ(Read(image).result, ReadResult::Ok);
+}
+
 TEST_F(FirmwareFile, NotLinkedAddsHintLines) {
   const ReadOutcome out = Read(MakeImage(100), false, QLocale::c());
   EXPECT_EQ(out.result, ReadResult::Ok);
