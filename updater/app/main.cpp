@@ -93,6 +93,7 @@ TForm1::TForm1(hid::Backend& backend, TForm2* info, QWidget* parent)
   ProgressBar = Named(new QProgressBar(this), "ProgressBar", QRect(8, 300, 397, 18));
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
 
   Btn_OpenFile = Button(this, "Btn_OpenFile", QStringLiteral("Otwórz plik"),
                         QStringLiteral("Otwórz plik *.bin z oprogramowaniem urządzenia"), QRect(8, 328, 94, 32));
