@@ -179,6 +179,9 @@ TEST_F(UpdaterTest, BootSwitchThenFullUpload) {
   EXPECT_EQ(up.view.memo, QStringList{"Zapisano: 1KB   (Postęp: 25%)"});
   EXPECT_EQ(up.view.progressValue, 32);
 
+  // Another device plugged in mid-upload: the rescan keeps the bootloader
+  // linked and the upload goes on.
+  sim.Plug({"Keyboard"});
   Drive();
   EXPECT_FALSE(up.TransferRunning());
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
