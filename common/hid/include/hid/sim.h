@@ -38,6 +38,11 @@ struct BootloaderFaults {
   std::optional<uint8_t> finishError;            // the finish command answers this error
 };
 
+// A simulated bootloader stores each block whose checksum is right (else
+// error 1; an index past its flash, error 0) and acknowledges its index. The
+// finish command checks the image's information page: magic (else error 2),
+// firmware length within the flash (else error 0) and CRC-16 (else error 1).
+
 // What a simulated bootloader received.
 struct BootloaderImage {
   std::vector<uint8_t> image;  // flash contents, 0xFF where nothing was written
