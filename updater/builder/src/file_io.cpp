@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fenwoll {
@@ -17,10 +16,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint
     if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(size));
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() > maxBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<uint64_t>(in.gcount()) != size || in.get() != std::char_traits<char>::eof()) {
+        return std::nullopt;  // the file changed while it was read
+    }
     return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "builder/intel_hex.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace fenwoll {
 namespace {
@@ -13,26 +12,27 @@ int HexDigit(char c) {
     return -1;
 }
 
+// One data record: its address and where its bytes lie in the shared store.
 struct Chunk {
     uint64_t address;
-    std::vector<uint8_t> bytes;
+    size_t at;
+    size_t size;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Decodes the hex pairs after ':' into bytes; nullopt on a bad digit or an
+// Decodes the hex pairs after ':' into bytes; false on a bad digit or an
 // odd number of digits.
-std::optional<std::vector<uint8_t>> DecodePairs(std::string_view digits) {
-    if (digits.size() % 2 != 0) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(digits.size() / 2);
+bool DecodePairs(std::string_view digits, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (digits.size() % 2 != 0) return false;
     for (size_t i = 0; i < digits.size(); i += 2) {
         const int hi = HexDigit(digits[i]);
         const int lo = HexDigit(digits[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0) return false;
         bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
     }
-    return bytes;
+    return true;
 }
 
 HexImage Fail(HexError error, size_t line) {
@@ -60,6 +60,8 @@ std::string_view HexErrorText(HexError error) {
 
 HexImage ReadIntelHex(std::string_view text) {
     std::vector<Chunk> chunks;
+    std::vector<uint8_t> store;  // the data bytes of all records, in file order
+    std::vector<uint8_t> bytes;  // the current record
     uint64_t base = 0;  // from record 02 (segment << 4) or 04 (upper << 16)
     bool ended = false;
     size_t lineNo = 0;
@@ -75,23 +77,23 @@ HexImage ReadIntelHex(std::string_view text) {
         if (line.empty()) continue;
         if (line.front() != ':') return Fail(HexError::Syntax, lineNo);
 
-        const auto bytes = DecodePairs(line.substr(1));
-        if (!bytes || bytes->size() < 5 || bytes->size() != size_t{(*bytes)[0]} + 5) {
+        if (!DecodePairs(line.substr(1), bytes) || bytes.size() < 5 || bytes.size() != size_t{bytes[0]} + 5) {
             return Fail(HexError::Syntax, lineNo);
         }
         uint8_t sum = 0;
-        for (uint8_t b : *bytes) sum = static_cast<uint8_t>(sum + b);
+        for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
         if (sum != 0) return Fail(HexError::Checksum, lineNo);
 
-        const size_t count = (*bytes)[0];
-        const uint32_t offset = uint32_t{(*bytes)[1]} << 8 | (*bytes)[2];
-        const uint8_t type = (*bytes)[3];
-        const uint8_t* data = bytes->data() + 4;
+        const size_t count = bytes[0];
+        const uint32_t offset = uint32_t{bytes[1]} << 8 | bytes[2];
+        const uint8_t type = bytes[3];
+        const uint8_t* data = bytes.data() + 4;
 
         switch (type) {
             case 0x00:
                 if (count > 0) {
-                    chunks.push_back({base + offset, std::vector<uint8_t>(data, data + count)});
+                    chunks.push_back({base + offset, store.size(), count});
+                    store.insert(store.end(), data, data + count);
                 }
                 break;
             case 0x01:
@@ -124,7 +126,7 @@ HexImage ReadIntelHex(std::string_view text) {
     uint64_t high = low;  // one past the highest byte so far
     for (const Chunk& c : chunks) {
         if (c.address < high) return Fail(HexError::Overlap, 0);
-        high = c.address + c.bytes.size();
+        high = c.address + c.size;
         if (high - low > kMaxHexSpan) return Fail(HexError::TooLarge, 0);
     }
 
@@ -132,7 +134,8 @@ HexImage ReadIntelHex(std::string_view text) {
     image.baseAddress = static_cast<uint32_t>(low);
     image.data.assign(static_cast<size_t>(high - low), 0xFF);
     for (const Chunk& c : chunks) {
-        std::copy(c.bytes.begin(), c.bytes.end(), image.data.begin() + static_cast<ptrdiff_t>(c.address - low));
+        std::copy_n(store.begin() + static_cast<ptrdiff_t>(c.at), c.size,
+                    image.data.begin() + static_cast<ptrdiff_t>(c.address - low));
     }
     return image;
 }

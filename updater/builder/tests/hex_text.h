@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,11 @@ inline std::string Record(uint8_t type, uint16_t address, const std::vector<uint
     uint8_t sum = 0;
     for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
     bytes.push_back(static_cast<uint8_t>(0x100 - sum));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string line = ":";
-    char hex[3];
     for (uint8_t b : bytes) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        line += hex;
+        line += kDigits[b >> 4];
+        line += kDigits[b & 15];
     }
     return line + "\n";
 }
