@@ -9,6 +9,7 @@
 #include "builder/log_line.h"
 #include "builder/xtea.h"
 #include "common/cp1250.h"
+#include "common/ini_file.h"
 
 namespace fenwoll {
 namespace {
@@ -44,10 +45,10 @@ std::filesystem::path WithSuffix(const std::filesystem::path& basePath, std::str
 
 class Run {
 public:
-    explicit Run(BuildResult& result) : r_(result) {}
+    Run(BuildResult& result, const LogSink& sink) : r_(result), sink_(sink) {}
 
-    void Value(std::string_view label, std::string_view value) { r_.log.push_back(FormatLogValue(label, value)); }
-    void Header(std::string_view label) { r_.log.push_back(FormatLogHeader(label)); }
+    void Value(std::string_view label, std::string_view value) { Add(FormatLogValue(label, value)); }
+    void Header(std::string_view label) { Add(FormatLogHeader(label)); }
 
     BuildResult& Stop(BuildOutcome outcome, std::string_view label, std::string_view value) {
         Value(label, value);
@@ -57,7 +58,13 @@ public:
     }
 
 private:
+    void Add(std::string line) {
+        if (sink_) sink_(line);
+        r_.log.push_back(std::move(line));
+    }
+
     BuildResult& r_;
+    const LogSink& sink_;
 };
 
 }  // namespace
@@ -67,6 +74,10 @@ BuildDate SystemBuildClock::Today() const {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string IniKeyText::KeyText() const {
+    return ini::IniFile(path_).ReadString("Builder", "KeyText", kDefaultKeyText);
 }
 
 uint64_t BinaryLimit(const BuildSettings& s) {
@@ -91,7 +102,7 @@ HexConversion ConvertHexToBin(const std::filesystem::path& hexPath, const std::f
 
 BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& chooseHexFile) const {
     BuildResult result;
-    Run run(result);
+    Run run(result, sink_);
 
     const FlashSizeItem* flash = FindFlashSize(s.flashKb);
     if (flash == nullptr || (s.pageSize != 1024 && s.pageSize != 2048)) {
@@ -134,14 +145,14 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
     if (!binary || binary->empty()) {
         return run.Stop(BuildOutcome::ConversionFailed, "Plik BIN:", "błąd otwarcia");
     }
-    run.Value("Plik BIN:", FormatKb(binary->size()));
+    run.Value("Plik BIN:", FormatKb(binary->size(), s.numberStyle));
     if (binary->size() > limit) return run.Stop(BuildOutcome::TooLarge, "Plik BIN:", "zbyt duży rozmiar");
 
     const size_t offset = s.infoPage ? kInfoPageSize : 0;
     const size_t padded = (binary->size() + s.pageSize - 1) / s.pageSize * s.pageSize;
     std::vector<uint8_t> image(offset + padded, 0xFF);
     std::copy(binary->begin(), binary->end(), image.begin() + static_cast<ptrdiff_t>(offset));
-    run.Value("Nowy plik BIN:", FormatKb(padded));
+    run.Value("Nowy plik BIN:", FormatKb(padded, s.numberStyle));
 
     if (s.infoPage) {
         const BuildDate date = clock_.Today();

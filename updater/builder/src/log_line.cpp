@@ -1,7 +1,5 @@
 #include "builder/log_line.h"
 
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace fenwoll {
@@ -36,11 +34,11 @@ std::string Join(const Columns& line) {
     return out;
 }
 
-// Inserts a blank between groups of three digits of an unsigned integer text.
-std::string GroupThousands(std::string_view digits) {
+// Separates groups of three digits of an unsigned integer text.
+std::string GroupThousands(std::string_view digits, const NumberStyle& style) {
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += style.groupSeparator;
         out += digits[i];
     }
     return out;
@@ -66,26 +64,10 @@ std::string FormatLogLine(std::string_view label, std::string_view value) {
     return value == "0" ? FormatLogHeader(label) : FormatLogValue(label, value);
 }
 
-std::string FormatNumber(double value, int decimals) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-    std::string sign;
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
-        // "-0,00" after rounding shows without the sign
-        if (text.find_first_not_of("0.") != std::string_view::npos) sign = "-";
-    }
-    const size_t dot = text.find('.');
-    std::string out = sign + GroupThousands(text.substr(0, dot));
-    if (dot != std::string_view::npos) out += "," + std::string(text.substr(dot + 1));
-    return out;
-}
-
-std::string FormatKb(uint64_t bytes) {
+std::string FormatKb(uint64_t bytes, const NumberStyle& style) {
     const uint64_t tenths = (bytes * 10 + 512) / 1024;
-    return GroupThousands(std::to_string(tenths / 10)) + "," + std::to_string(tenths % 10) + " kB";
+    return GroupThousands(std::to_string(tenths / 10), style) + style.decimalPoint + std::to_string(tenths % 10) +
+           " kB";
 }
 
 }  // namespace fenwoll

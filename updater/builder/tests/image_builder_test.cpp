@@ -57,9 +57,12 @@ TEST_F(ImageBuilderTest, LogOfAConversionWithInfoPage) {
     BuildSettings s;
     s.name = "Sterownik osi";
 
-    const BuildResult r = Build(s, dir_ / "motor.hex");
+    std::vector<std::string> streamed;
+    const BuildResult r = ImageBuilder(clock_, key_, [&](const std::string& line) { streamed.push_back(line); })
+                              .Build(s, [&] { return std::optional(dir_ / "motor.hex"); });
     ASSERT_EQ(r.outcome, BuildOutcome::Done);
     EXPECT_EQ(r.processorNumber, 68);
+    EXPECT_EQ(streamed, r.log);
     const std::vector<std::string> expected = {
         FormatLogHeader("Konwersja pliku"),
         FormatLogValue("Pamięć:", "256 KB"),
@@ -253,6 +256,16 @@ TEST_F(ImageBuilderTest, KeyTextIsNeverLoggedAndAShortOneRefusesEnciphering) {
             EXPECT_EQ(line.find("0x4C1F"), std::string::npos) << line;
         }
     }
+}
+
+TEST(IniKeyText, SettingOrDefault) {
+    TempDir dir;
+    const IniKeyText key(dir / "Fenwoll.ini");
+    EXPECT_EQ(key.KeyText(), kDefaultKeyText);  // no settings file
+    WriteText(dir / "Fenwoll.ini", "[Builder]\r\nKeyText=ABCDEFGHIJKLMNOP\r\n");
+    EXPECT_EQ(key.KeyText(), "ABCDEFGHIJKLMNOP");
+    WriteText(dir / "Fenwoll.ini", "[Builder]\r\nKeyText=\r\n");
+    EXPECT_EQ(key.KeyText(), "");  // an empty key stays empty and is refused
 }
 
 }  // namespace

@@ -34,16 +34,14 @@ TEST(LogLine, HeaderAndLabelValueForms) {
     EXPECT_EQ(FormatLogValue("Nazwa:", "0"), "--Nazwa:" + std::string(12, ' ') + "0" + std::string(19, '-'));
 }
 
-TEST(LogLine, NumberTexts) {
+TEST(LogLine, SizesInKb) {
     EXPECT_EQ(FormatKb(100000), "97,7 kB");
     EXPECT_EQ(FormatKb(100352), "98,0 kB");
     EXPECT_EQ(FormatKb(1), "0,0 kB");
     EXPECT_EQ(FormatKb(52), "0,1 kB");  // 0.0508 rounds up
     EXPECT_EQ(FormatKb(2 * 1024 * 1024 + 1024), "2 049,0 kB");
-    EXPECT_EQ(FormatNumber(1234567.891, 2), "1 234 567,89");
-    EXPECT_EQ(FormatNumber(-1.005, 1), "-1,0");
-    EXPECT_EQ(FormatNumber(-0.001, 2), "0,00");
-    EXPECT_EQ(FormatNumber(12, 0), "12");
+    const NumberStyle english{".", ","};
+    EXPECT_EQ(FormatKb(2 * 1024 * 1024 + 1024, english), "2,049.0 kB");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "builder/intel_hex.h"
+#include "builder/log_line.h"
 
 namespace fenwoll {
 
@@ -64,6 +65,19 @@ public:
 inline constexpr std::string_view kDefaultKeyText =
     "0x5D3E0B7A, 0x4C1F6A0E, 0x3B0D5C8F, 0x6E2A1D4B";
 
+// Fenwoll's settings file next to the program holds the key text as
+// [Builder] KeyText=...; without that key the default applies.
+inline constexpr std::string_view kSettingsFileName = "Fenwoll.ini";
+
+class IniKeyText : public KeyTextSource {
+public:
+    explicit IniKeyText(std::filesystem::path iniPath) : path_(std::move(iniPath)) {}
+    std::string KeyText() const override;  // read afresh on every build
+
+private:
+    std::filesystem::path path_;
+};
+
 class FixedKeyText : public KeyTextSource {
 public:
     explicit FixedKeyText(std::string text = std::string(kDefaultKeyText)) : text_(std::move(text)) {}
@@ -83,6 +97,7 @@ struct BuildSettings {
     std::string name;
     std::string info;
     std::string versionText = "1,00";
+    NumberStyle numberStyle;  // separators of the sizes in the log
 };
 
 enum class BuildOutcome {
@@ -111,9 +126,13 @@ struct BuildResult {
 // Shows the file dialog; nullopt when it is cancelled.
 using ChooseHexFile = std::function<std::optional<std::filesystem::path>()>;
 
+// Receives each log line as it is made (the result holds them all as well).
+using LogSink = std::function<void(const std::string& line)>;
+
 class ImageBuilder {
 public:
-    ImageBuilder(const BuildClock& clock, const KeyTextSource& key) : clock_(clock), key_(key) {}
+    ImageBuilder(const BuildClock& clock, const KeyTextSource& key, LogSink sink = {})
+        : clock_(clock), key_(key), sink_(std::move(sink)) {}
 
     // Runs the whole conversion. The file dialog is asked for only after the
     // settings were logged and found valid.
@@ -122,6 +141,7 @@ public:
 private:
     const BuildClock& clock_;
     const KeyTextSource& key_;
+    LogSink sink_;
 };
 
 // The largest binary the settings allow: flash KB x page size, less the

@@ -23,12 +23,15 @@ std::string FormatLogValue(std::string_view label, std::string_view value);
 // The window's single entry: the value "0" selects the header form.
 std::string FormatLogLine(std::string_view label, std::string_view value);
 
-// Number format with thousands separated: decimal comma and a blank between
-// groups of three digits ("1 234,5"). Rounds to the given number of decimals.
-std::string FormatNumber(double value, int decimals);
+// The separators of number texts, as the user's locale gives them (UTF-8).
+// The default is the Polish form: decimal comma, blank between thousands.
+struct NumberStyle {
+    std::string decimalPoint = ",";
+    std::string groupSeparator = " ";
+};
 
 // A byte count in kB with one decimal and " kB", e.g. 100000 -> "97,7 kB".
 // Exact (integer) rounding, halves up.
-std::string FormatKb(uint64_t bytes);
+std::string FormatKb(uint64_t bytes, const NumberStyle& style = {});
 
 }  // namespace fenwoll
