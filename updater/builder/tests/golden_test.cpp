@@ -113,7 +113,12 @@ TEST(ImageBuilderCases, golden) {
         const auto files = CaseFiles(folder);
         EXPECT_FALSE(files.empty()) << "no cases in " << folder;
         for (const auto& file : files) {
-            const std::string problem = RunCase(file);
+            std::string problem;
+            try {
+                problem = RunCase(file);
+            } catch (const std::exception& e) {
+                problem = std::string("unreadable case: ") + e.what();
+            }
             EXPECT_TRUE(problem.empty()) << file.stem().string() << " (" << folder.string() << "): " << problem;
         }
     }
