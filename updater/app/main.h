@@ -52,6 +52,8 @@ class TForm1 : public QWidget {
 
   // Chooses the firmware file; by default the open dialog. Tests replace it.
   std::function<QString()> OpenDialogFirmware;
+  // Chooses the HEX file of the image builder; by default the open dialog.
+  std::function<QString()> OpenDialogHex;
 
   // Link display, log and buttons.
   QLineEdit* Edit_BootStatus;
