@@ -1,5 +1,6 @@
 #include "firmware_file.h"
 
+#include "builder/log_line.h"
 #include "common/cp1250.h"
 
 #include <QFile>
@@ -61,9 +62,7 @@ QString FormatGeneral(double value, int digits, const QLocale& locale) {
 }
 
 QString LogLine(const QString& label, const QString& value) {
-  QString line = QStringLiteral("--") + label.left(18).leftJustified(18, QLatin1Char(' '));
-  line += value.left(19);
-  return line.leftJustified(40, QLatin1Char('-'));
+  return QString::fromStdString(fenwoll::FormatLogValue(label.toStdString(), value.toStdString()));
 }
 
 ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked,

@@ -1,4 +1,5 @@
-// Fenwoll: the firmware updater. Takes no arguments and keeps no settings.
+// Fenwoll: the firmware updater. Takes no arguments; its one setting, the
+// builder's key text, is read from Fenwoll.ini next to the program.
 #include "hid/hid.h"
 #include "info.h"
 #include "main.h"
