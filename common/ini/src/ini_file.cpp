@@ -1,0 +1,203 @@
+#include "common/ini_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "common/numtext.h"
+
+namespace ini {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// The file as lines without their breaks, and the break it uses.
+struct Text {
+    std::vector<std::string> lines;
+    std::string eol = "\r\n";
+};
+
+bool ReadText(const std::filesystem::path& path, Text& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    bool eolSeen = false;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        std::string eol(1, c);
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            eol = "\r\n";
+            ++i;
+        }
+        if (!eolSeen) {
+            text.eol = eol;
+            eolSeen = true;
+        }
+        text.lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) text.lines.push_back(std::move(line));
+    return true;
+}
+
+// "[name]" -> name; nothing for other lines.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    size_t close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(t.substr(1, close - 1));
+}
+
+// "key=value" -> key; nothing for comments and lines without "=".
+std::optional<std::string_view> KeyName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() == ';') return std::nullopt;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(0, eq));
+}
+
+struct Place {
+    bool sectionFound = false;
+    size_t keyLine = 0;      // valid when keyFound
+    bool keyFound = false;
+    size_t insertAt = 0;     // where a new key of the section goes
+};
+
+Place Find(const Text& text, std::string_view section, std::string_view key) {
+    Place p;
+    bool inSection = false;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const std::string& line = text.lines[i];
+        if (auto name = SectionName(line)) {
+            if (p.sectionFound && inSection) break;  // the section ended
+            inSection = SameName(*name, section);
+            if (inSection) {
+                p.sectionFound = true;
+                p.insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(line).empty()) p.insertAt = i + 1;
+        auto k = KeyName(line);
+        if (k && SameName(*k, key)) {
+            p.keyFound = true;
+            p.keyLine = i;
+            return p;
+        }
+    }
+    return p;
+}
+
+bool WriteAtomically(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp~";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+bool IniFile::Exists() const {
+    std::error_code ec;
+    return std::filesystem::exists(path_, ec);
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
+    Text text;
+    if (!ReadText(path_, text)) return std::nullopt;
+    Place p = Find(text, section, key);
+    if (!p.keyFound) return std::nullopt;
+    std::string_view line = text.lines[p.keyLine];
+    std::string_view v = Trim(line.substr(line.find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    auto v = Value(section, key);
+    return v ? *v : std::string(def);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+    auto v = Value(section, key);
+    if (!v) return def;
+    return numtext::ParseLibraryInt(*v).value_or(def);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Text text;
+    if (Exists() && !ReadText(path_, text)) return false;
+    std::string entry = std::string(key) + "=" + std::string(value);
+    Place p = Find(text, section, key);
+    if (p.keyFound) {
+        text.lines[p.keyLine] = entry;
+    } else if (p.sectionFound) {
+        text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(p.insertAt), entry);
+    } else {
+        text.lines.push_back("[" + std::string(section) + "]");
+        text.lines.push_back(entry);
+    }
+    std::string bytes;
+    for (const std::string& line : text.lines) bytes += line + text.eol;
+    return WriteAtomically(path_, bytes);
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace ini

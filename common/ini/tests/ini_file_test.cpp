@@ -1,0 +1,116 @@
+#include "common/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class IniFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ini_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        path_ = dir_ / "config.ini";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void Put(const std::string& bytes) {
+        std::ofstream out(path_, std::ios::binary);
+        out << bytes;
+    }
+    std::string Get() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+};
+
+TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
+    ini::IniFile f(path_);
+    EXPECT_FALSE(f.Exists());
+    EXPECT_EQ(f.ReadInteger("Options", "Top", 10), 10);
+    EXPECT_TRUE(f.ReadBool("Options", "AutoConnect", true));
+    EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", "c:\\"), "c:\\");
+    EXPECT_FALSE(f.Exists()) << "reading must not create the file";
+
+    EXPECT_TRUE(f.WriteBool("Options", "LogParameters", true));
+    EXPECT_TRUE(f.WriteInteger("Options", "AutoSaveTime", 5));
+    EXPECT_TRUE(f.WriteString("Options", "AutoLoadFile", "c:\\"));
+    EXPECT_EQ(Get(), "[Options]\r\nLogParameters=1\r\nAutoSaveTime=5\r\nAutoLoadFile=c:\\\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path_.string() + ".tmp~"));
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndValuesAreTrimmed) {
+    Put("; settings\r\n[options]\r\n  top  =  42 \r\nNAME= \"c:\\a b\" \r\nPlain = x y \r\n");
+    ini::IniFile f(path_);
+    EXPECT_EQ(f.ReadInteger("Options", "TOP", 10), 42);
+    EXPECT_EQ(f.ReadString("OPTIONS", "name", ""), "c:\\a b");
+    EXPECT_EQ(f.ReadString("Options", "plain", ""), "x y");
+    EXPECT_FALSE(f.Value("Other", "top").has_value());
+}
+
+TEST_F(IniFileTest, IntegerAndBooleanForms) {
+    struct Case { const char* value; int32_t asInt; bool asBool; };
+    const Case cases[] = {
+        {"7", 7, true},      {"-3", -3, true},  {"0", 0, false},     {"$1F", 31, true},
+        {"0x10", 16, true},  {"2", 2, true},    {"abc", 99, true},   {"", 99, true},
+        {"1.5", 99, true},   {"00", 0, false},  {"$FFFFFFFF", -1, true},
+    };
+    ini::IniFile f(path_);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(f.WriteString("Options", "K", c.value));
+        EXPECT_EQ(f.ReadInteger("Options", "K", 99), c.asInt) << c.value;
+        // A non-number reads as the default of the boolean (true here).
+        EXPECT_EQ(f.ReadBool("Options", "K", true), c.asBool) << c.value;
+    }
+    ASSERT_TRUE(f.WriteString("Options", "K", "junk"));
+    EXPECT_FALSE(f.ReadBool("Options", "K", false));
+}
+
+TEST_F(IniFileTest, RewriteKeepsOrderAndOtherBytesAndAppendsNewKeysToTheirSection) {
+    Put("[Options]\nA=1\n;note\nb = 2\n\n[Other]\nA=9\n");
+    ini::IniFile f(path_);
+    ASSERT_TRUE(f.WriteInteger("Options", "B", 5));
+    ASSERT_TRUE(f.WriteInteger("Options", "C", 6));
+    ASSERT_TRUE(f.WriteInteger("Third", "D", 7));
+    EXPECT_EQ(Get(), "[Options]\nA=1\n;note\nB=5\nC=6\n\n[Other]\nA=9\n[Third]\nD=7\n");
+    EXPECT_EQ(f.ReadInteger("Other", "a", 0), 9);
+}
+
+TEST_F(IniFileTest, WritesPickUpChangesMadeByAnotherWriter) {
+    ini::IniFile first(path_);
+    ini::IniFile second(path_);
+    ASSERT_TRUE(first.WriteInteger("Options", "A", 1));
+    ASSERT_TRUE(second.WriteInteger("Options", "B", 2));
+    ASSERT_TRUE(first.WriteInteger("Options", "A", 3));
+    EXPECT_EQ(Get(), "[Options]\r\nA=3\r\nB=2\r\n");
+}
+
+TEST_F(IniFileTest, CodePage1250BytesPassThrough) {
+    ini::IniFile f(path_);
+    const std::string value = "c:\\programy\\\xB9\xE6\xEA.txt";  // ąćę in code page 1250
+    ASSERT_TRUE(f.WriteString("Options", "AutoLoadFile", value));
+    EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", ""), value);
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
+    Put("[Options]\r\nA=1\r\n");
+    // A directory where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(path_.string() + ".tmp~");
+    std::filesystem::create_directory(std::filesystem::path(path_.string() + ".tmp~") / "x");
+    ini::IniFile f(path_);
+    EXPECT_FALSE(f.WriteInteger("Options", "A", 2));
+    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
+
+    ini::IniFile nowhere(dir_ / "missing-folder" / "config.ini");
+    EXPECT_FALSE(nowhere.WriteInteger("Options", "A", 2));
+}
+
+}  // namespace

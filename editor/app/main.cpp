@@ -1,0 +1,580 @@
+#include "main.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+
+#include "common/cp1250.h"
+#include "common/ini_file.h"
+#include "common/numtext.h"
+#include "dialogs.h"
+#include "lexer.h"
+#include "options.h"
+
+TFMain* FMain = nullptr;
+TFOptions* FOptions = nullptr;
+uint8_t ProgramModified = 0;
+
+namespace {
+
+constexpr const char* kSection = "Options";
+constexpr int kErrorEditHeight = 129;
+// The layout works on the window's outer size; this is what the frame and
+// the menu add around the client area it places the controls in.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 73;
+
+std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
+QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
+
+}  // namespace
+
+MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
+    MainLayout l{};
+    l.ProgramTabsWidth = width - 16;
+    l.ProgramEditWidth = l.ProgramTabsWidth - 15;
+    l.PreviewWidth = l.ProgramEditWidth - 8;
+    l.ProgramWidth = l.ProgramEditWidth;
+    l.ErrorEditWidth = l.ProgramEditWidth;
+    l.ProgramTabsHeight = height - kErrorEditHeight - 114;
+    l.ProgramHeight = previousEditHeight - 10;
+    l.ProgramEditHeight = l.ProgramTabsHeight - 40;
+    l.PreviewHeight = l.ProgramHeight - 30;
+    l.ErrorEditTop = l.ProgramTabsHeight + 37;
+    return l;
+}
+
+TFMain::TFMain(const QString& programDir, QWidget* parent) : QMainWindow(parent), ProgramDir(programDir) {
+    FMain = this;
+    BuildControls();
+    FormCreate();
+}
+
+TFMain::~TFMain() {
+    if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::BuildControls() {
+    setFont(QFont("MS Sans Serif", 8));
+    resize(816 - kFrameWidth, 781 - kFrameHeight);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    ToolBar1 = new QWidget(central);
+    ToolBar1->setGeometry(0, 0, 816, 29);
+    BuildToolBar();
+
+    ProgramTabs = new QTabWidget(central);
+    ProgramTabs->setDocumentMode(true);
+    // Compact tabs so the module check boxes fit on the tab row beside them.
+    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; }");
+    ProgramTabs->setGeometry(0, 32, 741, 537);
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget;
+    ProgramTabs->addTab(TabSheet2, QString());
+    ProgramTabs->addTab(TabSheet3, QString());
+
+    ProgramEdit = new QsciScintilla(TabSheet2);
+    ProgramEdit->setGeometry(0, 0, 733, 497);
+    SetUpEditor(ProgramEdit, false);
+
+    Program = new QTabWidget(TabSheet3);
+    Program->setTabPosition(QTabWidget::South);
+    Program->tabBar()->setStyleSheet("QTabBar::tab { padding: 1px 3px; min-width: 0px; }");
+    Program->setGeometry(0, 1, 729, 472);
+    for (int i = 0; i < 16; ++i) {
+        KQ[i] = new QWidget;
+        KQ[i]->setObjectName(QString("KQ%1").arg(i));
+        Program->addTab(KQ[i], QString("KQ%1").arg(i));
+        kqedit[i] = new QsciScintilla(KQ[i]);
+        kqedit[i]->setObjectName(QString("kq%1edit").arg(i));
+        kqedit[i]->setGeometry(0, 0, 721, 441);
+        SetUpEditor(kqedit[i], true);
+    }
+    TabSheet1 = new QWidget;
+    Program->addTab(TabSheet1, QString());
+    const_val = new QsciScintilla(TabSheet1);
+    const_val->setObjectName("const_val");
+    const_val->setGeometry(0, 0, 721, 441);
+    SetUpEditor(const_val, true);
+
+    ErrorEdit = new QTextEdit(central);
+    ErrorEdit->setObjectName("ErrorEdit");
+    ErrorEdit->setGeometry(4, 568, 593, kErrorEditHeight);
+    ErrorEdit->setReadOnly(true);
+    ErrorEdit->setLineWrapMode(QTextEdit::NoWrap);
+    ErrorEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont errFont("Courier New", 8);
+    errFont.setStyleHint(QFont::TypeWriter);
+    ErrorEdit->setFont(errFont);
+    QPalette pal = ErrorEdit->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    ErrorEdit->setPalette(pal);
+
+    // Module check boxes and their digit captions, over the tab row.
+    static constexpr int kLeft[16] = {224, 240, 256, 272, 304, 320, 336, 352,
+                                      384, 400, 416, 432, 464, 480, 496, 512};
+    for (int i = 0; i < 16; ++i) {
+        m[i] = new QCheckBox(central);
+        m[i]->setObjectName(QString("m%1").arg(i));
+        m[i]->setGeometry(kLeft[i], 42 + 6, 16, 16);
+        m[i]->setToolTip(QString("KQ%1").arg(i));
+        connect(m[i], &QCheckBox::clicked, this, &TFMain::m0Click);
+        Panels[i] = new QLabel(QString::number(i), central);
+        Panels[i]->setAlignment(Qt::AlignCenter);
+        QFont small = font();
+        small.setPointSize(7);
+        Panels[i]->setFont(small);
+        Panels[i]->setGeometry(kLeft[i] - 1, 32 + 2, i < 10 ? 13 : 15, 11);
+    }
+
+    BuildStatusBar();
+    BuildMenu();
+
+    AutoSaveTimer = new QTimer(this);
+    connect(AutoSaveTimer, &QTimer::timeout, this, &TFMain::AutoSaveTimerTimer);
+    LastClickTimer = new QTimer(this);
+    LastClickTimer->setInterval(200);
+    connect(LastClickTimer, &QTimer::timeout, this, &TFMain::LastClickTimerTimer);
+    LastClickTimer->start();
+    UsbTimer = new QTimer(this);
+    UsbTimer->setInterval(1);
+    TimeoutTimer = new QTimer(this);
+    TimeoutTimer->setInterval(100);
+
+    connect(ProgramEdit, &QsciScintilla::textChanged, this, &TFMain::ProgramEditChange);
+    connect(ProgramEdit, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        if (ch == '.') ShowCompletion();
+    });
+    // Ctrl+Space opens the command list (instead of the editor's own list).
+    if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
+    auto* complete = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), ProgramEdit);
+    complete->setContext(Qt::WidgetShortcut);
+    connect(complete, &QShortcut::activated, this, &TFMain::ShowCompletion);
+}
+
+void TFMain::SetUpEditor(QsciScintilla* editor, bool preview) {
+    editor->setUtf8(true);
+    editor->setEolMode(QsciScintilla::EolUnix);
+    editor->setLexer(new ProgramLexer(preview, editor));
+    editor->setTabWidth(4);
+    editor->setIndentationsUseTabs(true);
+    QFont gutter("Courier New", 8);
+    gutter.setStyleHint(QFont::TypeWriter);
+    editor->setMarginsFont(gutter);
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginLineNumbers(0, true);
+    editor->setMarginWidth(0, QString("00000"));
+    editor->setMarginWidth(1, 0);
+    editor->setEdgeMode(QsciScintilla::EdgeNone);
+    if (preview) {
+        editor->setReadOnly(true);
+        editor->setCaretForegroundColor(Qt::white);
+        editor->setMarginsBackgroundColor(QColor(40, 40, 40));
+        editor->setMarginsForegroundColor(QColor(200, 200, 200));
+    } else {
+        editor->setEdgeColumn(40);
+        editor->setEdgeMode(QsciScintilla::EdgeLine);
+    }
+}
+
+void TFMain::BuildToolBar() {
+    QStyle* st = style();
+    auto button = [&](int left, QStyle::StandardPixmap icon, const QString& tip, const char* name) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(name);
+        b->setGeometry(left, 4, 24, 21);
+        b->setIcon(st->standardIcon(icon));
+        b->setAutoRaise(true);
+        b->setToolTip(tip);
+        return b;
+    };
+    SpeedButton6 = button(0, QStyle::SP_FileIcon, "Nowy", "SpeedButton6");
+    SpeedButton5 = button(24, QStyle::SP_DialogOpenButton, "Otwórz", "SpeedButton5");
+    SpeedButton4 = button(48, QStyle::SP_DialogSaveButton, "Zapisz", "SpeedButton4");
+    SpeedButton3 = button(72, QStyle::SP_DriveFDIcon, "Zapisz jako...", "SpeedButton3");
+    SpeedButton15 = button(96, QStyle::SP_FileDialogDetailedView, "Drukuj", "SpeedButton15");
+    SpeedButton7 = button(132, QStyle::SP_ArrowBack, "Cofnij", "SpeedButton7");
+    SpeedButton1 = button(156, QStyle::SP_ArrowForward, "Ponów", "SpeedButton1");
+    SpeedButton12 = button(192, QStyle::SP_BrowserReload, "Kompiluj", "SpeedButton12");
+    SpeedButton11 = button(216, QStyle::SP_ArrowDown, "Programuj", "SpeedButton11");
+    SpeedButton10 = button(252, QStyle::SP_MediaPlay, "Uruchom program", "SpeedButton10");
+    SpeedButton9 = button(276, QStyle::SP_MediaPause, "Zatrzymaj program", "SpeedButton9");
+    SpeedButton17 = button(300, QStyle::SP_MediaStop, "Zakończ program", "SpeedButton17");
+    SpeedButton16 = button(336, QStyle::SP_DialogYesButton, "Połącz", "SpeedButton16");
+    SpeedButton18 = button(360, QStyle::SP_DialogNoButton, "Rozłącz", "SpeedButton18");
+    SpeedButton25 = button(384, QStyle::SP_FileDialogContentsView, "Skanuj moduły", "SpeedButton25");
+    SpeedButton19 = button(408, QStyle::SP_ComputerIcon, "Nadaj adres", "SpeedButton19");
+    SpeedButton26 = button(444, QStyle::SP_MessageBoxInformation, "Panel podpowiedzi", "SpeedButton26");
+
+    // Manual jog panel: present but never shown.
+    Pos = new QToolButton(ToolBar1);
+    Pos->setObjectName("Pos");
+    Pos->setText("X =           ");
+    Pos->setAutoRaise(true);
+    Pos->setEnabled(false);
+    Pos->setGeometry(468, 4, 120, 21);
+    Pos->setVisible(false);
+    SpeedButton21 = button(588, QStyle::SP_ArrowLeft, QString(), "SpeedButton21");
+    SpeedButton21->setVisible(false);
+    move = new QComboBox(ToolBar1);
+    move->setObjectName("move");
+    move->setEditable(true);
+    for (int i = 1; i <= 20; ++i) move->addItem(QString::number(i));
+    move->setEditText("1");
+    move->setGeometry(612, 4, 32, 21);
+    move->setVisible(false);
+    SpeedButton24 = button(644, QStyle::SP_ArrowRight, QString(), "SpeedButton24");
+    SpeedButton24->setVisible(false);
+    SpeedButton22 = button(703, QStyle::SP_DirHomeIcon, QString(), "SpeedButton22");
+
+    connect(SpeedButton6, &QToolButton::clicked, this, &TFMain::Nowy1Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TFMain::Otwrz1Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TFMain::Zapisz1Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TFMain::Zapiszjako1Click);
+    connect(SpeedButton15, &QToolButton::clicked, this, &TFMain::Drukuj1Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TFMain::Cofnij1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFMain::Ponw1Click);
+    connect(SpeedButton12, &QToolButton::clicked, this, &TFMain::Kompiluj1Click);
+    connect(SpeedButton11, &QToolButton::clicked, this, &TFMain::Programuj1Click);
+    connect(SpeedButton10, &QToolButton::clicked, this, &TFMain::Uruchomprogram1Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TFMain::Zatrzymajprogram1Click);
+    connect(SpeedButton17, &QToolButton::clicked, this, &TFMain::Zakoczprogram1Click);
+    connect(SpeedButton16, &QToolButton::clicked, this, &TFMain::Pocz1Click);
+    connect(SpeedButton18, &QToolButton::clicked, this, &TFMain::Rozacz1Click);
+    connect(SpeedButton25, &QToolButton::clicked, this, &TFMain::Skanujmoduy1Click);
+    connect(SpeedButton19, &QToolButton::clicked, this, &TFMain::SpeedButton19Click);
+    connect(SpeedButton26, &QToolButton::clicked, this, &TFMain::SpeedButton26Click);
+    connect(SpeedButton21, &QToolButton::clicked, this, &TFMain::SpeedButton21Click);
+    connect(SpeedButton24, &QToolButton::clicked, this, &TFMain::SpeedButton24Click);
+    connect(SpeedButton22, &QToolButton::clicked, this, &TFMain::SpeedButton22Click);
+    connect(move, &QComboBox::editTextChanged, this, &TFMain::moveChange);
+}
+
+void TFMain::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    auto item = [&](QMenu* menu, QAction*& action, const char* name, auto slot,
+                    const QKeySequence& key = QKeySequence()) {
+        action = menu->addAction(QString());
+        action->setObjectName(name);
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    };
+    QMenu* plik = bar->addMenu("Plik");
+    plik->setObjectName("Plik1");
+    item(plik, Nowy1, "Nowy1", &TFMain::Nowy1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(plik, Otwrz1, "Otwrz1", &TFMain::Otwrz1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    plik->addSeparator();
+    item(plik, Zapisz1, "Zapisz1", &TFMain::Zapisz1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(plik, Zapiszjako1, "Zapiszjako1", &TFMain::Zapiszjako1Click);
+    plik->addSeparator();
+    item(plik, Drukuj1, "Drukuj1", &TFMain::Drukuj1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    plik->addSeparator();
+    item(plik, Wyj1, "Wyj1", &TFMain::Wyj1Click);
+
+    QMenu* edycja = bar->addMenu("Edycja");
+    edycja->setObjectName("Edycja1");
+    item(edycja, Cofnij1, "Cofnij1", &TFMain::Cofnij1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    item(edycja, Ponw1, "Ponw1", &TFMain::Ponw1Click, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+    edycja->addSeparator();
+    item(edycja, Opcje1, "Opcje1", &TFMain::Opcje1Click);
+
+    QMenu* projekt = bar->addMenu("Projekt");
+    projekt->setObjectName("Program1");
+    item(projekt, Kompiluj1, "Kompiluj1", &TFMain::Kompiluj1Click, QKeySequence(Qt::Key_F9));
+    projekt->addSeparator();
+    item(projekt, Programuj1, "Programuj1", &TFMain::Programuj1Click, QKeySequence(Qt::Key_F5));
+    projekt->addSeparator();
+    item(projekt, Uruchomprogram1, "Uruchomprogram1", &TFMain::Uruchomprogram1Click);
+    item(projekt, Zatrzymajprogram1, "Zatrzymajprogram1", &TFMain::Zatrzymajprogram1Click);
+    item(projekt, Zakoczprogram1, "Zakoczprogram1", &TFMain::Zakoczprogram1Click);
+
+    QMenu* polaczenie = bar->addMenu("Połączenie");
+    polaczenie->setObjectName("Poczenie1");
+    item(polaczenie, Pocz1, "Pocz1", &TFMain::Pocz1Click);
+    item(polaczenie, Rozacz1, "Rozacz1", &TFMain::Rozacz1Click);
+    polaczenie->addSeparator();
+    item(polaczenie, Skanujmoduy1, "Skanujmoduy1", &TFMain::Skanujmoduy1Click);
+    item(polaczenie, NadajAdres1, "NadajAdres1", &TFMain::NadajAdres1Click);
+    polaczenie->addSeparator();
+    item(polaczenie, Podgldtransmisji1, "Podgldtransmisji1", &TFMain::Podgldtransmisji1Click);
+    polaczenie->addSeparator();
+    item(polaczenie, Ustawieniakomunikacji1, "Ustawieniakomunikacji1", &TFMain::Ustawieniakomunikacji1Click);
+
+    QMenu* dodatki = bar->addMenu("Dodatki");
+    dodatki->setObjectName("Dodatki1");
+    item(dodatki, Panelpodpiowiedzikomend1, "Panelpodpiowiedzikomend1", &TFMain::Panelpodpiowiedzikomend1Click);
+    item(dodatki, Oprogramie1, "Oprogramie1", &TFMain::Oprogramie1Click);
+}
+
+void TFMain::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    static constexpr int kWidths[4] = {300, 150, 100, 200};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(bar);
+        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        StatusPanels[i]->setFixedWidth(kWidths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::Panel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(StatusPanels[i]);
+    }
+    // The progress bar covers panel 1.
+    ProgressBar = new QProgressBar(StatusPanels[1]);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    auto* lay = new QHBoxLayout(StatusPanels[1]);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->addWidget(ProgressBar);
+}
+
+void TFMain::FormCreate() {
+    comp_ = std::make_unique<CComp>();
+    BusCreate();
+    ConfigPath = QDir(ProgramDir).filePath("config.ini");
+    FileName.clear();
+    SetCaption();
+
+    // Window keys: a missing file or key gives the default; nothing is written here.
+    ini::IniFile ini(ConfigPath.toStdString());
+    const int top = ini.ReadInteger(kSection, "Top", 10);
+    const int left = ini.ReadInteger(kSection, "Left", 10);
+    QMainWindow::move(left, top);
+    for (int i = 0; i < 16; ++i)
+        m[i]->setChecked(ini.ReadBool(kSection, "ProgKq" + std::to_string(i), false));
+
+    ProgramTabs->setTabText(0, "Edytor programu");
+    ProgramTabs->setTabText(1, "Podgląd programu");
+    Program->setTabText(16, "Zmienne");
+    Nowy1->setText("Nowy");
+    Otwrz1->setText("Otwórz");
+    Zapisz1->setText("Zapisz");
+    Zapiszjako1->setText("Zapisz jako...");
+    Drukuj1->setText("Drukuj");
+    Wyj1->setText("Wyjście");
+    Cofnij1->setText("Cofnij");
+    Ponw1->setText("Ponów");
+    Opcje1->setText("Opcje");
+    Kompiluj1->setText("Kompiluj");
+    Programuj1->setText("Programuj");
+    Uruchomprogram1->setText("Uruchom program");
+    Zatrzymajprogram1->setText("Zatrzymaj program");
+    Zakoczprogram1->setText("Zakończ program");
+    Pocz1->setText("Połącz");
+    Rozacz1->setText("Rozłącz");
+    Skanujmoduy1->setText("Skanuj moduły");
+    NadajAdres1->setText("Nadaj adres");
+    Podgldtransmisji1->setText("Podgląd transmisji");
+    Ustawieniakomunikacji1->setText("Ustawienia komunikacji");
+    Panelpodpiowiedzikomend1->setText("Panel podpowiedzi");
+    Oprogramie1->setText("O programie...");
+
+    // The smallest window the layout allows: 750 x 700 outer pixels.
+    setMinimumSize(750 - kFrameWidth,
+                   700 - kFrameHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+void TFMain::FormDestroy() {
+    ini::IniFile ini(ConfigPath.toStdString());
+    bool ok = true;
+    for (int i = 0; i < 16; ++i) ok &= ini.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
+    ok &= ini.WriteInteger(kSection, "Top", pos().y());
+    ok &= ini.WriteInteger(kSection, "Left", pos().x());
+    if (!ok) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
+}
+
+QSize TFMain::OuterSize() const {
+    const QWidget* c = centralWidget();
+    return QSize(c->width() + kFrameWidth, c->height() + kFrameHeight);
+}
+
+void TFMain::FormResize() {
+    const QSize outer = OuterSize();
+    const MainLayout l = ComputeLayout(outer.width(), outer.height(), previousEditHeight_);
+    ProgramTabs->resize(l.ProgramTabsWidth, l.ProgramTabsHeight);
+    ProgramEdit->resize(l.ProgramEditWidth, l.ProgramEditHeight);
+    previousEditHeight_ = l.ProgramEditHeight;
+    Program->resize(l.ProgramWidth, l.ProgramHeight);
+    for (QsciScintilla* e : kqedit) e->resize(l.PreviewWidth, l.PreviewHeight);
+    const_val->resize(l.PreviewWidth, l.PreviewHeight);
+    ErrorEdit->setGeometry(4, l.ErrorEditTop, l.ErrorEditWidth, kErrorEditHeight);
+    ToolBar1->resize(centralWidget()->width(), 29);
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The layout of the preview pages follows the editor's previous height,
+    // so it runs twice to settle (a resize used to raise two such events).
+    layout()->activate();
+    FormResize();
+    FormResize();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    if (ProgramModified == 1 && UsedLineCount(ProgramEdit) > 0) {
+        const auto answer =
+            AppDialogs().Message(this, QMessageBox::Question, "Wyjście", "Czy chcesz zapisać bieżący program?",
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton ||
+            (answer == QMessageBox::Yes && !Zapisz1Click())) {
+            event->ignore();
+            return;
+        }
+    }
+    BusClose();
+    event->accept();
+}
+
+void TFMain::DotToComma(std::string& text) { numtext::DotToComma(text); }
+
+void TFMain::SetPanelText(int panel, const QString& text) {
+    if (panel >= 0 && panel < 4) StatusPanels[panel]->setText(text);
+}
+
+QString TFMain::PanelText(int panel) const {
+    return panel >= 0 && panel < 4 ? StatusPanels[panel]->text() : QString();
+}
+
+void TFMain::AddErrorLine(const QString& text, const QColor& colour) {
+    QTextCursor cursor(ErrorEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    if (!ErrorEdit->document()->isEmpty()) cursor.insertBlock();
+    cursor.insertText(text, format);
+    ErrorEdit->setTextCursor(cursor);
+    ErrorEdit->ensureCursorVisible();
+}
+
+void TFMain::SetCaption() {
+    setWindowTitle(QString("KQ edytor v%1-  [").arg(kVersion) + (FileName.isEmpty() ? QString("Nowy") : FileName) +
+                   "]");
+}
+
+void TFMain::Cofnij1Click() { ProgramEdit->undo(); }
+void TFMain::Ponw1Click() { ProgramEdit->redo(); }
+void TFMain::Wyj1Click() { close(); }
+void TFMain::Opcje1Click() { FOptions->ShowCentred(); }
+void TFMain::Ustawieniakomunikacji1Click() { FOptions->ShowCentred(); }
+void TFMain::LastClickTimerTimer() { LastClickTimer->stop(); }
+
+void TFMain::Oprogramie1Click() {
+    // The text keeps its original break "\n\r", shown as one line break.
+    ShowMessage(this, QMessageBox::Information, "O programie...",
+                QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
+}
+
+void TFMain::ShowCompletion() {
+    // The chosen item replaces the word before the caret; the word ends at
+    // any of "()[]. " or the start of the line.
+    int line = 0, index = 0;
+    ProgramEdit->getCursorPosition(&line, &index);
+    const long pos = ProgramEdit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long lineStart = ProgramEdit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const QByteArray before =
+        ProgramEdit->bytes(static_cast<int>(lineStart), static_cast<int>(pos)).left(static_cast<int>(pos - lineStart));
+    int len = 0;
+    while (len < before.size() && !QByteArray("()[]. ").contains(before[before.size() - 1 - len])) ++len;
+    const QByteArray list = CompletionItems().join(' ').toUtf8();
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 2 /* custom order */);
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<long>(' '));
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(len), list.constData());
+}
+
+// --- editor text ---
+
+std::vector<std::string> TFMain::EditorLines() const {
+    return progtext::SplitLines(ProgramEdit->text().toStdString()).Lines;
+}
+
+std::vector<std::string> TFMain::EditorLinesCp1250() const {
+    std::vector<std::string> lines = EditorLines();
+    for (std::string& l : lines) l = cp1250::FromUtf8(l);
+    return lines;
+}
+
+int TFMain::UsedLineCount(const QsciScintilla* editor) {
+    return progtext::UsedLineCount(progtext::SplitLines(editor->text().toStdString()).Lines);
+}
+
+void TFMain::FillEditor(QsciScintilla* editor, const QString& text) {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const bool readOnly = editor->isReadOnly();
+    editor->setReadOnly(false);
+    editor->setText(text);
+    editor->setReadOnly(readOnly);
+    if (editor == ProgramEdit) editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    filling_ = wasFilling;
+}
+
+void TFMain::ClearPreviews() {
+    for (QsciScintilla* e : kqedit) FillEditor(e, QString());
+    FillEditor(const_val, QString());
+}
+
+void TFMain::ProgramEditChange() {
+    if (!filling_) ProgramModified = 1;
+}
+
+void TFMain::ProgressFlash() {
+    for (int i = 0; i <= 100; ++i) ProgressBar->setValue(i);
+    ProgressBar->setValue(0);
+}
+
+// --- CompileHost ---
+
+void TFMain::ClearReport() { ErrorEdit->clear(); }
+void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLocal(cp1250Line)); }
+void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
+void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
+void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
+std::string TFMain::DateText() { return ToLocal(QDate::currentDate().toString("yyyy-MM-dd")); }
+std::string TFMain::TimeText() { return ToLocal(QTime::currentTime().toString("HH:mm:ss")); }
+
+// --- program start and end ---
+
+void CreateForms(const QString& programDir) {
+    new TFMain(programDir);
+    new TFOptions(*FMain);
+    // The remaining windows are created here, in this order, once each:
+    // TFPodglad (transmission preview), TFProg (command hints),
+    // TFCommand (parameter dialog), TFAdres (address dialog).
+}
+
+void DestroyForms() {
+    // Reverse order of creation: the other windows first (here), then the
+    // settings window (it stores the program's name), then the main window
+    // (it stores its position and module selection last).
+    if (FOptions) {
+        FOptions->FormDestroy();
+        delete FOptions;
+    }
+    if (FMain) {
+        FMain->FormDestroy();
+        delete FMain;
+    }
+}

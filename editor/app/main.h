@@ -1,0 +1,231 @@
+// TFMain: Pardex's main window.
+//
+// Hooks for the other windows of Pardex (bus link, module operations,
+// transmission preview, address dialog, command hints):
+//   - FMain, FOptions: the one main window and the one settings window
+//     (globals, set while the windows exist; see CreateForms).
+//   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
+//     with its own calls (insert(), replaceSelectedText()) so the insertion
+//     counts as an edit and sets ProgramModified.
+//   - ProgramModified: global flag, 1 after an edit, 0 after a save.
+//   - TFMain::AddErrorLine(text, colour): appends a line to the message pane
+//     ErrorEdit; ClearReport() empties it.
+//   - TFMain::SetPanelText(i, text) / PanelText(i): status bar panels 0..3
+//     (0 messages, 1 the progress bar, 2 link state, 3 scan result).
+//   - TFMain::m[0..15]: the module check boxes (their clicks run m0Click).
+//   - TFMain::comp(): the one CComp; TFMain::Kompiluj1Click() compiles.
+//   - FOptions's controls are the running settings (options.h).
+//   - The bus commands are TFMain methods defined in main_bus.cpp, the
+//     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
+//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are created
+//     stopped and connected to nothing.
+//   - Message boxes and file dialogs: AppDialogs() (dialogs.h).
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/comp.h"
+#include "program_text.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QsciScintilla;
+class TFMain;
+class TFOptions;
+
+extern TFMain* FMain;
+extern TFOptions* FOptions;
+// 1 after an edit of the program in the editor, 0 after a save.
+extern uint8_t ProgramModified;
+
+// The caption text of the window and the version shown by it.
+inline constexpr const char* kVersion = "1.23";
+
+// Where the layout puts the controls for a given outer window size.
+struct MainLayout {
+    int ProgramTabsWidth, ProgramTabsHeight;
+    int ProgramEditWidth, ProgramEditHeight;
+    int ProgramWidth, ProgramHeight;
+    int PreviewWidth, PreviewHeight;
+    int ErrorEditWidth, ErrorEditTop;
+};
+// previousEditHeight: the editor's height before this layout (the preview
+// pages take their height from it).
+MainLayout ComputeLayout(int width, int height, int previousEditHeight);
+
+class TFMain : public QMainWindow, public CompileHost {
+    Q_OBJECT
+public:
+    // programDir: the folder of Pardex's program file; config.ini and the
+    // folder "build" are there.
+    explicit TFMain(const QString& programDir, QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    // --- members the other windows and the compiler use ---
+    QProgressBar* ProgressBar = nullptr;
+    QString FileName;    // current program file; "" while untitled
+    QString ConfigPath;  // program folder + "config.ini"
+    QString ProgramDir;
+    uint8_t LinkUp = 0;
+    uint8_t ModuleCount = 0;
+    uint8_t ProgModule = 0;
+    uint32_t ProgIndex = 0;
+
+    CComp* comp() const { return comp_.get(); }
+
+    // --- controls ---
+    QWidget* ToolBar1 = nullptr;
+    QTabWidget* ProgramTabs = nullptr;
+    QWidget* TabSheet2 = nullptr;  // editor page
+    QWidget* TabSheet3 = nullptr;  // preview page
+    QsciScintilla* ProgramEdit = nullptr;
+    QTabWidget* Program = nullptr;
+    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
+    QWidget* TabSheet1 = nullptr;             // constants page
+    std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
+    QsciScintilla* const_val = nullptr;
+    QTextEdit* ErrorEdit = nullptr;
+    std::array<QLabel*, 4> StatusPanels{};
+    std::array<QCheckBox*, 16> m{};
+    std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
+    QTimer* AutoSaveTimer = nullptr;
+    QTimer* LastClickTimer = nullptr;
+    QTimer* UsbTimer = nullptr;
+    QTimer* TimeoutTimer = nullptr;
+
+    // Tool bar.
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
+                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
+                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
+                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
+                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
+    QToolButton* Pos = nullptr;  // position read-out of the jog panel
+    QComboBox* move = nullptr;   // jog distance
+
+    // Menu items.
+    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
+            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
+            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
+            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
+            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
+            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
+
+    // --- helpers ---
+    static void DotToComma(std::string& text);
+    void SetPanelText(int panel, const QString& text);
+    QString PanelText(int panel) const;
+    void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
+    void SetCaption();  // "KQ edytor v1.23-  [" + file name or "Nowy" + "]"
+
+    // Editor lines (UTF-8) and as code page 1250 for the compiler.
+    std::vector<std::string> EditorLines() const;
+    std::vector<std::string> EditorLinesCp1250() const;
+    static int UsedLineCount(const QsciScintilla* editor);
+    // Replaces an editor's text from the program; never sets ProgramModified.
+    void FillEditor(QsciScintilla* editor, const QString& text);
+    void ClearPreviews();  // kq0edit..kq15edit and const_val
+    // Loads a program file into ProgramEdit (not counted as an edit). On a
+    // read error shows the error box and returns false.
+    bool LoadProgramFile(const QString& path);
+    void ProgressFlash();
+
+    // Window keys of config.ini: read at start, written at the end.
+    void FormDestroy();
+
+    // --- CompileHost ---
+    void ClearReport() override;
+    void AddReportLine(const std::string& cp1250Line) override;
+    void SetProgressMax(int max) override;
+    void SetProgress(int position) override;
+    void SetModuleCount(uint8_t count) override;
+    std::string DateText() override;
+    std::string TimeText() override;
+
+public slots:
+    // File commands; Save and Save As return true when the file was written.
+    void Nowy1Click();
+    void Otwrz1Click();
+    bool Zapisz1Click();
+    bool Zapiszjako1Click();
+    void AutoSaveTimerTimer();
+    void ProgramEditChange();
+    void Kompiluj1Click();
+
+    void Drukuj1Click() {}
+    void Cofnij1Click();
+    void Ponw1Click();
+    void Wyj1Click();
+    void Opcje1Click();
+    void Ustawieniakomunikacji1Click();
+    void Oprogramie1Click();
+    void LastClickTimerTimer();
+    void FormResize();
+    void ShowCompletion();
+
+    // Bus commands (main_bus.cpp).
+    void Programuj1Click();
+    void Uruchomprogram1Click();
+    void Zatrzymajprogram1Click();
+    void Zakoczprogram1Click();
+    void Pocz1Click();
+    void Rozacz1Click();
+    void Skanujmoduy1Click();
+    void NadajAdres1Click();
+    void SpeedButton19Click();
+    void SpeedButton21Click();
+    void SpeedButton24Click();
+    void SpeedButton22Click();
+    void moveChange();
+    void m0Click();
+    void Podgldtransmisji1Click();
+
+    // Hint panel (main_hints.cpp).
+    void Panelpodpiowiedzikomend1Click();
+    void SpeedButton26Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void SetUpEditor(QsciScintilla* editor, bool preview);
+    void FormCreate();
+    // Bus link at start and on close (main_bus.cpp).
+    void BusCreate();
+    void BusClose();
+    // Unsaved-change question of New and Open; false when the command must stop.
+    bool AskToSave();
+    bool SaveTo(const QString& path);
+    QSize OuterSize() const;
+
+    std::unique_ptr<CComp> comp_;
+    progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
+    bool filling_ = false;  // programmatic change of ProgramEdit under way
+    bool saving_ = false;   // a save (and its dialogs) is under way
+    int previousEditHeight_ = 497;
+};
+
+// Creates the windows of Pardex in their order (TFMain first, then
+// TFOptions, then the others) and destroys them in reverse order.
+void CreateForms(const QString& programDir);
+void DestroyForms();

@@ -1,0 +1,302 @@
+#include "options.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+
+#include "common/cp1250.h"
+#include "common/ini_file.h"
+#include "dialogs.h"
+#include "main.h"
+
+namespace {
+
+constexpr const char* kSection = "Options";
+
+constexpr std::array<int, 7> kIntervals = {30000, 60000, 120000, 300000, 600000, 1200000, 1800000};
+
+std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
+
+// Sets a list's index from the file; an index it does not have leaves it
+// without a selection.
+void SetIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+}  // namespace
+
+int AutoSaveInterval(int index) {
+    return index >= 0 && index < static_cast<int>(kIntervals.size()) ? kIntervals[static_cast<size_t>(index)] : 0;
+}
+
+TFOptions::TFOptions(TFMain& main) : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+    FOptions = this;
+    setObjectName("FOptions");
+    BuildControls();
+    FormCreate();
+}
+
+TFOptions::~TFOptions() {
+    if (FOptions == this) FOptions = nullptr;
+}
+
+void TFOptions::BuildControls() {
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->setSpacing(4);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumSize(287, 575);
+
+    GroupBox2 = new QGroupBox(this);
+    auto* g2 = new QVBoxLayout(GroupBox2);
+    LogParam = new QCheckBox(GroupBox2);
+    LogFunc = new QCheckBox(GroupBox2);
+    DebugFile = new QCheckBox(GroupBox2);
+    g2->addWidget(LogParam);
+    g2->addWidget(LogFunc);
+    g2->addWidget(DebugFile);
+    top->addWidget(GroupBox2);
+
+    GroupBox1 = new QGroupBox(this);
+    auto* g1 = new QVBoxLayout(GroupBox1);
+    AutoSave = new QCheckBox(GroupBox1);
+    AutoSaveTime = new QComboBox(GroupBox1);
+    SaveCompilation = new QCheckBox(GroupBox1);
+    AutoLoad = new QCheckBox(GroupBox1);
+    g1->addWidget(AutoSave);
+    g1->addWidget(AutoSaveTime);
+    g1->addWidget(SaveCompilation);
+    g1->addWidget(AutoLoad);
+    top->addWidget(GroupBox1);
+
+    GroupBox3 = new QGroupBox(this);
+    auto* g3 = new QHBoxLayout(GroupBox3);
+    Label1 = new QLabel(GroupBox3);
+    CommentLine = new QComboBox(GroupBox3);
+    for (int i = 0; i <= 100; ++i) CommentLine->addItem(QString::number(i) + "\t");
+    g3->addWidget(Label1);
+    g3->addWidget(CommentLine);
+    top->addWidget(GroupBox3);
+
+    GroupBox5 = new QGroupBox(this);
+    auto* g5 = new QVBoxLayout(GroupBox5);
+    CommandHelp = new QComboBox(GroupBox5);
+    g5->addWidget(CommandHelp);
+    top->addWidget(GroupBox5);
+
+    GroupBox4 = new QGroupBox(this);
+    auto* g4 = new QVBoxLayout(GroupBox4);
+    AutoConnect = new QCheckBox(GroupBox4);
+    g4->addWidget(AutoConnect);
+    BoxCon = new QGroupBox(GroupBox4);
+    auto* bc = new QGridLayout(BoxCon);
+    con_usb = new QRadioButton(BoxCon);
+    con_rs = new QRadioButton("Port COM (FTDI)", BoxCon);
+    con_rs->setChecked(true);
+    con_com = new QComboBox(BoxCon);
+    for (int i = 1; i <= 9; ++i) con_com->addItem(QString("COM%1").arg(i));
+    Label2 = new QLabel(BoxCon);
+    con_br = new QComboBox(BoxCon);
+    for (const char* br : {"9600", "19200", "38400", "57600", "115200"}) con_br->addItem(br);
+    bc->addWidget(con_usb, 0, 0, 1, 2);
+    bc->addWidget(con_rs, 1, 0);
+    bc->addWidget(con_com, 1, 1);
+    bc->addWidget(Label2, 2, 0);
+    bc->addWidget(con_br, 2, 1);
+    g4->addWidget(BoxCon);
+    top->addWidget(GroupBox4);
+
+    GroupBox6 = new QGroupBox(this);
+    auto* g6 = new QVBoxLayout(GroupBox6);
+    ver = new QLabel(GroupBox6);
+    g6->addWidget(ver);
+    top->addWidget(GroupBox6);
+
+    top->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    OkButton = new QPushButton("&Ok", this);
+    CanelButton = new QPushButton("&Anuluj", this);
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CanelButton);
+    top->addLayout(buttons);
+
+    connect(OkButton, &QPushButton::clicked, this, &TFOptions::OkButtonClick);
+    connect(CanelButton, &QPushButton::clicked, this, &TFOptions::CanelButtonClick);
+    // User changes only: setting the controls from the file emits none of these.
+    connect(con_usb, &QRadioButton::clicked, this, &TFOptions::con_rsClick);
+    connect(con_rs, &QRadioButton::clicked, this, &TFOptions::con_rsClick);
+    connect(con_com, &QComboBox::activated, this, &TFOptions::con_rsClick);
+    connect(con_br, &QComboBox::activated, this, &TFOptions::con_rsClick);
+}
+
+void TFOptions::FormCreate() {
+    setWindowTitle("Opcje");
+    GroupBox1->setTitle("Zapis/Odczyt plików");
+    DebugFile->setText("Utwórz plik z podglądem programu");
+    LogFunc->setText("Utwórz plik z funkcjami");
+    LogParam->setText("Utwórz plik z paramatrami");
+    GroupBox2->setTitle("Pliki debug");
+    AutoLoad->setText("Automatycznie wczytaj program");
+    AutoSave->setText("Automatycznie zapisz program");
+    SaveCompilation->setText("Zapisz program przed kompilacją");
+    {
+        const QSignalBlocker block(AutoSaveTime);
+        AutoSaveTime->clear();
+        AutoSaveTime->addItems({"30 sekund", " 1 minuta", " 2 minuty", " 5 minut", "10 minut", "20 minut", "30 minut"});
+    }
+    GroupBox3->setTitle("Edytor");
+    Label1->setText("Linia komentarza");
+    GroupBox4->setTitle("Połączenie");
+    AutoConnect->setText("Automatycznie połącz przy starcie programu");
+    BoxCon->setTitle("Typ połączenia");
+    con_usb->setText("Vantrel (USB <->RS485 Konwerter)");
+    Label2->setText("Prędkość transmisji");
+    GroupBox5->setTitle("Wstawianie komend");
+    {
+        const QSignalBlocker block(CommandHelp);
+        CommandHelp->clear();
+        CommandHelp->addItems({"Wstawiaj puste komendy", "Wstawiaj komendy z przecinkami", "Wstawiaj wypełnione komendy"});
+    }
+    GroupBox6->setTitle("Wersja oprogramowania");
+    ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
+
+    ini::IniFile ini(main_.ConfigPath.toStdString());
+    if (!ini.Exists()) {
+        bool ok = true;
+        ok &= ini.WriteBool(kSection, "LogParameters", true);
+        ok &= ini.WriteBool(kSection, "LogFunctions", true);
+        ok &= ini.WriteBool(kSection, "AutoSave", true);
+        ok &= ini.WriteInteger(kSection, "AutoSaveTime", 5);
+        ok &= ini.WriteBool(kSection, "AutoLoad", true);
+        ok &= ini.WriteString(kSection, "AutoLoadFile", "c:\\");
+        ok &= ini.WriteBool(kSection, "DebugFile", true);
+        ok &= ini.WriteBool(kSection, "SaveComp", true);
+        ok &= ini.WriteInteger(kSection, "CommentLine", 50);
+        for (int i = 0; i < 16; ++i) ok &= ini.WriteBool(kSection, "ProgKq" + std::to_string(i), false);
+        ok &= ini.WriteBool(kSection, "AutoConnect", false);
+        ok &= ini.WriteInteger(kSection, "CommandHelp", 0);
+        ok &= ini.WriteBool(kSection, "ConUsb", false);
+        ok &= ini.WriteBool(kSection, "ConRS", true);
+        ok &= ini.WriteInteger(kSection, "ConCom", 0);
+        ok &= ini.WriteInteger(kSection, "ConBr", 0);
+        if (!ok) ReportWriteFailure();
+    }
+
+    {
+        const QSignalBlocker b1(AutoSaveTime), b2(CommentLine), b3(CommandHelp), b4(con_com), b5(con_br);
+        LogParam->setChecked(ini.ReadBool(kSection, "LogParameters", true));
+        LogFunc->setChecked(ini.ReadBool(kSection, "LogFunctions", true));
+        AutoSave->setChecked(ini.ReadBool(kSection, "AutoSave", true));
+        SetIndex(AutoSaveTime, ini.ReadInteger(kSection, "AutoSaveTime", 5));
+        AutoLoad->setChecked(ini.ReadBool(kSection, "AutoLoad", true));
+        const std::string autoLoadFile = ini.ReadString(kSection, "AutoLoadFile", "c:\\");
+        DebugFile->setChecked(ini.ReadBool(kSection, "DebugFile", true));
+        SaveCompilation->setChecked(ini.ReadBool(kSection, "SaveComp", true));
+        SetIndex(CommentLine, ini.ReadInteger(kSection, "CommentLine", 50));
+        AutoConnect->setChecked(ini.ReadBool(kSection, "AutoConnect", true));
+        SetIndex(CommandHelp, ini.ReadInteger(kSection, "CommandHelp", 0));
+        // Both radio buttons may be clear in the file, which an exclusive
+        // pair cannot show; set them one by one as stored.
+        con_usb->setAutoExclusive(false);
+        con_rs->setAutoExclusive(false);
+        con_usb->setChecked(ini.ReadBool(kSection, "ConUsb", false));
+        con_rs->setChecked(ini.ReadBool(kSection, "ConRS", true));
+        if (con_usb->isChecked() && con_rs->isChecked()) con_usb->setChecked(false);
+        con_usb->setAutoExclusive(true);
+        con_rs->setAutoExclusive(true);
+        SetIndex(con_com, ini.ReadInteger(kSection, "ConCom", 0));
+        SetIndex(con_br, ini.ReadInteger(kSection, "ConBr", 0));
+        SettingsLoaded = 1;
+
+        // Start-up actions the settings ask for.
+        if (AutoLoad->isChecked()) {
+            const QString path = QString::fromStdString(cp1250::ToUtf8(autoLoadFile));
+            if (QFileInfo(path).isFile() && main_.LoadProgramFile(path)) {
+                main_.FileName = path;
+                main_.SetCaption();
+                main_.ClearPreviews();
+            }
+        }
+    }
+    const int interval = AutoSaveInterval(AutoSaveTime->currentIndex());
+    if (AutoSave->isChecked() && interval > 0) {
+        main_.AutoSaveTimer->setInterval(interval);
+        main_.AutoSaveTimer->start();
+    }
+    if (CommentLine->currentIndex() >= 0) {
+        main_.ProgramEdit->setEdgeColumn(CommentLine->currentIndex());
+        main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeLine);
+    } else {
+        main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeNone);
+    }
+    if (AutoConnect->isChecked()) main_.Pocz1Click();
+}
+
+void TFOptions::ShowCentred() {
+    adjustSize();
+    const QRect frame = main_.frameGeometry();
+    QWidget::move(frame.center() - QPoint(width() / 2, height() / 2));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFOptions::OkButtonClick() {
+    ini::IniFile ini(main_.ConfigPath.toStdString());
+    bool ok = true;
+    ok &= ini.WriteBool(kSection, "LogParameters", LogParam->isChecked());
+    ok &= ini.WriteBool(kSection, "LogFunctions", LogFunc->isChecked());
+    ok &= ini.WriteBool(kSection, "AutoSave", AutoSave->isChecked());
+    ok &= ini.WriteInteger(kSection, "AutoSaveTime", AutoSaveTime->currentIndex());
+    ok &= ini.WriteBool(kSection, "AutoLoad", AutoLoad->isChecked());
+    ok &= ini.WriteBool(kSection, "DebugFile", DebugFile->isChecked());
+    ok &= ini.WriteBool(kSection, "SaveComp", SaveCompilation->isChecked());
+    ok &= ini.WriteInteger(kSection, "CommentLine", CommentLine->currentIndex());
+    ok &= ini.WriteBool(kSection, "AutoConnect", AutoConnect->isChecked());
+    ok &= ini.WriteInteger(kSection, "CommandHelp", CommandHelp->currentIndex());
+    if (!ok) {
+        ReportWriteFailure();
+        return;
+    }
+    hide();
+}
+
+void TFOptions::CanelButtonClick() { hide(); }
+
+void TFOptions::con_rsClick() {
+    if (SettingsLoaded == 1) SaveConnection();
+}
+
+void TFOptions::SaveConnection() {
+    con_com->hide();
+    ini::IniFile ini(main_.ConfigPath.toStdString());
+    bool ok = true;
+    ok &= ini.WriteBool(kSection, "ConUsb", con_usb->isChecked());
+    ok &= ini.WriteBool(kSection, "ConRS", con_rs->isChecked());
+    ok &= ini.WriteInteger(kSection, "ConCom", con_com->currentIndex());
+    ok &= ini.WriteInteger(kSection, "ConBr", con_br->currentIndex());
+    if (!ok) ReportWriteFailure();
+}
+
+void TFOptions::FormDestroy() {
+    if (main_.FileName.isEmpty()) return;
+    ini::IniFile ini(main_.ConfigPath.toStdString());
+    if (!ini.WriteString(kSection, "AutoLoadFile", ToLocal(main_.FileName))) ReportWriteFailure();
+}
+
+void TFOptions::ReportWriteFailure() {
+    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + main_.ConfigPath);
+}

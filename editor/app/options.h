@@ -1,0 +1,61 @@
+// TFOptions: the settings window, and the running program's store of
+// settings: other windows read its controls directly, so a change acts at
+// once. Its start writes a default config.ini when there is none and carries
+// out what the settings ask for at start (load the last program, auto-save,
+// the editor's comment line, connect).
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TFMain;
+
+// Auto-save interval (ms) of an AutoSaveTime index; 0 for an index out of range.
+int AutoSaveInterval(int index);
+
+class TFOptions : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFOptions(TFMain& main);
+    ~TFOptions() override;
+
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
+              *GroupBox5 = nullptr, *GroupBox6 = nullptr, *BoxCon = nullptr;
+    QCheckBox *LogParam = nullptr, *LogFunc = nullptr, *DebugFile = nullptr;
+    QCheckBox *AutoSave = nullptr, *SaveCompilation = nullptr, *AutoLoad = nullptr;
+    QComboBox* AutoSaveTime = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* CommentLine = nullptr;
+    QComboBox* CommandHelp = nullptr;
+    QCheckBox* AutoConnect = nullptr;
+    QRadioButton *con_usb = nullptr, *con_rs = nullptr;
+    QComboBox *con_com = nullptr, *con_br = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* ver = nullptr;
+    QPushButton *OkButton = nullptr, *CanelButton = nullptr;
+
+    uint8_t SettingsLoaded = 0;
+
+    void ShowCentred();
+    void SaveConnection();
+    // At program end: stores the current program's name for auto-load.
+    void FormDestroy();
+
+public slots:
+    void OkButtonClick();
+    void CanelButtonClick();
+    void con_rsClick();
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void ReportWriteFailure();
+
+    TFMain& main_;
+};

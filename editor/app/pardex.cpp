@@ -1,0 +1,20 @@
+// Pardex: the motion-program editor, compiler and module programmer.
+#include <exception>
+
+#include "application.h"
+#include "main.h"
+
+int main(int argc, char** argv) {
+    PardexApplication app(argc, argv);
+    try {
+        CreateForms(QCoreApplication::applicationDirPath());
+        FMain->show();
+        app.exec();
+    } catch (const std::exception& e) {
+        PardexApplication::ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        PardexApplication::ShowException(QString());
+    }
+    DestroyForms();
+    return 0;
+}
