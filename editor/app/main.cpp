@@ -29,6 +29,7 @@
 #include "common/numtext.h"
 #include "dialogs.h"
 #include "lexer.h"
+#include "main_hints.h"
 #include "options.h"
 
 TFMain* FMain = nullptr;
@@ -563,12 +564,14 @@ void CreateForms(const QString& programDir) {
     // The remaining windows are created here, in this order, once each:
     // TFPodglad (transmission preview), TFProg (command hints),
     // TFCommand (parameter dialog), TFAdres (address dialog).
+    CreateHintForms();
 }
 
 void DestroyForms() {
     // Reverse order of creation: the other windows first (here), then the
     // settings window (it stores the program's name), then the main window
     // (it stores its position and module selection last).
+    DestroyHintForms();
     if (FOptions) {
         FOptions->FormDestroy();
         delete FOptions;

@@ -87,6 +87,23 @@ private slots:
         QCOMPARE(prog->func_desc->toPlainText().split('\n').size(), 3);
     }
 
+    void everyCommandShowsItsTextsAndPicture() {
+        for (int k = 0; k < kFunctionCount; ++k) {
+            const std::string name(kCommandInfo[k].Name);
+            prog->ShowButton(k)->click();
+            QStringList desc, param;
+            for (const std::string& line : hints::SplitHintLines(hints::CommandDescriptions[k]))
+                desc << QString::fromStdString(line);
+            for (const std::string& line : hints::SplitHintLines(name + std::string(hints::CommandParameterHelp[k])))
+                param << QString::fromStdString(line);
+            QCOMPARE(prog->func_name->text(), QString::fromStdString(name + "()"));
+            QCOMPARE(prog->func_desc->toPlainText(), desc.join('\n'));
+            QCOMPARE(prog->func_param->toPlainText(), param.join('\n'));
+            const int picture = hints::PictureOfCommand(k);
+            QCOMPARE(ShownPictures(), picture < 0 ? QList<int>() : QList<int>{picture});
+        }
+    }
+
     void showPictureAndFrame_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("picture");

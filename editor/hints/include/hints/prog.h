@@ -46,8 +46,10 @@ class TFProg : public QWidget {
 
 public:
     // dialog: the parameter dialog used by the filled-in insert (may be null,
-    // then that style inserts nothing).
+    // then that style inserts nothing; it can be given later, since the
+    // program creates the dialog after this window).
     TFProg(hints::HintHooks hooks, TFCommand* dialog, QWidget* parent = nullptr);
+    void SetCommandDialog(TFCommand* dialog) { dialog_ = dialog; }
 
     // Appends the lines of a text with "@" separators to a memo.
     void AddTextLines(std::string_view text, QPlainTextEdit* memo);
