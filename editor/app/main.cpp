@@ -30,6 +30,7 @@
 #include "dialogs.h"
 #include "lexer.h"
 #include "main_bus.h"
+#include "main_hints.h"
 #include "options.h"
 
 TFMain* FMain = nullptr;
@@ -561,10 +562,11 @@ std::string TFMain::TimeText() { return ToLocal(QTime::currentTime().toString("H
 void CreateForms(const QString& programDir) {
     new TFMain(programDir);
     new TFOptions(*FMain);
+    // The other windows, in this order, once each: TFPodglad (transmission
+    // preview), TFProg (command hints), TFCommand (parameter dialog), TFAdres
+    // (address dialog).
     CreatePreviewWindow();
-    // The remaining windows are created here, in this order, once each:
-    // TFPodglad (transmission preview), TFProg (command hints),
-    // TFCommand (parameter dialog), TFAdres (address dialog).
+    CreateHintForms();
     CreateAddressWindow();
 }
 
@@ -572,6 +574,7 @@ void DestroyForms() {
     // Reverse order of creation: the other windows first (here), then the
     // settings window (it stores the program's name), then the main window
     // (it stores its position and module selection last).
+    DestroyHintForms();
     if (FOptions) {
         FOptions->FormDestroy();
         delete FOptions;

@@ -1,0 +1,65 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <Qsci/qsciscintilla.h>
+
+#include "hints/command.h"
+#include "hints/prog.h"
+#include "main.h"
+#include "main_hints.h"
+#include "options.h"
+
+// The hint window and the parameter dialog as the program creates them:
+// opened from the main window, inserting into its editor in the style that
+// the settings window holds at the moment of the click.
+class HintsWiringTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        CreateForms(dir.path());
+        QVERIFY(FProg != nullptr && FCommand != nullptr);
+    }
+
+    void cleanupTestCase() {
+        DestroyForms();
+        QVERIFY(FProg == nullptr && FCommand == nullptr);
+    }
+
+    void menuAndToolButtonOpenTheHintWindow() {
+        QVERIFY(FProg->isHidden());
+        FMain->Panelpodpiowiedzikomend1->trigger();
+        QVERIFY(!FProg->isHidden());
+        FProg->hide();
+        FMain->SpeedButton26->click();
+        QVERIFY(!FProg->isHidden());
+    }
+
+    void insertsFollowTheSettingAndMarkTheProgramModified() {
+        FMain->ProgramEdit->setText("End(0)");
+        FMain->ProgramEdit->setCursorPosition(0, 2);
+        ProgramModified = 0;
+        FOptions->CommandHelp->setCurrentIndex(1);
+        FProg->InsertButton(OpJumpVal)->click();
+        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
+        QCOMPARE(ProgramModified, uint8_t{1});
+
+        ProgramModified = 0;
+        FOptions->CommandHelp->setCurrentIndex(2);
+        FProg->InsertButton(OpMotorEnable)->click();
+        QVERIFY(!FCommand->isHidden());
+        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
+        FCommand->Param(1)->setText("4");
+        FCommand->OkButton->click();
+        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("MotorEnable(4)JumpVal(,,,) End(0)"));
+        QCOMPARE(ProgramModified, uint8_t{1});
+    }
+};
+
+QTEST_MAIN(HintsWiringTest)
+#include "hints_wiring_test.moc"
