@@ -132,6 +132,8 @@ public:
     QString PanelText(int panel) const;
     void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
     void SetCaption();  // "KQ edytor v1.23-  [" + file name or "Nowy" + "]"
+    // The window's outer size, on which the layout works.
+    QSize OuterSize() const;
 
     // Editor lines (UTF-8) and as code page 1250 for the compiler.
     std::vector<std::string> EditorLines() const;
@@ -216,7 +218,8 @@ private:
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     bool SaveTo(const QString& path);
-    QSize OuterSize() const;
+    // After a successful save: progress flash, caption, flag, status text.
+    void Saved(const QString& status);
 
     std::unique_ptr<CComp> comp_;
     progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
