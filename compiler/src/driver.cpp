@@ -1,12 +1,230 @@
-// Compile driver, label resolution and compile report (not written yet).
+// Compile driver: the pass over the lines, label resolution and the report.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "common/cp1250.h"
 #include "compiler/comp.h"
+#include "compiler/output.h"
+
+namespace {
+
+// Report texts of the error codes, as the user has always seen them (UTF-8
+// here, code page 1250 in the report). Codes absent here print no text.
+struct ErrorTextEntry {
+    uint8_t Code;
+    const char* Utf8;
+};
+
+constexpr ErrorTextEntry kErrorTexts[] = {
+    {2, "Niepoprawna nazwa (niedozwolony znak w nazwie)"},
+    {3, "Niepoprawna nazwa (nazwa nie może rozpoczyna sie od cyfry)"},
+    {4, "Parametr niejstnieje"},
+    {5, "Niepoprawny parametr liczbowy"},
+    {11, "Nierozpoznana funkcja (błędne użycie komentarza)"},
+    {12, "Brak nawiasu \"(\""},
+    {13, "Brak nazwy funkcji"},
+    {14, "Błędne użycie komentarza"},
+    {15, "Błędna deklaracja funkcji"},
+    {16, "Brak nawiasu \")\""},
+    {17, "Niedozwolony znak za deklaracją funkcji"},
+    {20, "Niepoprawny parametr liczbowy (zmiennoprzecinkowy)"},
+    {21, "Niepoprawny parametr liczbowy (stałoprzecinkowy)"},
+    {22, "Niedozwolony znak w parametrze"},
+    {23, "Błąd parametru"},
+    {26, "Błąd deklaracji (nazwa nie może rozpoczynać się od cyfry)"},
+    {31, "Błąd deklaracji stałej"},
+    {32, "Błąd parametru (niepoprawny znak)"},
+    {33, "Błąd parametru (niepoprawny znak)"},
+    {51, "Przekroczona liczba dostępnych funkcji"},
+    {52, "Podwójna deklaracja stałej (stała o tej samej nazwie już istnieje)"},
+    {53, "Przekroczona liczba dostepnych parametrów"},
+    {54, "Nieznana etykieta (brak zdefiniowanej etykiety)"},
+    {56, "Błędny adres modułu"},
+    {57, "Przekroczony zakres parametru"},
+    {58, "Niepoprawna wartość podziału sterownika"},
+    {59, "Nierozpoznany adres wyjścia"},
+    {60, "Nierozpoznany stan wejścia / wyjścia"},
+    {61, "Nierozpoznana zmienna w pamięci"},
+    {63, "Podwójna deklaracja etykiety (etykieta o tej samej nazwie już istnieje)"},
+    {64, "Przekroczona dopuszczalna długość etykiety"},
+    {65, "Nierozpoznany adres wejścia"},
+    {66, "Przekroczona dopuszczalna długość komunikatu"},
+    {67, "Nierozpoznany tryb wyzwalania"},
+    {68, "Błąd parametrów funkcji"},
+    {69, "Niepoprawna dafinicja stanu"},
+};
+
+constexpr const char* kFormulaError = "Błąd formuły matematycznej";  // codes 39..50
+
+// Texts of the report, converted once to code page 1250.
+struct ReportTexts {
+    std::string Started = cp1250::FromUtf8("Kompilacja rozpoczęta: ");
+    std::string ErrorLine = cp1250::FromUtf8("[Błąd - linia: ");
+    std::string Module = cp1250::FromUtf8("Moduł ");
+    std::string Modules = cp1250::FromUtf8("    Modułów programowanych: ");
+    std::string Errors = cp1250::FromUtf8("    Blędów kompilacji:      ");
+    std::string Failure = cp1250::FromUtf8("Kompilacja zakończona - PORAŻKA");
+    std::string Success = cp1250::FromUtf8("Kompilacja zakończona -  SUKCES");
+    std::string Lines = "    Linii programu:         ";
+    std::string Commands = cp1250::FromUtf8("    Komend ogólnie:         ");
+};
+
+const ReportTexts& Texts() {
+    static const ReportTexts texts;
+    return texts;
+}
+
+constexpr int kReportDashes = 69;
+constexpr int kReportLabelWidth = 28;
+
+constexpr uint8_t kJumpOpcodes[] = {OpJump, OpJumpInput, OpJumpVal, OpJumpNotVal, OpInterrupt, OpJumpMsg};
+constexpr int kTargetByte = 7;  // bytes 7..10 hold the label name, then the target
+constexpr int kTargetSize = 4;
+
+}  // namespace
+
+std::string CompileErrorText(uint8_t code) {
+    if (code >= 39 && code <= 50) return cp1250::FromUtf8(kFormulaError);
+    for (const auto& e : kErrorTexts) {
+        if (e.Code == code) return cp1250::FromUtf8(e.Utf8);
+    }
+    return {};
+}
+
+void CComp::FileError(int32_t line, uint8_t errorCode) {
+    if (ErrorCount >= static_cast<uint32_t>(kMaxErrors)) return;
+    CompileErrors[ErrorCount] = {line, errorCode};
+    ++ErrorCount;
+}
 
 void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
+    const int32_t n = LineCount(lines);
     ErrorCount = TotalCommands = ConstantCount = LabelCount = 0;
     RecordsPerModule.fill(0);
     CommandsSeen.fill(0);
+    host.SetProgress(0);
+    host.SetProgressMax(n);
+
+    // One working command for the whole compile: the parser fills it line by
+    // line and value slots are not cleared between lines.
+    SCommadn work;
+    for (int32_t i = 0; i < n; ++i) {
+        host.SetProgress(i);
+        const uint8_t result = ParseLine(StripLine(lines[i]), work);
+        switch (result) {
+        case code::Comment:
+        case code::Empty:
+            break;
+        case code::Command: {
+            const uint8_t r = DispatchCommand(work);
+            if (r != code::Encoded) {
+                FileError(i + 1, r);
+                break;
+            }
+            const int32_t m = work.IntValue[0];
+            if (m < 0 || m >= kModuleCount) {  // an encoder accepts only modules 0..15
+                FileError(i + 1, code::BadModule);
+                break;
+            }
+            ++CommandsSeen[m];
+            if (TotalCommands >= static_cast<uint32_t>(kMaxCommands) ||
+                CommandsSeen[m] > static_cast<uint32_t>(kMaxCommandsPerModule)) {
+                FileError(i + 1, code::TooManyCommands);
+                break;
+            }
+            CommandTable[TotalCommands] = work;
+            CommandTable[TotalCommands].Line = i + 1;
+            ++TotalCommands;
+            break;
+        }
+        case code::Constant:
+        case code::FormulaConstant:
+            if (IsDuplicateConstant(ConstantTable, work, ConstantCount)) {
+                FileError(i + 1, code::DuplicateConstant);
+            } else if (ConstantCount >= static_cast<uint32_t>(kMaxConstants)) {
+                FileError(i + 1, code::TooManyConstants);
+            } else {
+                SParam& c = ConstantTable[ConstantCount];
+                c.Name = work.Name;
+                c.Type = work.ParamType[1];
+                c.IntValue = work.IntValue[0];
+                c.FloatValue = work.FloatValue[0];
+                c.TextValue = work.TextValue[0];
+                ++ConstantCount;
+            }
+            break;
+        default:
+            FileError(i + 1, result);
+        }
+    }
+
+    ResolveLabels();
+    Report(n, host);
+}
+
+void CComp::ResolveLabels() {
+    for (int m = 0; m < kModuleCount; ++m) {
+        // Records past the allocated ones are zero (the caller zeroes the
+        // areas), so they hold no jump.
+        const uint32_t used = std::min<uint32_t>(RecordsPerModule[m], kRecordsPerArea);
+        for (uint32_t j = 0; j < used; ++j) {
+            ProgramRecord& rec = Records[m][j];
+            if (std::find(std::begin(kJumpOpcodes), std::end(kJumpOpcodes), rec[1]) == std::end(kJumpOpcodes)) {
+                continue;
+            }
+            // The name is the bytes up to the first zero, never past byte 10.
+            std::string name;
+            for (int b = kTargetByte; b < kTargetByte + kTargetSize && rec[b] != 0; ++b) {
+                name.push_back(static_cast<char>(rec[b]));
+            }
+            // A jump without a name (its name was refused) matches no label,
+            // not even a refused label that was left without a name.
+            const SLabels* found = nullptr;
+            for (uint32_t k = 0; !name.empty() && k < LabelCount && k < LabelTable.size(); ++k) {
+                const SLabels& label = LabelTable[k];
+                if (label.Module == m && label.Name == name) found = &label;
+            }
+            if (found == nullptr) {
+                FileError(0, code::UnresolvedLabel);
+                continue;
+            }
+            const auto target = static_cast<uint32_t>(found->RecordIndex);
+            for (int b = 0; b < kTargetSize; ++b) {
+                rec[kTargetByte + b] = static_cast<uint8_t>(target >> (8 * b));
+            }
+        }
+    }
+}
+
+void CComp::Report(int32_t lineCount, CompileHost& host) {
+    const ReportTexts& t = Texts();
+    const std::string dashes(kReportDashes, '-');
     host.ClearReport();
-    host.SetProgressMax(LineCount(lines));
+    host.AddReportLine(t.Started + host.DateText() + " o " + host.TimeText());
+    host.AddReportLine(dashes);
+    for (uint32_t e = 0; e < ErrorCount; ++e) {
+        const SCompileError& err = CompileErrors[e];
+        host.AddReportLine(t.ErrorLine + std::to_string(err.Line) + "][" + std::to_string(err.Code) + "]  " +
+                           CompileErrorText(err.Code));
+    }
+    if (ErrorCount != 0) host.AddReportLine(NotWrittenLine());
+
     CountModuleCommands();
     host.SetModuleCount(ModuleCount);
+
+    host.AddReportLine(dashes);
+    host.AddReportLine("Kompilacja:");
+    host.AddReportLine(t.Lines + std::to_string(lineCount));
+    host.AddReportLine(t.Commands + std::to_string(TotalCommands));
+    for (int k = 0; k < kModuleCount; ++k) {
+        if (CommandsSeen[k] == 0) continue;
+        std::string label = "       " + t.Module + std::to_string(k) + ":";
+        label.resize(kReportLabelWidth, ' ');
+        host.AddReportLine(label + std::to_string(CommandsSeen[k]));
+    }
+    host.AddReportLine(t.Modules + std::to_string(ModuleCount));
+    host.AddReportLine(t.Errors + std::to_string(ErrorCount));
+    host.AddReportLine(dashes);
+    host.AddReportLine(ErrorCount != 0 ? t.Failure : t.Success);
 }

@@ -101,7 +101,7 @@ TEST_F(Dispatch, SignatureKinds) {
         {Call("WaitTime", {0, std::string("ain")}), 68, Literal},
         {Call("WaitTime", {0, std::string("$60")}), 55, Register},
         {Call("WaitTime", {0, 1.5f}), 68, Literal},
-        {Call("SetOut", {0, 1, std::string("$50")}), 55, Register},  // $N fits an 's'
+        {Call("SetOut", {0, 1, std::string("$50")}), 60, Register},  // $N fits an 's', the state word is then empty
         {Call("WriteMReg2", {0, 1, 2, 2.5f}), 55, Literal},
     };
     for (auto& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(Dispatch, SignatureKinds) {
 TEST_F(Dispatch, RegisterAndAnalogInputAreResolvedAndRecounted) {
     SCommadn reg = Call("SetVmin", {0, std::string("$50")});
     ASSERT_EQ(comp->DispatchCommand(reg), 55);
-    EXPECT_EQ(reg.ParamType[1], 'i');
+    EXPECT_EQ(reg.ParamType[1], 'f');  // the value encoder retypes every form as a float
     EXPECT_EQ(reg.IntValue[1], 50);
     EXPECT_EQ(reg.TextValue[1], "");
     EXPECT_EQ(reg.TextCount, 0);
@@ -134,7 +134,7 @@ TEST_F(Dispatch, RegisterAndAnalogInputAreResolvedAndRecounted) {
 
     SCommadn ain = Call("SetXdest", {0, std::string("ain")});
     ASSERT_EQ(comp->DispatchCommand(ain), 55);
-    EXPECT_EQ(ain.ParamType[1], 'i');
+    EXPECT_EQ(ain.ParamType[1], 'f');
     EXPECT_EQ(ain.ParamSource[1], AnalogIn);
     EXPECT_EQ(ain.FloatCount, 1);
 }

@@ -91,6 +91,18 @@ public:
     virtual std::string TimeText() = 0;  // code page 1250
 };
 
+// A host that shows nothing: for batch compiles, benchmarks and fuzzing.
+class SilentCompileHost : public CompileHost {
+public:
+    void ClearReport() override {}
+    void AddReportLine(const std::string&) override {}
+    void SetProgressMax(int) override {}
+    void SetProgress(int) override {}
+    void SetModuleCount(uint8_t) override {}
+    std::string DateText() override { return {}; }
+    std::string TimeText() override { return {}; }
+};
+
 class CComp;
 using Encoder = uint8_t (CComp::*)(SCommadn& cmd, uint8_t opcode);
 
@@ -105,6 +117,10 @@ struct FunctionEntry {
 extern const std::array<FunctionEntry, kFunctionCount> FunctionTable;
 
 bool CheckFloatRange(float x, float low, float high);
+
+// The report text of a compile error code (code page 1250); empty for a code
+// that has no text.
+std::string CompileErrorText(uint8_t code);
 bool CheckIntRange(int32_t x, int32_t low, int32_t high);
 
 class CComp {
@@ -139,6 +155,14 @@ public:
     static int32_t LineCount(const std::vector<std::string>& lines);
     void ZeroRecords();
     void CountModuleCommands();
+    // Files an error; only the first kMaxErrors are held, later ones are dropped.
+    void FileError(int32_t line, uint8_t code);
+    // Second pass: puts the record index of the named label (last matching
+    // entry of the same module) into bytes 7..10 of every jump record; an
+    // unknown label is filed as line 0.
+    void ResolveLabels();
+    // Writes the compile report of the last compile to the host.
+    void Report(int32_t lineCount, CompileHost& host);
 
     // --- line parser ---
     static std::string StripLine(const std::string& line);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/comp.h"
@@ -26,8 +27,13 @@ struct WriteResult {
     std::vector<std::filesystem::path> Failed;
 };
 
-// "program_data.kqp" and "program.txt". Writes nothing after a compile with
-// errors (an existing file is left as it is).
+// Every writer creates the build folder when it is missing and returns the
+// files it could not write; the caller reports each as a line of its own
+// (WriteFailureLine), which is no compile error.
+
+// "program_data.kqp" and "program.txt", called when the debug-file option is
+// on. Writes nothing after a compile with errors (an existing file is left as
+// it is; the report already says so, NotWrittenLine).
 WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx);
 
 // "paramerets.txt": every declared constant.
@@ -38,6 +44,15 @@ WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx);
 
 // The report line for a file that could not be written (code page 1250).
 std::string WriteFailureLine(const std::filesystem::path& file);
+
+// The report line, after the error lines of a failed compile, telling that
+// "program_data.kqp" and "program.txt" were not written (code page 1250).
+std::string NotWrittenLine();
+
+// Splits a program text into the lines an editor holds: breaks are LF, CR LF
+// or CR; a text ending in a break has an empty last line, and an empty text is
+// one empty line.
+std::vector<std::string> SplitProgramText(std::string_view text);
 
 // Lines of the constants page.
 std::vector<std::string> ShowConstants(const CComp& comp);

@@ -1,0 +1,186 @@
+// The files a compile leaves in the folder "build": the compiled-program file,
+// its hexadecimal listing and the constants and command list files.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "common/cp1250.h"
+#include "compiler/formats.h"
+#include "compiler/output.h"
+
+namespace {
+
+// Every line of the text files ends with CR LF CR, as the files have always
+// been written.
+constexpr const char* kLineEnd = "\r\n\r";
+constexpr int kFileDashes = 53;
+
+class TextFile {
+public:
+    void Line(const std::string& text = {}) {
+        body_ += text;
+        body_ += kLineEnd;
+    }
+    void Dashes() { Line(std::string(kFileDashes, '-')); }
+    const std::string& Body() const { return body_; }
+
+private:
+    std::string body_;
+};
+
+// Writes the whole file through a temporary file beside it and a rename, so a
+// reader never sees half a file and a failure leaves the old file as it was.
+// The folder is created when missing. Failures go into the result.
+void WriteWhole(const std::filesystem::path& file, const std::string& bytes, WriteResult& result) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            ok = static_cast<bool>(out);
+        }
+    }
+    if (ok) {
+        std::filesystem::rename(tmp, file, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        result.Failed.push_back(file);
+    }
+}
+
+// Lines 1 to 9 shared by the listing and the two list files.
+void Header(TextFile& f, const std::string& titleUtf8, const CComp& comp, const OutputContext& ctx) {
+    f.Dashes();
+    f.Line(cp1250::FromUtf8("Kompilacja:      " + titleUtf8));
+    f.Line(cp1250::FromUtf8("Rozpoczęta:      ") + ctx.DateText + " o " + ctx.TimeText);
+    f.Line(cp1250::FromUtf8("Plik źródłowy:   ") + ctx.FileName);
+    f.Dashes();
+    f.Dashes();
+    f.Line("Liczba osi: " + std::to_string(comp.ModuleCount));
+    f.Dashes();
+    f.Dashes();
+}
+
+std::string HexRecord(const ProgramRecord& rec) {
+    std::string line = "    ";
+    char hex[4];
+    for (uint8_t b : rec) {
+        std::snprintf(hex, sizeof hex, "%02X ", b);
+        line += hex;
+    }
+    return line;
+}
+
+// Fixed notation of the list files and previews: precision 7.
+std::string Fixed(float value, int digits) { return FormatFixed(value, 7, digits); }
+
+}  // namespace
+
+WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx) {
+    WriteResult result;
+    // After a failed compile the areas hold records of rejected commands and
+    // miss accepted ones; such a file must never reach a controller.
+    if (comp.ErrorCount != 0) return result;
+
+    TextFile listing;
+    std::string data;
+    Header(listing, "Tablica programu", comp, ctx);
+    for (int k = 0; k < kModuleCount; ++k) {
+        const uint32_t count = std::min<uint32_t>(comp.CommandsPerModule[k], kRecordsPerArea);
+        if (count == 0) continue;
+        listing.Line(cp1250::FromUtf8("Moduł: ") + std::to_string(k));
+        for (uint32_t j = 0; j < count; ++j) {
+            const ProgramRecord& rec = comp.Records[k][j];
+            listing.Line(HexRecord(rec));
+            data.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+        }
+        listing.Line();
+    }
+    listing.Dashes();
+
+    WriteWhole(ctx.BuildDir / "program.txt", listing.Body(), result);
+    WriteWhole(ctx.BuildDir / "program_data.kqp", data, result);
+    return result;
+}
+
+WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx) {
+    TextFile f;
+    Header(f, "Wykaz parametrów", comp, ctx);
+    for (uint32_t i = 0; i < comp.ConstantCount && i < comp.ConstantTable.size(); ++i) {
+        const SParam& c = comp.ConstantTable[i];
+        f.Line("Parametr[" + std::to_string(i + 1) + "]:");
+        f.Line("   Nazwa: " + c.Name);
+        switch (c.Type) {
+        case 'i':
+            f.Line("   Typ:   Integer");
+            f.Line("   Int:   " + std::to_string(c.IntValue));
+            break;
+        case 'f':
+            f.Line("   Typ:    Float");
+            f.Line("   Float:  " + Fixed(c.FloatValue, 3));
+            break;
+        case 's':
+            f.Line("   Typ:    String");
+            f.Line("   String: " + c.TextValue);
+            break;
+        default:
+            break;
+        }
+        f.Dashes();
+    }
+    WriteResult result;
+    WriteWhole(ctx.BuildDir / "paramerets.txt", f.Body(), result);
+    return result;
+}
+
+WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx) {
+    TextFile f;
+    Header(f, "Wykaz funkcji", comp, ctx);
+    const std::string count = cp1250::FromUtf8("   Liczba parametrów:   ");
+    for (uint32_t i = 0; i < comp.TotalCommands && i < comp.CommandTable.size(); ++i) {
+        const SCommadn& cmd = comp.CommandTable[i];
+        f.Line("Funkcja[" + std::to_string(i + 1) + "]:");
+        f.Line(count + std::to_string(cmd.ParamCount));
+        for (int p = 0; p < cmd.ParamCount && p < kMaxCallParams; ++p) {
+            const std::string head = "         Parametr[" + std::to_string(p + 1);
+            const char type = cmd.ParamType[p];
+            const uint8_t source = cmd.ParamSource[p];
+            if (type == 'i' && source == Literal) {
+                f.Line(head + "] - Integer  : " + std::to_string(cmd.IntValue[p]));
+            } else if (type == 'i' && source == Register) {
+                f.Line(head + "] - Register : " + std::to_string(cmd.IntValue[p]));
+            } else if (type == 'f' && source == Literal) {
+                f.Line(head + "] - Float    : " + Fixed(cmd.FloatValue[p], 3));
+            } else if (type == 'f' && source == Register) {
+                f.Line(head + "] - Register : " + Fixed(cmd.FloatValue[p], 0));
+            } else if (type == 's') {
+                f.Line(head + "] - String   : " + cmd.TextValue[p]);
+            } else if (type == '*') {
+                f.Line(head + "] - None     : *");
+            }
+            // Any other kind (the analog input) gets no line.
+        }
+        f.Dashes();
+    }
+    WriteResult result;
+    WriteWhole(ctx.BuildDir / "functions.txt", f.Body(), result);
+    return result;
+}
+
+std::string WriteFailureLine(const std::filesystem::path& file) {
+    return cp1250::FromUtf8("Nie można zapisać pliku: " + file.string());
+}
+
+std::string NotWrittenLine() {
+    return cp1250::FromUtf8(
+        "Pliki program_data.kqp i program.txt nie zostały zapisane z powodu błędów kompilacji");
+}
