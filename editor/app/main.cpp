@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +19,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
+#include "compiler/formats.h"
+#include "compiler/output.h"
 #include "dialogs.h"
 #include "lexer.h"
 #include "options.h"
@@ -44,7 +44,6 @@ constexpr int kErrorEditHeight = 129;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 73;
 
-std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
 QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
 
 }  // namespace
@@ -511,9 +510,8 @@ std::vector<std::string> TFMain::EditorLines() const {
 }
 
 std::vector<std::string> TFMain::EditorLinesCp1250() const {
-    std::vector<std::string> lines = EditorLines();
-    for (std::string& l : lines) l = cp1250::FromUtf8(l);
-    return lines;
+    // The lines as the compiler reads an editor: an empty text is one empty line.
+    return SplitProgramText(cp1250::FromUtf8(ProgramEdit->text().toStdString()));
 }
 
 int TFMain::UsedLineCount(const QsciScintilla* editor) {
@@ -552,8 +550,8 @@ void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLoc
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
 void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
-std::string TFMain::DateText() { return ToLocal(QDate::currentDate().toString("yyyy-MM-dd")); }
-std::string TFMain::TimeText() { return ToLocal(QTime::currentTime().toString("HH:mm:ss")); }
+std::string TFMain::DateText() { return FormatDate(LocalNow()); }
+std::string TFMain::TimeText() { return FormatTime(LocalNow()); }
 
 // --- program start and end ---
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -355,6 +356,46 @@ private slots:
         FOptions->SaveCompilation->setChecked(false);
         FMain->Kompiluj1Click();
         QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    void compileWritesTheCompiledProgramOfEachCase_data() {
+        QTest::addColumn<QString>("name");
+        const QDir cases(PARDEX_CASES_DIR);
+        for (const QString& kqp : cases.entryList({"*.kqp"}, QDir::Files, QDir::Name)) {
+            const QString name = QFileInfo(kqp).completeBaseName();
+            QTest::newRow(name.toUtf8().constData()) << name;
+        }
+    }
+    void compileWritesTheCompiledProgramOfEachCase() {
+        QFETCH(QString, name);
+        const QDir cases(PARDEX_CASES_DIR);
+        QVERIFY(QFile::copy(cases.filePath(name + ".txt"), Path("case.txt")));
+        Start();
+        dialogs_->Files << Path("case.txt");
+        FMain->Otwrz1Click();
+        FMain->Kompiluj1Click();  // saves first (the options' default), unchanged
+        QCOMPARE(ReadAll(Path("case.txt")), ReadAll(cases.filePath(name + ".txt")));
+        QCOMPARE(ReadAll(Path("build/program_data.kqp")), ReadAll(cases.filePath(name + ".kqp")));
+        QVERIFY(FMain->ErrorEdit->toPlainText().startsWith("Kompilacja rozpoczęta: "));
+        QCOMPARE(FMain->comp()->ErrorCount, 0u);
+        QVERIFY(dialogs_->Log.size() == 1);  // the open dialog only
+    }
+
+    void compileWithErrorsStillFillsThePreviewsAndLists() {
+        Start();
+        FOptions->SaveCompilation->setChecked(false);
+        FMain->FillEditor(FMain->ProgramEdit, "#A=5\nSetVmax(2, A)\nNoSuchCommand(2)\nEnd(3)\n");
+        FMain->Kompiluj1Click();
+        QVERIFY(FMain->comp()->ErrorCount > 0);
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
+        QVERIFY(FMain->kqedit[2]->text().contains("SetVmax(2; 5,000)"));
+        QVERIFY(!FMain->kqedit[3]->text().isEmpty());
+        QVERIFY(FMain->kqedit[0]->text().isEmpty());
+        QVERIFY(FMain->const_val->text().contains("# A = 5"));
+        QVERIFY(QFile::exists(Path("build/paramerets.txt")));
+        QVERIFY(QFile::exists(Path("build/functions.txt")));
+        QVERIFY(!QFile::exists(Path("build/program_data.kqp")));
+        QCOMPARE(FMain->ProgressBar->value(), 0);
     }
 
     void layoutAtTheMinimumSize() {
