@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -168,9 +168,7 @@ void TFMain::BuildControls() {
     });
     // Ctrl+Space opens the command list (instead of the editor's own list).
     if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
-    auto* complete = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), ProgramEdit);
-    complete->setContext(Qt::WidgetShortcut);
-    connect(complete, &QShortcut::activated, this, &TFMain::ShowCompletion);
+    ProgramEdit->installEventFilter(this);
 }
 
 void TFMain::SetUpEditor(QsciScintilla* editor, bool preview) {
@@ -485,6 +483,17 @@ void TFMain::Oprogramie1Click() {
                 QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
 }
 
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ProgramEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            ShowCompletion();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFMain::ShowCompletion() {
     // The chosen item replaces the word before the caret; the word ends at
     // any of "()[]. " or the start of the line.
@@ -521,6 +530,7 @@ int TFMain::UsedLineCount(const QsciScintilla* editor) {
 void TFMain::FillEditor(QsciScintilla* editor, const QString& text) {
     const bool wasFilling = filling_;
     filling_ = true;
+    if (editor->isListActive()) editor->cancelList();  // a list open on the old text
     const bool readOnly = editor->isReadOnly();
     editor->setReadOnly(false);
     editor->setText(text);

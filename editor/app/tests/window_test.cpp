@@ -210,7 +210,7 @@ private slots:
         FMain->FillEditor(FMain->ProgramEdit, "1 wait");
         ProgramModified = 0;
         FMain->ProgramEdit->setCursorPosition(0, 6);
-        FMain->ShowCompletion();
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
         QVERIFY(FMain->ProgramEdit->isListActive());
         Type("i");
         QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
@@ -275,6 +275,19 @@ private slots:
         QCOMPARE(dialogs_->Log[1].Text, QString("Nie można otworzyć pliku"));
         QCOMPARE(dialogs_->Log[1].Caption, QString("Otwórz plik"));
         QVERIFY(!dialogs_->Log[1].Owned);
+
+        // A file that cannot be read: the error box, and nothing changes.
+        Type("0.End()");
+        for (const QString& bad : {dir_->path(), Path("missing.txt")}) {
+            dialogs_->Log.clear();
+            dialogs_->Buttons << QMessageBox::No;
+            dialogs_->Files << bad;
+            FMain->Otwrz1Click();
+            QCOMPARE(dialogs_->Log.size(), 3);
+            QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
+            QCOMPARE(FMain->ProgramEdit->text(), QString("\n\n0.End()"));
+            QCOMPARE(FMain->FileName, QString());
+        }
     }
 
     void saveAsAsksBeforeReplacingAndFailedSavesChangeNothing() {
