@@ -87,7 +87,7 @@ void TFMain::BuildControls() {
     ProgramTabs = new QTabWidget(central);
     ProgramTabs->setDocumentMode(true);
     // Compact tabs so the module check boxes fit on the tab row beside them.
-    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; }");
+    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; min-height: 20px; }");
     ProgramTabs->setGeometry(0, 32, 741, 537);
     TabSheet2 = new QWidget;
     TabSheet3 = new QWidget;
@@ -137,7 +137,7 @@ void TFMain::BuildControls() {
     for (int i = 0; i < 16; ++i) {
         m[i] = new QCheckBox(central);
         m[i]->setObjectName(QString("m%1").arg(i));
-        m[i]->setGeometry(kLeft[i], 42 + 6, 16, 16);
+        m[i]->setGeometry(kLeft[i], 42, 14, 14);
         m[i]->setToolTip(QString("KQ%1").arg(i));
         connect(m[i], &QCheckBox::clicked, this, &TFMain::m0Click);
         Panels[i] = new QLabel(QString::number(i), central);
@@ -145,7 +145,7 @@ void TFMain::BuildControls() {
         QFont small = font();
         small.setPointSize(7);
         Panels[i]->setFont(small);
-        Panels[i]->setGeometry(kLeft[i] - 1, 32 + 2, i < 10 ? 13 : 15, 11);
+        Panels[i]->setGeometry(kLeft[i] - 1, 31, i < 10 ? 13 : 15, 11);
     }
 
     BuildStatusBar();
