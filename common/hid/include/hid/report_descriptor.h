@@ -1,0 +1,26 @@
+// Reading sizes out of a HID report descriptor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace hid {
+
+struct ReportLayout {
+  bool numbered = false;  // the descriptor declares report ids
+  // Output report length for the given id including the id byte; nullopt
+  // when the descriptor has no output item for it.
+  std::optional<size_t> outputLength;
+};
+
+// Sums the output items of report `reportId` (of the unnumbered report when
+// the descriptor declares no ids). Malformed or truncated descriptors give
+// what was read up to the fault.
+ReportLayout ParseReportDescriptor(std::span<const uint8_t> descriptor, uint8_t reportId);
+
+// The output report length used when the descriptor cannot be read.
+inline constexpr size_t kDefaultOutputReportLength = 65;
+
+}  // namespace hid

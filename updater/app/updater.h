@@ -1,0 +1,126 @@
+// Fenwoll's logic without widgets: device detection, the boot-mode switch,
+// the firmware file and the block upload. The window shows `view` after each
+// ViewChanged and forwards its buttons here.
+#pragma once
+
+#include "hid/hid.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenwoll {
+
+// Colour values, $00BBGGRR.
+inline constexpr uint32_t kColourBlack = 0;
+inline constexpr uint32_t kColourRed = 6716669;     // $00667CFD
+inline constexpr uint32_t kColourGreen = 65445;     // $0000FFA5
+inline constexpr uint32_t kColourBlue = 16753920;   // $00FFA500
+
+inline constexpr size_t kImageBufferSize = 2097152;
+inline constexpr std::string_view kBootloaderName = "USB bootloader";
+
+// Known models in normal mode, in the order they are tried.
+inline constexpr std::array<std::string_view, 13> DeviceTable = {
+    "RX740-A", "RX740-E", "RX740-T", "RX740-M", "PJ-WUHR", "KQA-TQV", "TQV962",
+    "PJ-KV4",  "PJ-VOH4", "PJ-RH4",  "BQH7W",   "BQS71",   "BQEK71W"};
+
+// Texts of the link display.
+inline const QString kTextBootInactive = QStringLiteral("Tryb Boot nieaktywny");
+inline const QString kTextBootActive = QStringLiteral("Tryb Boot aktywny");
+inline const QString kTextDeviceFound = QStringLiteral("Znaleziono urzadzenie: ");
+inline const QString kTextNoDevice = QStringLiteral("Brak urządzenia");
+inline const QString kTextConnectionLost = QStringLiteral("Utracono połączenie z urządzeniem");
+inline const QString kTextSendFailed = QStringLiteral("Błąd wysyłania danych do urządzenia");
+
+// The module state shared by detection, reader and upload.
+struct ModuleState {
+  uint8_t LinkState = 0;  // 0 none, 1 bootloader linked, 2 known device linked
+  hid::Device* SelectedDevice = nullptr;  // owned by the updater's open handle
+  std::string MatchedDeviceName;
+  uint8_t FileReady = 0;
+  uint64_t FileSize = 0;
+  uint32_t FileBlockCount = 0;
+  uint32_t SendBlockCount = 0;
+  std::vector<uint8_t> ImageBuffer = std::vector<uint8_t>(kImageBufferSize, 0);
+  QString HexPath;
+  QString BasePath;
+};
+
+// What the main window shows.
+struct ViewState {
+  QString statusText = kTextBootInactive;
+  uint32_t statusColour = kColourRed;
+  bool ledOn = false;
+  bool bootEnabled = false;
+  bool startEnabled = false;
+  bool openEnabled = true;
+  bool closeEnabled = true;
+  bool closeBoxRemoved = false;  // once an upload started, for the rest of the run
+  QStringList memo;
+  uint32_t memoColour = kColourBlack;
+  uint64_t memoRevision = 0;  // changes whenever memo does
+  int progressMax = 100;
+  int progressValue = 0;
+  QStringList deviceLabels;  // the last scan's device list
+};
+
+class Updater : public QObject {
+  Q_OBJECT
+ public:
+  explicit Updater(hid::Backend& backend, const QLocale& locale = QLocale());
+  ~Updater() override;
+
+  ModuleState state;
+  ViewState view;
+
+  // The scan after every change of the device list.
+  void HidUpdateDeviceChange();
+  // The reader: BeginOpenFile when the button is pressed, then OpenFile with
+  // the chosen file (nothing more when the dialog is cancelled).
+  void BeginOpenFile();
+  void OpenFile(const QString& path);
+  void SetBootMode();
+  void StartUpdate();
+  void DeviceData(hid::Device* device, uint8_t reportId, const QByteArray& data);
+
+  bool TransferRunning() const { return transfer_ != Transfer::Idle; }
+  // The log lines before any operation.
+  void AddStartupText();
+
+ signals:
+  void ViewChanged();
+
+ private:
+  enum class Transfer { Idle, Sending, Finishing };
+
+  void ShowBootActive();
+  void ShowDeviceFound();
+  void ShowNoDevice();
+  bool SendCommand(uint8_t command, std::span<const uint8_t> payload = {});
+  bool SendBlock(const uint8_t* block, uint16_t index);
+  std::unique_ptr<hid::Device> OpenDevice(const std::string& path, std::unique_ptr<hid::Device>& previous);
+  void Select(std::unique_ptr<hid::Device> device);
+  void DeviceGone(hid::Device* device);
+  void EndTransfer(uint32_t colour, const std::optional<QString>& line);
+  void SetMemo(QStringList lines);
+  void AddLines(const QStringList& lines);
+  void ReplaceLastLine(const QString& line);
+
+  hid::Backend& backend_;
+  QLocale locale_;
+  std::unique_ptr<hid::Device> open_;  // the selected device's handle
+  Transfer transfer_ = Transfer::Idle;
+  std::string transferPath_;
+  bool imageLoaded_ = false;  // the buffer holds the last accepted file
+};
+
+}  // namespace fenwoll

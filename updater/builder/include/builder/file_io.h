@@ -1,0 +1,21 @@
+// Whole-file reads and safe whole-file writes for the builder's outputs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fenwoll {
+
+// The file's bytes; nullopt when it cannot be read or is longer than maxBytes.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
+
+// Writes the bytes to a temporary file beside path and renames it over path,
+// so path holds either its old content or all the new bytes. False on any
+// failure (the temporary file is then removed).
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace fenwoll
