@@ -442,6 +442,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
     }
     BusClose();
     event->accept();
+    emit Closed();
 }
 
 void TFMain::DotToComma(std::string& text) { numtext::DotToComma(text); }

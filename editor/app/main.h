@@ -201,6 +201,10 @@ public slots:
     void Panelpodpiowiedzikomend1Click();
     void SpeedButton26Click();
 
+signals:
+    // The window agreed to close: the program ends (other windows may still be open).
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
