@@ -8,25 +8,25 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
+#include "compiler/formats.h"
+#include "compiler/output.h"
 #include "dialogs.h"
 #include "lexer.h"
 #include "main_bus.h"
@@ -46,7 +46,6 @@ constexpr int kErrorEditHeight = 129;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 73;
 
-std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
 QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
 
 }  // namespace
@@ -90,7 +89,7 @@ void TFMain::BuildControls() {
     ProgramTabs = new QTabWidget(central);
     ProgramTabs->setDocumentMode(true);
     // Compact tabs so the module check boxes fit on the tab row beside them.
-    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; }");
+    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; min-height: 20px; }");
     ProgramTabs->setGeometry(0, 32, 741, 537);
     TabSheet2 = new QWidget;
     TabSheet3 = new QWidget;
@@ -140,7 +139,7 @@ void TFMain::BuildControls() {
     for (int i = 0; i < 16; ++i) {
         m[i] = new QCheckBox(central);
         m[i]->setObjectName(QString("m%1").arg(i));
-        m[i]->setGeometry(kLeft[i], 42 + 6, 16, 16);
+        m[i]->setGeometry(kLeft[i], 42, 14, 14);
         m[i]->setToolTip(QString("KQ%1").arg(i));
         connect(m[i], &QCheckBox::clicked, this, &TFMain::m0Click);
         Panels[i] = new QLabel(QString::number(i), central);
@@ -148,7 +147,7 @@ void TFMain::BuildControls() {
         QFont small = font();
         small.setPointSize(7);
         Panels[i]->setFont(small);
-        Panels[i]->setGeometry(kLeft[i] - 1, 32 + 2, i < 10 ? 13 : 15, 11);
+        Panels[i]->setGeometry(kLeft[i] - 1, 31, i < 10 ? 13 : 15, 11);
     }
 
     BuildStatusBar();
@@ -171,9 +170,7 @@ void TFMain::BuildControls() {
     });
     // Ctrl+Space opens the command list (instead of the editor's own list).
     if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
-    auto* complete = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), ProgramEdit);
-    complete->setContext(Qt::WidgetShortcut);
-    connect(complete, &QShortcut::activated, this, &TFMain::ShowCompletion);
+    ProgramEdit->installEventFilter(this);
 }
 
 void TFMain::SetUpEditor(QsciScintilla* editor, bool preview) {
@@ -447,6 +444,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
     }
     BusClose();
     event->accept();
+    emit Closed();
 }
 
 void TFMain::DotToComma(std::string& text) { numtext::DotToComma(text); }
@@ -488,6 +486,17 @@ void TFMain::Oprogramie1Click() {
                 QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
 }
 
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ProgramEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            ShowCompletion();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFMain::ShowCompletion() {
     // The chosen item replaces the word before the caret; the word ends at
     // any of "()[]. " or the start of the line.
@@ -513,9 +522,8 @@ std::vector<std::string> TFMain::EditorLines() const {
 }
 
 std::vector<std::string> TFMain::EditorLinesCp1250() const {
-    std::vector<std::string> lines = EditorLines();
-    for (std::string& l : lines) l = cp1250::FromUtf8(l);
-    return lines;
+    // The lines as the compiler reads an editor: an empty text is one empty line.
+    return SplitProgramText(cp1250::FromUtf8(ProgramEdit->text().toStdString()));
 }
 
 int TFMain::UsedLineCount(const QsciScintilla* editor) {
@@ -525,6 +533,7 @@ int TFMain::UsedLineCount(const QsciScintilla* editor) {
 void TFMain::FillEditor(QsciScintilla* editor, const QString& text) {
     const bool wasFilling = filling_;
     filling_ = true;
+    if (editor->isListActive()) editor->cancelList();  // a list open on the old text
     const bool readOnly = editor->isReadOnly();
     editor->setReadOnly(false);
     editor->setText(text);
@@ -554,8 +563,8 @@ void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLoc
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
 void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
-std::string TFMain::DateText() { return ToLocal(QDate::currentDate().toString("yyyy-MM-dd")); }
-std::string TFMain::TimeText() { return ToLocal(QTime::currentTime().toString("HH:mm:ss")); }
+std::string TFMain::DateText() { return FormatDate(LocalNow()); }
+std::string TFMain::TimeText() { return FormatTime(LocalNow()); }
 
 // --- program start and end ---
 

@@ -135,6 +135,8 @@ public:
     QString PanelText(int panel) const;
     void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
     void SetCaption();  // "KQ edytor v1.23-  [" + file name or "Nowy" + "]"
+    // The window's outer size, on which the layout works.
+    QSize OuterSize() const;
 
     // Editor lines (UTF-8) and as code page 1250 for the compiler.
     std::vector<std::string> EditorLines() const;
@@ -202,9 +204,14 @@ public slots:
     void Panelpodpiowiedzikomend1Click();
     void SpeedButton26Click();
 
+signals:
+    // The window agreed to close: the program ends (other windows may still be open).
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -219,7 +226,8 @@ private:
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     bool SaveTo(const QString& path);
-    QSize OuterSize() const;
+    // After a successful save: progress flash, caption, flag, status text.
+    void Saved(const QString& status);
 
     std::unique_ptr<CComp> comp_;
     progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;

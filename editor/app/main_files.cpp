@@ -95,14 +95,18 @@ bool TFMain::SaveTo(const QString& path) {
     return ok;
 }
 
+void TFMain::Saved(const QString& status) {
+    ProgressFlash();
+    SetCaption();
+    ProgramModified = 0;
+    SetPanelText(0, status);
+}
+
 bool TFMain::Zapisz1Click() {
     if (FileName.isEmpty()) return Zapiszjako1Click();
     FlagScope busy(saving_);
     if (!SaveTo(FileName)) return false;
-    ProgressFlash();
-    SetCaption();
-    ProgramModified = 0;
-    SetPanelText(0, "Program zostal zapisany");
+    Saved("Program zostal zapisany");
     return true;
 }
 
@@ -119,10 +123,7 @@ bool TFMain::Zapiszjako1Click() {
         return false;
     if (!SaveTo(path)) return false;
     FileName = path;
-    ProgressFlash();
-    SetCaption();
-    ProgramModified = 0;
-    SetPanelText(0, "Program został zapisany");
+    Saved("Program został zapisany");
     return true;
 }
 

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     PardexApplication app(argc, argv);
     try {
         CreateForms(QCoreApplication::applicationDirPath());
+        QObject::connect(FMain, &TFMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         FMain->show();
         app.exec();
     } catch (const std::exception& e) {

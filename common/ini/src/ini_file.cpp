@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numtext.h"
+#include "common/text_lines.h"
 
 namespace ini {
 namespace {
@@ -29,37 +30,15 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The file as lines without their breaks, and the break it uses.
-struct Text {
-    std::vector<std::string> lines;
-    std::string eol = "\r\n";
-};
-
-bool ReadText(const std::filesystem::path& path, Text& text) {
+bool ReadText(const std::filesystem::path& path, textlines::SplitText& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
-    bool eolSeen = false;
-    std::string line;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        std::string eol(1, c);
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            eol = "\r\n";
-            ++i;
-        }
-        if (!eolSeen) {
-            text.eol = eol;
-            eolSeen = true;
-        }
-        text.lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty()) text.lines.push_back(std::move(line));
+    text = textlines::SplitLines(bytes);
+    // Every line is written back with a break after it: the empty "line"
+    // after the final break is no line of the file.
+    if (!text.Lines.empty() && text.Lines.back().empty()) text.Lines.pop_back();
     return true;
 }
 
@@ -88,11 +67,11 @@ struct Place {
     size_t insertAt = 0;     // where a new key of the section goes
 };
 
-Place Find(const Text& text, std::string_view section, std::string_view key) {
+Place Find(const textlines::SplitText& text, std::string_view section, std::string_view key) {
     Place p;
     bool inSection = false;
-    for (size_t i = 0; i < text.lines.size(); ++i) {
-        const std::string& line = text.lines[i];
+    for (size_t i = 0; i < text.Lines.size(); ++i) {
+        const std::string& line = text.Lines[i];
         if (auto name = SectionName(line)) {
             if (p.sectionFound && inSection) break;  // the section ended
             inSection = SameName(*name, section);
@@ -148,11 +127,11 @@ bool IniFile::Exists() const {
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
-    Text text;
+    textlines::SplitText text;
     if (!ReadText(path_, text)) return std::nullopt;
     Place p = Find(text, section, key);
     if (!p.keyFound) return std::nullopt;
-    std::string_view line = text.lines[p.keyLine];
+    std::string_view line = text.Lines[p.keyLine];
     std::string_view v = Trim(line.substr(line.find('=') + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -175,20 +154,20 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Text text;
+    textlines::SplitText text;
     if (Exists() && !ReadText(path_, text)) return false;
     std::string entry = std::string(key) + "=" + std::string(value);
     Place p = Find(text, section, key);
     if (p.keyFound) {
-        text.lines[p.keyLine] = entry;
+        text.Lines[p.keyLine] = entry;
     } else if (p.sectionFound) {
-        text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(p.insertAt), entry);
+        text.Lines.insert(text.Lines.begin() + static_cast<std::ptrdiff_t>(p.insertAt), entry);
     } else {
-        text.lines.push_back("[" + std::string(section) + "]");
-        text.lines.push_back(entry);
+        text.Lines.push_back("[" + std::string(section) + "]");
+        text.Lines.push_back(entry);
     }
     std::string bytes;
-    for (const std::string& line : text.lines) bytes += line + text.eol;
+    for (const std::string& line : text.Lines) bytes += line + textlines::BreakText(text.Break);
     return WriteAtomically(path_, bytes);
 }
 

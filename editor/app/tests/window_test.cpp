@@ -1,4 +1,554 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
-class WindowTest : public QObject { Q_OBJECT };
+
+#include "lexer.h"
+#include "main.h"
+#include "options.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+const char* const kNewFile =
+    "[Options]\r\nLogParameters=1\r\nLogFunctions=1\r\nAutoSave=1\r\nAutoSaveTime=5\r\nAutoLoad=1\r\n"
+    "AutoLoadFile=c:\\\r\nDebugFile=1\r\nSaveComp=1\r\nCommentLine=50\r\n"
+    "ProgKq0=0\r\nProgKq1=0\r\nProgKq2=0\r\nProgKq3=0\r\nProgKq4=0\r\nProgKq5=0\r\nProgKq6=0\r\nProgKq7=0\r\n"
+    "ProgKq8=0\r\nProgKq9=0\r\nProgKq10=0\r\nProgKq11=0\r\nProgKq12=0\r\nProgKq13=0\r\nProgKq14=0\r\nProgKq15=0\r\n"
+    "AutoConnect=0\r\nCommandHelp=0\r\nConUsb=0\r\nConRS=1\r\nConCom=0\r\nConBr=0\r\n";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString Config() const { return Path("config.ini"); }
+    // Starts Pardex in the temporary folder; a config.ini may be put there first.
+    void Start() {
+        CreateForms(dir_->path());
+        ProgramModified = 0;
+    }
+    void Type(const QString& text) {
+        for (QChar c : text) {
+            if (c == '\n')
+                QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+            else
+                QTest::keyClicks(FMain->ProgramEdit, QString(c));
+        }
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        ProgramModified = 0;
+    }
+    void cleanup() {
+        // Close without writing the end-of-run keys unless a test did.
+        delete FOptions;
+        delete FMain;
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void firstStartWritesTheNewFileAndStartsWithItsValues() {
+        Start();
+        QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
+        QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
+        QCOMPARE(FMain->pos(), QPoint(10, 10));
+        for (QCheckBox* box : FMain->m) QVERIFY(!box->isChecked());
+        QVERIFY(FMain->AutoSaveTimer->isActive());
+        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
+        QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
+        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 50);
+        QVERIFY(!FOptions->AutoConnect->isChecked());
+        QVERIFY(FOptions->con_rs->isChecked());
+        QVERIFY(!FOptions->con_usb->isChecked());
+        QCOMPARE(FOptions->con_br->currentText(), QString("9600"));
+        QCOMPARE(FOptions->SettingsLoaded, uint8_t(1));
+        QVERIFY(FOptions->isHidden());
+    }
+
+    void settingsLoadWithoutWritingAndMissingAutoConnectReadsAsOn() {
+        const QByteArray file =
+            "; kept\r\n[options]\r\nlogparameters = 0\r\nAutoSaveTime= 0 \r\nCommentLine=$10\r\nProgKq3=7\r\n"
+            "ConUsb=1\r\nConRS=0\r\nConBr=4\r\nTop=33\r\nLeft=44\r\n";
+        WriteAll(Config(), file);
+        Start();
+        QCOMPARE(ReadAll(Config()), file);
+        QVERIFY(FOptions->AutoConnect->isChecked());
+        QVERIFY(!FOptions->LogParam->isChecked());
+        QCOMPARE(FMain->AutoSaveTimer->interval(), 30000);
+        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 16);
+        QVERIFY(FMain->m[3]->isChecked());
+        QVERIFY(FOptions->con_usb->isChecked());
+        QVERIFY(!FOptions->con_rs->isChecked());
+        QCOMPARE(FOptions->con_br->currentIndex(), 4);
+        QCOMPARE(FMain->pos(), QPoint(44, 33));
+        QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    void outOfRangeSettingsStillOpenTheWindow_data() {
+        QTest::addColumn<QByteArray>("saveTime");
+        QTest::addColumn<QByteArray>("commentLine");
+        QTest::addColumn<int>("interval");  // 0: timer off
+        QTest::addColumn<int>("edge");      // -1: no edge line
+        QTest::newRow("too large") << QByteArray("7") << QByteArray("101") << 0 << -1;
+        QTest::newRow("negative") << QByteArray("-1") << QByteArray("-5") << 0 << -1;
+        QTest::newRow("lowest") << QByteArray("0") << QByteArray("0") << 30000 << 0;
+        QTest::newRow("highest") << QByteArray("6") << QByteArray("100") << 1800000 << 100;
+        QTest::newRow("not numbers") << QByteArray("abc") << QByteArray("") << 1200000 << 50;
+    }
+    void outOfRangeSettingsStillOpenTheWindow() {
+        QFETCH(QByteArray, saveTime);
+        QFETCH(QByteArray, commentLine);
+        QFETCH(int, interval);
+        QFETCH(int, edge);
+        WriteAll(Config(), "[Options]\r\nAutoSave=1\r\nAutoSaveTime=" + saveTime + "\r\nCommentLine=" + commentLine +
+                               "\r\nAutoConnect=0\r\n");
+        Start();
+        QCOMPARE(FMain->AutoSaveTimer->isActive(), interval > 0);
+        if (interval > 0) QCOMPARE(FMain->AutoSaveTimer->interval(), interval);
+        if (edge < 0) {
+            QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeNone);
+            QCOMPARE(FOptions->CommentLine->currentIndex(), -1);
+        } else {
+            QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
+            QCOMPARE(FMain->ProgramEdit->edgeColumn(), edge);
+        }
+    }
+
+    void autoLoadOpensOnlyARegularFile() {
+        WriteAll(Path("prog.txt"), "0.End()\r\n");
+        QDir(dir_->path()).mkdir("folder");
+        for (const QString& name : {QString("folder"), QString("missing.txt"), QString("prog.txt")}) {
+            WriteAll(Config(), "[Options]\r\nAutoConnect=0\r\nAutoLoadFile=" + Path(name).toUtf8() + "\r\n");
+            Start();
+            const bool loaded = name == "prog.txt";
+            QCOMPARE(FMain->FileName, loaded ? Path(name) : QString());
+            QCOMPARE(FMain->ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
+            QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + (loaded ? Path(name) : QString("Nowy")) + "]");
+            QCOMPARE(ProgramModified, uint8_t(0));
+            delete FOptions;
+            delete FMain;
+        }
+        QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    void modifiedFlagFollowsEditsOnly() {
+        Start();
+        FMain->FillEditor(FMain->ProgramEdit, "0.Stop()");
+        QCOMPARE(ProgramModified, uint8_t(0));
+        FMain->ProgramEdit->setFocus();
+        FMain->ProgramEdit->setCursorPosition(0, 8);
+        Type("\n1");
+        QCOMPARE(ProgramModified, uint8_t(1));
+
+        ProgramModified = 0;
+        FMain->Cofnij1Click();
+        QCOMPARE(ProgramModified, uint8_t(1));
+        ProgramModified = 0;
+        FMain->Ponw1Click();
+        QCOMPARE(ProgramModified, uint8_t(1));
+        ProgramModified = 0;
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Backspace);
+        QCOMPARE(ProgramModified, uint8_t(1));
+
+        // Loading a file is no edit, and there is nothing to undo after it.
+        WriteAll(Path("a.txt"), "0.End()");
+        ProgramModified = 0;
+        dialogs_->Files << Path("a.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(ProgramModified, uint8_t(0));
+        FMain->Cofnij1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(ProgramModified, uint8_t(0));
+
+        // New clears the text without touching the flag.
+        FMain->Nowy1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        QCOMPARE(ProgramModified, uint8_t(0));
+    }
+
+    void completionListInsertsTheChosenCommand() {
+        Start();
+        FMain->ProgramEdit->setFocus();
+        Type("0.");
+        QVERIFY(FMain->ProgramEdit->isListActive());
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+        QCOMPARE(FMain->ProgramEdit->text(), QString("0.CfgDriver()"));
+
+        // Ctrl+Space completes the word before the caret.
+        FMain->FillEditor(FMain->ProgramEdit, "1 wait");
+        ProgramModified = 0;
+        FMain->ProgramEdit->setCursorPosition(0, 6);
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(FMain->ProgramEdit->isListActive());
+        Type("i");
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+        QCOMPARE(FMain->ProgramEdit->text(), QString("1 WaitInput()"));
+        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(CompletionItems().size(), 36);
+    }
+
+    void programFilesRoundTripByteForByte_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF") << QByteArray("; \xB9\xE6\xEA\xB3\r\n0.SetVmax(1, 2.5)\r\n\r\n0.End()\r\n");
+        QTest::newRow("LF") << QByteArray("#a=1\n0.WaitTime(1, a)\n\x8C\x9F");
+        QTest::newRow("CR") << QByteArray("x\r\r\ty\r");
+    }
+    void programFilesRoundTripByteForByte() {
+        QFETCH(QByteArray, bytes);
+        Start();
+        WriteAll(Path("p.txt"), bytes);
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(FMain->PanelText(0), QString("Program został otwarty"));
+        QVERIFY(!FMain->ProgramEdit->text().contains('\r'));
+        if (bytes.startsWith(";")) QVERIFY(FMain->ProgramEdit->text().startsWith(QString("; ąćęł")));
+        WriteAll(Path("p.txt"), "changed");
+        ProgramModified = 1;
+        QVERIFY(FMain->Zapisz1Click());
+        QCOMPARE(ReadAll(Path("p.txt")), bytes);
+        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(FMain->PanelText(0), QString("Program zostal zapisany"));
+    }
+
+    void newAndOpenStopWhenTheRequestedSaveDidNotHappen() {
+        Start();
+        Type("0.End()");
+        QCOMPARE(ProgramModified, uint8_t(1));
+        for (auto command : {&TFMain::Nowy1Click, &TFMain::Otwrz1Click}) {
+            dialogs_->Log.clear();
+            dialogs_->Buttons << QMessageBox::Yes;  // save first; the dialog is then cancelled
+            (FMain->*command)();
+            QCOMPARE(dialogs_->Log.size(), 3);
+            QCOMPARE(dialogs_->Log[0].Text, QString("Czy chcesz zapisać bieżący program?"));
+            QCOMPARE(dialogs_->Log[0].Caption, QString("Nowy plik"));
+            QCOMPARE(dialogs_->Log[1].Kind, QString("save"));
+            QCOMPARE(dialogs_->Log[2].Text, QString("Nie można zapisać pliku"));
+            QCOMPARE(dialogs_->Log[2].Caption, QString("Zapisz plik"));
+            QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+            QCOMPARE(ProgramModified, uint8_t(1));
+        }
+        // No: the command goes on and the flag stays for the next text.
+        dialogs_->Log.clear();
+        dialogs_->Buttons << QMessageBox::No;
+        FMain->Nowy1Click();
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        QCOMPARE(ProgramModified, uint8_t(1));
+        // An edited but empty text asks nothing; a cancelled open warns.
+        dialogs_->Log.clear();
+        Type("\n\n");
+        FMain->Otwrz1Click();
+        QCOMPARE(dialogs_->Log.size(), 2);
+        QCOMPARE(dialogs_->Log[0].Kind, QString("open"));
+        QCOMPARE(dialogs_->Log[1].Text, QString("Nie można otworzyć pliku"));
+        QCOMPARE(dialogs_->Log[1].Caption, QString("Otwórz plik"));
+        QVERIFY(!dialogs_->Log[1].Owned);
+
+        // A file that cannot be read: the error box, and nothing changes.
+        Type("0.End()");
+        for (const QString& bad : {dir_->path(), Path("missing.txt")}) {
+            dialogs_->Log.clear();
+            dialogs_->Buttons << QMessageBox::No;
+            dialogs_->Files << bad;
+            FMain->Otwrz1Click();
+            QCOMPARE(dialogs_->Log.size(), 3);
+            QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
+            QCOMPARE(FMain->ProgramEdit->text(), QString("\n\n0.End()"));
+            QCOMPARE(FMain->FileName, QString());
+        }
+    }
+
+    void saveAsAsksBeforeReplacingAndFailedSavesChangeNothing() {
+        Start();
+        Type("0.End()");
+        WriteAll(Path("old.txt"), "old");
+        dialogs_->Files << Path("old.txt");
+        dialogs_->Buttons << QMessageBox::No;
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(ReadAll(Path("old.txt")), QByteArray("old"));
+        QCOMPARE(dialogs_->Log.size(), 2);
+        QCOMPARE(dialogs_->Log[1].Text, QString("Plik o podanej nazwie juz istnieje.\nCzy chcesz zastąpić istniejący plik?"));
+        QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
+
+        // A file that cannot be written: an error box; name, flag and caption stay.
+        dialogs_->Log.clear();
+        dialogs_->Files << Path("no-such-folder/new.txt");
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 2);
+        QCOMPARE(dialogs_->Log[1].Icon, QMessageBox::Critical);
+        QCOMPARE(FMain->FileName, QString());
+        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
+
+        dialogs_->Files << Path("old.txt");
+        dialogs_->Buttons << QMessageBox::Yes;
+        QVERIFY(FMain->Zapiszjako1Click());
+        QCOMPARE(ReadAll(Path("old.txt")), QByteArray("0.End()"));
+        QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path("old.txt") + "]");
+        QCOMPARE(FMain->PanelText(0), QString("Program został zapisany"));
+        QCOMPARE(ProgramModified, uint8_t(0));
+    }
+
+    void autoSaveWritesOnlyAnEditedTitledProgramAndNeverReenters() {
+        Start();
+        Type("0.End()");
+        FMain->AutoSaveTimerTimer();  // untitled: no dialog
+        QVERIFY(dialogs_->Log.isEmpty());
+
+        dialogs_->Files << Path("p.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        WriteAll(Path("p.txt"), "outside");
+        FMain->AutoSaveTimerTimer();  // not edited since: the file stays
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("outside"));
+
+        Type("x");
+        FMain->AutoSaveTimerTimer();
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()x"));
+        QCOMPARE(ProgramModified, uint8_t(0));
+
+        // A tick while the save dialog is open does nothing.
+        Type("y");
+        dialogs_->Log.clear();
+        dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { FMain->AutoSaveTimerTimer(); };
+        dialogs_->Files << Path("q.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()x"));
+        QCOMPARE(ReadAll(Path("q.txt")), QByteArray("0.End()xy"));
+    }
+
+    void compileRunsAfterACancelledSaveAndRefillsThePreviews() {
+        Start();
+        Type("0.End()");
+        FMain->comp()->Records[3][5][0] = 9;
+        FMain->FillEditor(FMain->kqedit[3], "old preview");
+        FMain->FillEditor(FMain->const_val, "old constants");
+        FMain->ProgressBar->setValue(50);
+        FMain->Kompiluj1Click();
+        QCOMPARE(dialogs_->Texts().last(), QString("Nie można zapisać pliku"));
+        QCOMPARE(FMain->PanelText(0), QString("Kompilacja programu..."));
+        QCOMPARE(FMain->comp()->Records[3][5][0], uint8_t(0));
+        QCOMPARE(FMain->kqedit[3]->text(), QString());
+        QCOMPARE(FMain->const_val->text(), QString());
+        QCOMPARE(FMain->ProgressBar->value(), 0);
+
+        // Without the save option nothing is asked.
+        dialogs_->Log.clear();
+        FOptions->SaveCompilation->setChecked(false);
+        FMain->Kompiluj1Click();
+        QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    void compileWritesTheCompiledProgramOfEachCase_data() {
+        QTest::addColumn<QString>("name");
+        const QDir cases(PARDEX_CASES_DIR);
+        for (const QString& kqp : cases.entryList({"*.kqp"}, QDir::Files, QDir::Name)) {
+            const QString name = QFileInfo(kqp).completeBaseName();
+            QTest::newRow(name.toUtf8().constData()) << name;
+        }
+    }
+    void compileWritesTheCompiledProgramOfEachCase() {
+        QFETCH(QString, name);
+        const QDir cases(PARDEX_CASES_DIR);
+        QVERIFY(QFile::copy(cases.filePath(name + ".txt"), Path("case.txt")));
+        Start();
+        dialogs_->Files << Path("case.txt");
+        FMain->Otwrz1Click();
+        FMain->Kompiluj1Click();  // saves first (the options' default), unchanged
+        QCOMPARE(ReadAll(Path("case.txt")), ReadAll(cases.filePath(name + ".txt")));
+        QCOMPARE(ReadAll(Path("build/program_data.kqp")), ReadAll(cases.filePath(name + ".kqp")));
+        QVERIFY(FMain->ErrorEdit->toPlainText().startsWith("Kompilacja rozpoczęta: "));
+        QCOMPARE(FMain->comp()->ErrorCount, 0u);
+        QVERIFY(dialogs_->Log.size() == 1);  // the open dialog only
+    }
+
+    void compileWithErrorsStillFillsThePreviewsAndLists() {
+        Start();
+        FOptions->SaveCompilation->setChecked(false);
+        FMain->FillEditor(FMain->ProgramEdit, "#A=5\nSetVmax(2, A)\nNoSuchCommand(2)\nEnd(3)\n");
+        FMain->Kompiluj1Click();
+        QVERIFY(FMain->comp()->ErrorCount > 0);
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
+        QVERIFY(FMain->kqedit[2]->text().contains("SetVmax(2; 5,000)"));
+        QVERIFY(!FMain->kqedit[3]->text().isEmpty());
+        QVERIFY(FMain->kqedit[0]->text().isEmpty());
+        QVERIFY(FMain->const_val->text().contains("# A = 5"));
+        QVERIFY(QFile::exists(Path("build/paramerets.txt")));
+        QVERIFY(QFile::exists(Path("build/functions.txt")));
+        QVERIFY(!QFile::exists(Path("build/program_data.kqp")));
+        QCOMPARE(FMain->ProgressBar->value(), 0);
+    }
+
+    void layoutAtTheMinimumSize() {
+        const MainLayout l = ComputeLayout(750, 700, 497);
+        QCOMPARE(l.ProgramTabsHeight, 457);
+        QCOMPARE(l.ErrorEditTop, 494);
+        QCOMPARE(l.ProgramTabsWidth, 734);
+        QCOMPARE(l.ProgramEditWidth, 719);
+        QCOMPARE(l.ProgramEditHeight, 417);
+        QCOMPARE(l.PreviewWidth, 711);
+
+        Start();
+        FMain->show();
+        FMain->resize(100, 100);  // held at the minimum
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->OuterSize(), QSize(750, 700));
+        QCOMPARE(FMain->ProgramTabs->height(), 457);
+        QCOMPARE(FMain->ErrorEdit->y(), 494);
+        QCOMPARE(FMain->ErrorEdit->height(), 129);
+        // The preview pages settle on the editor's height.
+        QCOMPARE(FMain->Program->height(), 417 - 10);
+        QCOMPARE(FMain->kqedit[15]->height(), 417 - 40);
+        QCOMPARE(FMain->const_val->width(), 711);
+    }
+
+    void captionsMenusAndSmallCommands() {
+        Start();
+        QCOMPARE(FMain->ProgramTabs->tabText(0), QString("Edytor programu"));
+        QCOMPARE(FMain->ProgramTabs->tabText(1), QString("Podgląd programu"));
+        QCOMPARE(FMain->Program->tabText(0), QString("KQ0"));
+        QCOMPARE(FMain->Program->tabText(16), QString("Zmienne"));
+        QCOMPARE(FMain->Otwrz1->text(), QString("Otwórz"));
+        QCOMPARE(FMain->Kompiluj1->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(FMain->Ponw1->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(FOptions->windowTitle(), QString("Opcje"));
+        QVERIFY(FOptions->ver->text().startsWith("1.23     ["));
+        QCOMPARE(FOptions->CommentLine->count(), 101);
+        QCOMPARE(FOptions->CommentLine->itemText(7), QString("7\t"));
+
+        FMain->Oprogramie1Click();
+        QCOMPARE(dialogs_->Log.last().Text, QString("KQ edytor \nwersja: 1.23 PL"));
+        QCOMPARE(dialogs_->Log.last().Caption, QString("O programie..."));
+
+        FMain->show();
+        FMain->Opcje1->trigger();
+        QVERIFY(FOptions->isVisible());
+        FOptions->CanelButton->click();
+        QVERIFY(FOptions->isHidden());
+        FMain->Ustawieniakomunikacji1->trigger();
+        QVERIFY(FOptions->isVisible());
+
+        Type("abc");
+        FMain->Drukuj1->trigger();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("abc"));
+
+        QVERIFY(FMain->LastClickTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!FMain->LastClickTimer->isActive(), 2000);
+    }
+
+    void settingsWindowWritesOnOkAndConnectionChangesAtOnce() {
+        Start();
+        FOptions->LogParam->click();
+        FOptions->CanelButton->click();
+        QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
+        QVERIFY(!FOptions->LogParam->isChecked());  // the running setting keeps the change
+
+        FOptions->OkButton->click();
+        QVERIFY(ReadAll(Config()).contains("\r\nLogParameters=0\r\n"));
+
+        QVERIFY(FOptions->con_com->isVisibleTo(FOptions));
+        FOptions->con_usb->click();
+        QByteArray file = ReadAll(Config());
+        QVERIFY(file.endsWith("ConUsb=1\r\nConRS=0\r\nConCom=0\r\nConBr=0\r\n"));
+        QVERIFY(!FOptions->con_com->isVisibleTo(FOptions));
+        FOptions->con_br->setCurrentIndex(3);
+        emit FOptions->con_br->activated(3);
+        QVERIFY(ReadAll(Config()).endsWith("ConBr=3\r\n"));
+    }
+
+    void closeAsksAboutAnEditedProgram() {
+        Start();
+        FMain->show();
+        Type("\n");
+        QVERIFY(FMain->close());  // edited but empty: no question
+        QVERIFY(dialogs_->Log.isEmpty());
+
+        FMain->show();
+        Type("0.End()");
+        dialogs_->Buttons << QMessageBox::Cancel;
+        QVERIFY(!FMain->close());
+        QVERIFY(FMain->isVisible());
+        dialogs_->Buttons << QMessageBox::Yes;  // then the Save As dialog is cancelled
+        QVERIFY(!FMain->close());
+        dialogs_->Buttons << QMessageBox::No;
+        QVERIFY(FMain->close());
+        QCOMPARE(dialogs_->Log.first().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+
+    void endOfRunWritesTheProgramNameThenTheModulesThenThePosition() {
+        WriteAll(Config(), "");  // present, so the settings window writes no defaults
+        Start();
+        Type("0.End()");
+        dialogs_->Files << Path("prog.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        FMain->m[3]->setChecked(true);
+        FMain->m[15]->setChecked(true);
+        FMain->QWidget::move(20, 30);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms();
+        QVERIFY(FMain == nullptr && FOptions == nullptr);
+
+        QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
+        for (int i = 0; i < 16; ++i)
+            expected += "ProgKq" + QByteArray::number(i) + (i == 3 || i == 15 ? "=1\r\n" : "=0\r\n");
+        expected += "Top=30\r\nLeft=20\r\n";
+        QCOMPARE(ReadAll(Config()), expected);
+    }
+
+    void lexerMarksTokens() {
+        using S = ProgramLexer::Style;
+        struct Case {
+            const char* line;
+            std::vector<S> styles;
+        };
+        const S K = S::Keyword, C = S::Comment, N = S::Number, T = S::String, P = S::Preprocessor,
+                I = S::Identifier, D = S::Default, Y = S::Symbol;
+        const Case cases[] = {
+            {"end ;x", {K, K, K, D, C, C}},
+            {"end;x", {I, I, I, I, I}},  // ";" inside a word belongs to it
+            {"#a;b", {P, P, P, P}},
+            {"On(1)", {I, I, I, I, I}},  // identifiers run over brackets
+            {"1.5 $f \"a\"", {N, N, N, D, N, N, D, T, T, T}},
+            {"(SET", {Y, K, K, K}},
+        };
+        for (const Case& c : cases) QCOMPARE(ProgramLexer::StyleLine(c.line), c.styles);
+        QCOMPARE(ProgramLexer::Keywords().size(), 54);
+        QVERIFY(ProgramLexer::IsKeyword("modbus_status"));
+    }
+};
+
 QTEST_MAIN(WindowTest)
 #include "window_test.moc"
