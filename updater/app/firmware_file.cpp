@@ -36,7 +36,19 @@ QString FormatNumber(double value, int decimals, const QLocale& locale) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
   if (std::fabs(value) >= 1e15) return locale.toString(value, 'E', 14);
-  return locale.toString(value, 'f', decimals);
+  // Every three digits are separated, however short or long the number: the
+  // locale's own grouping leaves "1024,0" whole and splits "1234 567,8" in
+  // some languages.
+  const QString plain = QLocale::c().toString(std::fabs(value), 'f', decimals);
+  const qsizetype point = plain.indexOf(QLatin1Char('.'));
+  const QString whole = point < 0 ? plain : plain.left(point);
+  NumberStyle style;
+  style.groupSeparator = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
+                             ? std::string()
+                             : locale.groupSeparator().toStdString();
+  QString text = QString::fromStdString(GroupThousands(whole.toStdString(), style));
+  if (point >= 0) text += locale.decimalPoint() + plain.mid(point + 1);
+  return value < 0 ? locale.negativeSign() + text : text;
 }
 
 QString FormatGeneral(double value, int digits, const QLocale& locale) {

@@ -115,7 +115,7 @@ TEST_F(FirmwareFile, RejectedFiles) {
       {"shorter than the page", shortPage, ReadResult::WrongFile,
        {kRule, LogLine("Wersja:", "1,50"), LogLine("Nazwa:", "MOTOR"), "Wrong file"}},
       {"one byte over 1 MiB", tooBig, ReadResult::TooLarge,
-       {kRule, "File size: 1024,0 kB", "Bład. Przekroczony rozmiar pliku"}},
+       {kRule, QString::fromUtf8("File size: 1\u00A0024,0 kB"), "Bład. Przekroczony rozmiar pliku"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +136,26 @@ TEST_F(FirmwareFile, MissingFileFailsToOpen) {
   EXPECT_EQ(out.result, ReadResult::OpenFailed);
   EXPECT_TRUE(out.red);
   EXPECT_EQ(out.lines, QStringList{"Failed to open file"});
+}
+
+TEST(FormatNumber, EveryThreeDigitsAreSeparated) {
+  const QLocale pl(QLocale::Polish, QLocale::Poland), en(QLocale::English, QLocale::UnitedStates);
+  struct Case {
+    double value;
+    int decimals;
+    const QLocale& locale;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1024.0, 1, pl, "1\u00A0024,0"},
+      {1234567.75, 2, pl, "1\u00A0234\u00A0567,75"},
+      {999.96, 1, pl, "1\u00A0000,0"},
+      {-1500.25, 2, pl, "-1\u00A0500,25"},
+      {1.5, 2, pl, "1,50"},
+      {1234567.8, 1, en, "1,234,567.8"},
+      {1024.0, 1, QLocale::c(), "1024.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.decimals, c.locale), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST(LogLine, LabelAndValueColumns) {

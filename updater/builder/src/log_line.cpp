@@ -34,7 +34,8 @@ std::string Join(const Columns& line) {
     return out;
 }
 
-// Separates groups of three digits of an unsigned integer text.
+}  // namespace
+
 std::string GroupThousands(std::string_view digits, const NumberStyle& style) {
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -43,8 +44,6 @@ std::string GroupThousands(std::string_view digits, const NumberStyle& style) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string FormatLogHeader(std::string_view label) {
     Columns line(kLogLineWidth, "-");

@@ -30,6 +30,9 @@ struct NumberStyle {
     std::string groupSeparator = " ";
 };
 
+// Separates every group of three digits of an unsigned integer text.
+std::string GroupThousands(std::string_view digits, const NumberStyle& style);
+
 // A byte count in kB with one decimal and " kB", e.g. 100000 -> "97,7 kB".
 // Exact (integer) rounding, halves up.
 std::string FormatKb(uint64_t bytes, const NumberStyle& style = {});
