@@ -42,7 +42,25 @@ QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
 }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QLocale WithoutGroups(QLocale locale)
+{
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
 }  // namespace
+
+QString PositionCaption(float value, const QLocale& locale)
+{
+    return "X = " + WithoutGroups(locale).toString(value, 'f', 2);
+}
+
+std::optional<float> DistanceValue(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    const float v = WithoutGroups(locale).toFloat(text, &ok);
+    return ok ? std::optional<float>(v) : std::nullopt;
+}
 
 void UseBusLink(bus::BusLink* link) { gLinkOverride = link; }
 
@@ -119,7 +137,7 @@ public:
     }
     void ShowPosition(float value) override
     {
-        w_.Pos->setText("X = " + QLocale::system().toString(value, 'f', 2));
+        w_.Pos->setText(PositionCaption(value, QLocale::system()));
     }
     void MarkDistanceInvalid() override
     {
@@ -235,9 +253,7 @@ void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
 namespace {
 std::optional<float> DistanceOf(const QComboBox* move)
 {
-    bool ok = false;
-    const float v = QLocale::system().toFloat(move->currentText(), &ok);
-    return ok ? std::optional<float>(v) : std::nullopt;
+    return DistanceValue(move->currentText(), QLocale::system());
 }
 }  // namespace
 

@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(FMain->Pos->text(), QString("X = "));
     }
 
+    void JogNumbersWithoutThousandsSeparators()
+    {
+        const QLocale pl(QLocale::Polish, QLocale::Poland);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(PositionCaption(1234.5f, en), QString("X = 1234.50"));
+        QCOMPARE(PositionCaption(-12345.678f, pl), QString("X = -12345,68"));
+        QCOMPARE(DistanceValue("2,5", pl).value_or(-1), 2.5f);
+        QCOMPARE(DistanceValue("1500.25", en).value_or(-1), 1500.25f);
+        QVERIFY(!DistanceValue("1,000", en));
+        QVERIFY(!DistanceValue(QString("1") + QChar(0x00A0) + "000", pl));
+        QVERIFY(!DistanceValue("abc", en));
+    }
+
     void DisconnectStopsEverything()
     {
         FMain->Skanujmoduy1Click();
