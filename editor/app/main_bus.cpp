@@ -121,13 +121,30 @@ public:
     {
         if (FPodglad) FPodglad->AddModuleMessage(Q(text));
     }
-    void ClearPane() override { w_.ErrorEdit->clear(); }
-    void AddPaneLine(const std::string& text) override { w_.AddErrorLine(Q(text)); }
+    void ClearPane() override
+    {
+        w_.ErrorEdit->clear();
+        lastPaneLine_.clear();
+    }
+    void AddPaneLine(const std::string& text) override
+    {
+        lastPaneLine_ = Q(text);
+        w_.AddErrorLine(lastPaneLine_);
+    }
+    // Rewrites the progress line. When something else wrote into the pane
+    // since (a compile report, a cleared pane), its last line is not ours:
+    // the progress goes on a new line rather than over that text.
     void ReplaceLastPaneLine(const std::string& text) override
     {
-        QTextCursor c(w_.ErrorEdit->document()->lastBlock());
+        const QTextBlock last = w_.ErrorEdit->document()->lastBlock();
+        if (last.text() != lastPaneLine_) {
+            AddPaneLine(text);
+            return;
+        }
+        lastPaneLine_ = Q(text);
+        QTextCursor c(last);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(Q(text));
+        c.insertText(lastPaneLine_);
     }
     void ScanFinished(const std::array<uint8_t, 16>& found) override
     {
@@ -165,6 +182,7 @@ private:
     bus::BusLink& link_;
     bus::CFtdi ftdi_;
     bus::BusOperations ops_;
+    QString lastPaneLine_;  // the line the bus operations wrote last
 };
 
 void CreatePreviewWindow()

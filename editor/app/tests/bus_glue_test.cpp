@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <Qsci/qsciscintilla.h>
 
 #include "adres.h"
 #include "bus/sim.h"
@@ -110,6 +111,24 @@ private slots:
         QVERIFY(FMain->move->palette().color(QPalette::Base) != QColor(0xFD, 0x7C, 0x66));
         FMain->m[5]->click();
         QCOMPARE(FMain->Pos->text(), QString("X = "));
+    }
+
+    void ReportWrittenDuringADownloadIsKept()
+    {
+        sim.bus.SetPresent({0});
+        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
+        FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
+        FMain->Programuj1Click();
+        DriveBusTimers(2);  // two records out of four
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[2/4]"));
+        FMain->Kompiluj1Click();  // its report replaces the pane while the download runs
+        const QString report = FMain->ErrorEdit->toPlainText();
+        DriveBusTimers(50);
+        const QString pane = FMain->ErrorEdit->toPlainText();
+        QVERIFY2(pane.startsWith(report + "\n"), qPrintable(pane));
+        QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +
+                              "\nProgramowanie zakończone - SUKCES"));
+        QCOMPARE(sim.bus.At(0).Program().size(), std::size_t(4));
     }
 
     void JogNumbersWithoutThousandsSeparators()
