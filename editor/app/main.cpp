@@ -77,7 +77,6 @@ TFMain::~TFMain() {
 
 void TFMain::BuildControls() {
     setFont(QFont("MS Sans Serif", 8));
-    resize(816 - kFrameWidth, 781 - kFrameHeight);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -152,6 +151,9 @@ void TFMain::BuildControls() {
 
     BuildStatusBar();
     BuildMenu();
+    // Design size 816 x 781 outer pixels; the menu and status bar sit outside
+    // the area the frame allowance covers.
+    resize(816 - kFrameWidth, 781 - kFrameHeight + ChromeHeight());
 
     AutoSaveTimer = new QTimer(this);
     connect(AutoSaveTimer, &QTimer::timeout, this, &TFMain::AutoSaveTimerTimer);
@@ -391,8 +393,7 @@ void TFMain::FormCreate() {
     Oprogramie1->setText("O programie...");
 
     // The smallest window the layout allows: 750 x 700 outer pixels.
-    setMinimumSize(750 - kFrameWidth,
-                   700 - kFrameHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize(750 - kFrameWidth, 700 - kFrameHeight + ChromeHeight());
 }
 
 void TFMain::FormDestroy() {
@@ -403,6 +404,8 @@ void TFMain::FormDestroy() {
     ok &= ini.WriteInteger(kSection, "Left", pos().x());
     if (!ok) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
 }
+
+int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }
 
 QSize TFMain::OuterSize() const {
     const QWidget* c = centralWidget();

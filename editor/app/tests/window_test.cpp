@@ -422,6 +422,9 @@ private slots:
 
         Start();
         FMain->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->OuterSize(), QSize(816, 781));  // opens at the design size
+        QCOMPARE(FMain->ProgramTabs->height(), 781 - 129 - 114);
         FMain->resize(100, 100);  // held at the minimum
         QCoreApplication::processEvents();
         QCOMPARE(FMain->OuterSize(), QSize(750, 700));
