@@ -278,7 +278,8 @@ private slots:
 
         // A file that cannot be read: the error box, and nothing changes.
         Type("0.End()");
-        for (const QString& bad : {dir_->path(), Path("missing.txt")}) {
+        WriteAll(Path("zero.txt"), QByteArray("0.End()\0tail", 12));
+        for (const QString& bad : {dir_->path(), Path("missing.txt"), Path("zero.txt")}) {
             dialogs_->Log.clear();
             dialogs_->Buttons << QMessageBox::No;
             dialogs_->Files << bad;
