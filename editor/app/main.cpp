@@ -67,8 +67,13 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 
 TFMain::TFMain(const QString& programDir, QWidget* parent) : QMainWindow(parent), ProgramDir(programDir) {
     FMain = this;
-    BuildControls();
-    FormCreate();
+    try {
+        BuildControls();
+        FormCreate();
+    } catch (...) {
+        FMain = nullptr;  // the window is gone: nothing may reach it at the end
+        throw;
+    }
 }
 
 TFMain::~TFMain() {

@@ -532,6 +532,16 @@ private slots:
         QCOMPARE(ReadAll(Config()), expected);
     }
 
+    void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {
+        // No folder to write the new config.ini into: the failure box throws.
+        dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(Path("missing-folder")));
+        QVERIFY(FOptions == nullptr);
+        dialogs_->OnShow = nullptr;
+        DestroyForms();  // the main window's end of run, without the settings window
+        QVERIFY(FMain == nullptr);
+    }
+
     void lexerMarksTokens() {
         using S = ProgramLexer::Style;
         struct Case {
