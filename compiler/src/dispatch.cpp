@@ -103,23 +103,38 @@ uint8_t CComp::DispatchCommand(SCommadn& cmd) {
 
     // Constants declared above the command replace words that name them. A
     // string constant's text is looked up again further down the table.
+    auto substitute = [&cmd](int i, const SParam& k) {
+        if (k.Type == 'i') {
+            cmd.ParamType[i] = 'i';
+            cmd.IntValue[i] = k.IntValue;
+            --cmd.TextCount;
+            ++cmd.IntCount;
+        } else if (k.Type == 'f') {
+            cmd.ParamType[i] = 'f';
+            cmd.FloatValue[i] = k.FloatValue;
+            --cmd.TextCount;
+            ++cmd.FloatCount;
+        } else {
+            cmd.TextValue[i] = k.TextValue;
+        }
+    };
     for (int i = 0; i < cmd.ParamCount && i < kMaxCallParams; ++i) {
         if (cmd.ParamType[i] != 's') continue;
+        if (ConstantIndexLive) {
+            // The same walk through the index: after a match at entry c the
+            // new text can only match an entry further down the table.
+            uint32_t from = 0;
+            while (cmd.ParamType[i] == 's') {
+                const auto it = ConstantIndex.find(cmd.TextValue[i]);
+                if (it == ConstantIndex.end() || it->second < from || it->second >= ConstantCount) break;
+                substitute(i, ConstantTable[it->second]);
+                from = it->second + 1;
+            }
+            continue;
+        }
         for (uint32_t c = 0; c < ConstantCount; ++c) {
-            const SParam& k = ConstantTable[c];
-            if (cmd.ParamType[i] != 's' || cmd.TextValue[i] != k.Name) continue;
-            if (k.Type == 'i') {
-                cmd.ParamType[i] = 'i';
-                cmd.IntValue[i] = k.IntValue;
-                --cmd.TextCount;
-                ++cmd.IntCount;
-            } else if (k.Type == 'f') {
-                cmd.ParamType[i] = 'f';
-                cmd.FloatValue[i] = k.FloatValue;
-                --cmd.TextCount;
-                ++cmd.FloatCount;
-            } else {
-                cmd.TextValue[i] = k.TextValue;
+            if (cmd.ParamType[i] == 's' && cmd.TextValue[i] == ConstantTable[c].Name) {
+                substitute(i, ConstantTable[c]);
             }
         }
     }

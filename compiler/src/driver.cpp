@@ -103,6 +103,8 @@ void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
     ErrorCount = TotalCommands = ConstantCount = LabelCount = 0;
     RecordsPerModule.fill(0);
     CommandsSeen.fill(0);
+    ConstantIndex.clear();
+    ConstantIndexLive = true;
     host.SetProgress(0);
     host.SetProgressMax(n);
 
@@ -151,6 +153,7 @@ void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
                 c.IntValue = work.IntValue[0];
                 c.FloatValue = work.FloatValue[0];
                 c.TextValue = work.TextValue[0];
+                ConstantIndex.emplace(c.Name, ConstantCount);
                 ++ConstantCount;
             }
             break;
@@ -159,6 +162,7 @@ void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
         }
     }
 
+    ConstantIndexLive = false;
     ResolveLabels();
     Report(n, host);
 }

@@ -205,7 +205,9 @@ uint8_t CComp::ParseLine(const std::string& line, SCommadn& cmd) {
     }
     if (pos == size) return 16;
     const std::size_t close = pos;
-    if (close != open + 1 && !storeParam()) return 15;
+    // A "(" right before the ")" closes no parameter: "()" is an empty list,
+    // and so is the tail of "Foo(1,()", which keeps its one parameter.
+    if (line[close - 1] != '(' && !storeParam()) return 15;
     if (close + 1 < size && line[close + 1] != '%') return 17;
 
     cmd.ParamType.fill('*');

@@ -199,6 +199,19 @@ TEST(Compile, AJumpWithARefusedNameMatchesNoRefusedLabel) {
     EXPECT_EQ(c->CompileErrors[2].Code, code::UnresolvedLabel);
 }
 
+TEST(Compile, StringConstantsChainOnlyForward) {
+    // C becomes the word A, and A stands above C: no integer for SetVal.
+    auto forward = CompileText({"#A=B", "#B=7", "#C=A", "SetVal(0, mem_1, A)", "SetVal(0, mem_2, C)"});
+    EXPECT_EQ(forward->CommandTable[0].IntValue[2], 7);
+    ASSERT_EQ(forward->ErrorCount, 1u);
+    EXPECT_EQ(forward->CompileErrors[0].Line, 5);
+    EXPECT_EQ(forward->CompileErrors[0].Code, code::BadCall);
+
+    auto backward = CompileText({"#B=7", "#A=B", "SetVal(0, mem_1, A)"});
+    ASSERT_EQ(backward->ErrorCount, 1u);
+    EXPECT_EQ(backward->CompileErrors[0].Code, code::BadCall);
+}
+
 TEST(Compile, CommandsBeyondTheModuleLimitAreSeenButNotStored) {
     std::vector<std::string> lines(1001, "MotorEnable(2)");
     lines.push_back("End(4)");

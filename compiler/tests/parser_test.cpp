@@ -80,6 +80,8 @@ TEST(ParseLine, CommandCalls) {
         {"Foo(mem_1)", 35, "smem_1"},
         {"Foo((1)", 35, "i1"},  // "(" inside the list is dropped
         {"Foo((1))", 17, ""},
+        {"Foo(()", 35, ""},        // a "(" before the ")" closes no parameter
+        {"Foo(1,()", 35, "i1"},
         {"Foo(0,on)%x,y", 35, "i0 son"},
     };
     auto comp = std::make_unique<CComp>();

@@ -42,7 +42,25 @@ QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
 }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QLocale WithoutGroups(QLocale locale)
+{
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
 }  // namespace
+
+QString PositionCaption(float value, const QLocale& locale)
+{
+    return "X = " + WithoutGroups(locale).toString(value, 'f', 2);
+}
+
+std::optional<float> DistanceValue(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    const float v = WithoutGroups(locale).toFloat(text, &ok);
+    return ok ? std::optional<float>(v) : std::nullopt;
+}
 
 void UseBusLink(bus::BusLink* link) { gLinkOverride = link; }
 
@@ -103,13 +121,30 @@ public:
     {
         if (FPodglad) FPodglad->AddModuleMessage(Q(text));
     }
-    void ClearPane() override { w_.ErrorEdit->clear(); }
-    void AddPaneLine(const std::string& text) override { w_.AddErrorLine(Q(text)); }
+    void ClearPane() override
+    {
+        w_.ErrorEdit->clear();
+        lastPaneLine_.clear();
+    }
+    void AddPaneLine(const std::string& text) override
+    {
+        lastPaneLine_ = Q(text);
+        w_.AddErrorLine(lastPaneLine_);
+    }
+    // Rewrites the progress line. When something else wrote into the pane
+    // since (a compile report, a cleared pane), its last line is not ours:
+    // the progress goes on a new line rather than over that text.
     void ReplaceLastPaneLine(const std::string& text) override
     {
-        QTextCursor c(w_.ErrorEdit->document()->lastBlock());
+        const QTextBlock last = w_.ErrorEdit->document()->lastBlock();
+        if (last.text() != lastPaneLine_) {
+            AddPaneLine(text);
+            return;
+        }
+        lastPaneLine_ = Q(text);
+        QTextCursor c(last);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(Q(text));
+        c.insertText(lastPaneLine_);
     }
     void ScanFinished(const std::array<uint8_t, 16>& found) override
     {
@@ -119,7 +154,7 @@ public:
     }
     void ShowPosition(float value) override
     {
-        w_.Pos->setText("X = " + QLocale::system().toString(value, 'f', 2));
+        w_.Pos->setText(PositionCaption(value, QLocale::system()));
     }
     void MarkDistanceInvalid() override
     {
@@ -147,6 +182,7 @@ private:
     bus::BusLink& link_;
     bus::CFtdi ftdi_;
     bus::BusOperations ops_;
+    QString lastPaneLine_;  // the line the bus operations wrote last
 };
 
 void CreatePreviewWindow()
@@ -235,9 +271,7 @@ void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
 namespace {
 std::optional<float> DistanceOf(const QComboBox* move)
 {
-    bool ok = false;
-    const float v = QLocale::system().toFloat(move->currentText(), &ok);
-    return ok ? std::optional<float>(v) : std::nullopt;
+    return DistanceValue(move->currentText(), QLocale::system());
 }
 }  // namespace
 

@@ -1,6 +1,10 @@
 // The bus windows of Pardex and the converter the main window uses.
 #pragma once
 
+#include <QString>
+#include <optional>
+
+class QLocale;
 class TFPodglad;
 class TFAdres;
 namespace bus {
@@ -22,3 +26,10 @@ void UseBusLink(bus::BusLink* link);
 // millisecond while UsbTimer runs, the retry tick each 100 ms while
 // TimeoutTimer runs (tests drive time with it).
 void DriveBusTimers(int milliseconds);
+
+// Numbers of the jog panel in the locale's decimal separator, never with
+// thousands separators: the position caption "X = " + fixed notation with
+// two decimals, and the distance text as a number (no value when it is not
+// one).
+QString PositionCaption(float value, const QLocale& locale);
+std::optional<float> DistanceValue(const QString& text, const QLocale& locale);

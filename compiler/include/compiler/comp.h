@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/program_record.h"
@@ -147,6 +148,12 @@ public:
 
     // Module count of the last compile (what the main window shows).
     uint8_t ModuleCount = 0;
+
+    // While Compile runs, constant names map to their table index, kept in
+    // step with ConstantTable, so that a word parameter is looked up instead
+    // of compared with every constant. Names in the table are unique.
+    std::unordered_map<std::string, uint32_t> ConstantIndex;
+    bool ConstantIndexLive = false;
 
     // --- compile driver ---
     // Compiles the editor's lines (code page 1250 bytes, one entry per line).

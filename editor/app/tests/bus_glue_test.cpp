@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <Qsci/qsciscintilla.h>
 
 #include "adres.h"
 #include "bus/sim.h"
@@ -110,6 +111,37 @@ private slots:
         QVERIFY(FMain->move->palette().color(QPalette::Base) != QColor(0xFD, 0x7C, 0x66));
         FMain->m[5]->click();
         QCOMPARE(FMain->Pos->text(), QString("X = "));
+    }
+
+    void ReportWrittenDuringADownloadIsKept()
+    {
+        sim.bus.SetPresent({0});
+        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
+        FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
+        FMain->Programuj1Click();
+        DriveBusTimers(2);  // two records out of four
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[2/4]"));
+        FMain->Kompiluj1Click();  // its report replaces the pane while the download runs
+        const QString report = FMain->ErrorEdit->toPlainText();
+        DriveBusTimers(50);
+        const QString pane = FMain->ErrorEdit->toPlainText();
+        QVERIFY2(pane.startsWith(report + "\n"), qPrintable(pane));
+        QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +
+                              "\nProgramowanie zakończone - SUKCES"));
+        QCOMPARE(sim.bus.At(0).Program().size(), std::size_t(4));
+    }
+
+    void JogNumbersWithoutThousandsSeparators()
+    {
+        const QLocale pl(QLocale::Polish, QLocale::Poland);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(PositionCaption(1234.5f, en), QString("X = 1234.50"));
+        QCOMPARE(PositionCaption(-12345.678f, pl), QString("X = -12345,68"));
+        QCOMPARE(DistanceValue("2,5", pl).value_or(-1), 2.5f);
+        QCOMPARE(DistanceValue("1500.25", en).value_or(-1), 1500.25f);
+        QVERIFY(!DistanceValue("1,000", en));
+        QVERIFY(!DistanceValue(QString("1") + QChar(0x00A0) + "000", pl));
+        QVERIFY(!DistanceValue("abc", en));
     }
 
     void DisconnectStopsEverything()

@@ -1,5 +1,6 @@
 #include "hints/command.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,17 @@ TFCommand::TFCommand(hints::HintHooks hooks, QWidget* parent)
 QLineEdit* TFCommand::Param(int j) const { return j >= 1 && j <= 5 ? params_[j - 1] : nullptr; }
 
 QLabel* TFCommand::ParamLabel(int j) const { return j >= 1 && j <= 5 ? labels_[j - 1] : nullptr; }
+
+void TFCommand::SetParamLabel(int j, const QString& text) {
+    QLabel* label = ParamLabel(j);
+    if (label == nullptr) return;
+    QFont labelFont = font();
+    while (labelFont.pointSizeF() > 6.0 &&
+           QFontMetricsF(labelFont).horizontalAdvance(text) > label->width())
+        labelFont.setPointSizeF(labelFont.pointSizeF() - 0.5);
+    label->setFont(labelFont);
+    label->setText(text);
+}
 
 void TFCommand::SetFieldVisible(int j, bool visible) {
     if (j < 1 || j > 5) return;

@@ -43,7 +43,8 @@ Plot Axes(QPainter& p, const QRectF& area, const QString& vertical, const QStrin
     p.setPen(QPen(kInk, 1));
     Arrow(p, area.bottomLeft(), area.topLeft() - QPointF(0, 2));
     Arrow(p, area.bottomLeft(), area.bottomRight() + QPointF(4, 0));
-    p.drawText(QPointF(area.left() - 14, area.top() + 8), vertical);
+    // The name of the vertical axis stands left of it, clear of the arrowhead.
+    p.drawText(QRectF(0, area.top() + 2, area.left() - 4, 12), Qt::AlignRight | Qt::AlignVCenter, vertical);
     p.drawText(QPointF(area.right() - 4, area.bottom() + 12), horizontal);
     return Plot{area.adjusted(0, 8, -10, 0)};
 }
@@ -55,11 +56,12 @@ void Curve(QPainter& p, const Plot& plot, std::initializer_list<QPointF> unitPoi
     p.drawPolyline(line);
 }
 
-void DashedLevel(QPainter& p, const Plot& plot, double y, const QString& name) {
+// A level across the plot; its name ends at labelX (unit coordinate).
+void DashedLevel(QPainter& p, const Plot& plot, double y, const QString& name, double labelX = 1.0) {
     p.setPen(QPen(kMark, 1, Qt::DashLine));
     p.drawLine(plot.at(0, y), plot.at(1, y));
     p.setPen(kMark);
-    p.drawText(plot.at(1, y) + QPointF(-28, -3), name);
+    p.drawText(plot.at(labelX, y) + QPointF(-28, -3), name);
 }
 
 void DashedTime(QPainter& p, const Plot& plot, double x, const QString& name) {
@@ -207,7 +209,7 @@ void Draw(QPainter& p, int picture, double w) {
     case OpSetAmax: {
         const Plot plot = Axes(p, plotArea, "v", "t");
         SpeedProfile(p, plot, 0.25);
-        if (picture == OpSetVmin) DashedLevel(p, plot, 0.25, "Vmin");
+        if (picture == OpSetVmin) DashedLevel(p, plot, 0.25, "Vmin", 0.6);  // inside, clear of the ramps
         if (picture == OpSetVmax) DashedLevel(p, plot, 0.85, "Vmax");
         if (picture == OpSetAmax) {
             Curve(p, plot, {{0.05, 0.25}, {0.3, 0.85}}, kMark);
@@ -254,7 +256,7 @@ void Draw(QPainter& p, int picture, double w) {
         p.setBrush(kInk);
         p.drawRect(QRectF(12, 46, 8, 24));
         p.setBrush(Qt::NoBrush);
-        p.drawText(QPointF(10, 40), "home1");
+        p.drawText(QPointF(10, 30), "home1");
         p.drawText(QPointF(16, 88), "0");
         p.setPen(QPen(kMark, 2));
         Arrow(p, QPointF(168, 40), QPointF(30, 40));

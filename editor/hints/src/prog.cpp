@@ -186,7 +186,7 @@ void TFProg::PrepareCommandDialog(int count, std::string_view name) {
     for (int j = 1; j <= hints::kDialogFieldCount; ++j) dialog_->SetFieldVisible(j, false);
     for (int j = 1; j <= std::min(count, hints::kDialogFieldCount); ++j) {
         dialog_->Param(j)->clear();
-        dialog_->ParamLabel(j)->clear();
+        dialog_->SetParamLabel(j, QString());
         dialog_->SetFieldVisible(j, true);
     }
 }
@@ -233,11 +233,11 @@ void TFProg::InsertCommand(int k) {
     }
     if (mode != hints::InsertFilled || dialog_ == nullptr) return;
     PrepareCommandDialog(static_cast<int>(kCommandInfo[i].ParamCount), kCommandInfo[i].Name);
-    dialog_->ParamLabel(1)->setText(Utf8(hints::kAddressLabel));
+    dialog_->SetParamLabel(1, Utf8(hints::kAddressLabel));
     const hints::DialogLabels& labels = hints::CommandDialogLabels[i];
     for (int j = 0; j < 4; ++j) {
         if (labels[static_cast<std::size_t>(j)] != nullptr)
-            dialog_->ParamLabel(j + 2)->setText(QString::fromUtf8(labels[static_cast<std::size_t>(j)]));
+            dialog_->SetParamLabel(j + 2, QString::fromUtf8(labels[static_cast<std::size_t>(j)]));
     }
     dialog_->show();
     dialog_->raise();

@@ -214,6 +214,19 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("WaitInput(,,)"));
     }
 
+    void dialogLabelsAreShownWhole() {
+        mode = 2;
+        for (int k = 0; k < kFunctionCount; ++k) {
+            prog->InsertButton(k)->click();
+            for (int j = 1; j <= hints::kDialogFieldCount; ++j) {
+                if (!dialog->FieldVisible(j)) continue;
+                const QLabel* label = dialog->ParamLabel(j);
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            }
+        }
+    }
+
     void okWritesToTheCaretLineOfItsOwnTime() {
         mode = 2;
         SetText("a\nb\nc", 0, 0);

@@ -41,6 +41,9 @@ public:
     // together.
     QLineEdit* Param(int j) const;
     QLabel* ParamLabel(int j) const;
+    // Sets the label of field j; a text too long for the label at the
+    // dialog's font is drawn smaller so that it is shown whole.
+    void SetParamLabel(int j, const QString& text);
     void SetFieldVisible(int j, bool visible);
     bool FieldVisible(int j) const;
 
