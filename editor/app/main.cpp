@@ -67,8 +67,13 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 
 TFMain::TFMain(const QString& programDir, QWidget* parent) : QMainWindow(parent), ProgramDir(programDir) {
     FMain = this;
-    BuildControls();
-    FormCreate();
+    try {
+        BuildControls();
+        FormCreate();
+    } catch (...) {
+        FMain = nullptr;  // the window is gone: nothing may reach it at the end
+        throw;
+    }
 }
 
 TFMain::~TFMain() {
@@ -77,7 +82,6 @@ TFMain::~TFMain() {
 
 void TFMain::BuildControls() {
     setFont(QFont("MS Sans Serif", 8));
-    resize(816 - kFrameWidth, 781 - kFrameHeight);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -152,6 +156,9 @@ void TFMain::BuildControls() {
 
     BuildStatusBar();
     BuildMenu();
+    // Design size 816 x 781 outer pixels; the menu and status bar sit outside
+    // the area the frame allowance covers.
+    resize(816 - kFrameWidth, 781 - kFrameHeight + ChromeHeight());
 
     AutoSaveTimer = new QTimer(this);
     connect(AutoSaveTimer, &QTimer::timeout, this, &TFMain::AutoSaveTimerTimer);
@@ -391,8 +398,7 @@ void TFMain::FormCreate() {
     Oprogramie1->setText("O programie...");
 
     // The smallest window the layout allows: 750 x 700 outer pixels.
-    setMinimumSize(750 - kFrameWidth,
-                   700 - kFrameHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize(750 - kFrameWidth, 700 - kFrameHeight + ChromeHeight());
 }
 
 void TFMain::FormDestroy() {
@@ -403,6 +409,8 @@ void TFMain::FormDestroy() {
     ok &= ini.WriteInteger(kSection, "Left", pos().x());
     if (!ok) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
 }
+
+int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }
 
 QSize TFMain::OuterSize() const {
     const QWidget* c = centralWidget();

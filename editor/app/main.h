@@ -137,6 +137,8 @@ public:
     void SetCaption();  // "KQ edytor v1.23-  [" + file name or "Nowy" + "]"
     // The window's outer size, on which the layout works.
     QSize OuterSize() const;
+    // Height of the menu bar and the status bar together.
+    int ChromeHeight() const;
 
     // Editor lines (UTF-8) and as code page 1250 for the compiler.
     std::vector<std::string> EditorLines() const;

@@ -73,6 +73,13 @@ bool TFMain::LoadProgramFile(const QString& path) {
                     QString("Nie można odczytać pliku %1.\n%2").arg(path, file.errorString()));
         return false;
     }
+    // The editor ends its text at a zero byte: such a file would load cut
+    // short, and a save would then cut the file too.
+    if (bytes.contains('\0')) {
+        ShowMessage(this, QMessageBox::Critical, "RE-Zer",
+                    QString("Nie można odczytać pliku %1.\nPlik zawiera bajt zerowy.").arg(path));
+        return false;
+    }
     progtext::SplitText split = progtext::SplitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     for (std::string& line : split.Lines) line = cp1250::ToUtf8(line);
     lineBreak_ = split.Break;

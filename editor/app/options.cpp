@@ -44,8 +44,13 @@ int AutoSaveInterval(int index) {
 TFOptions::TFOptions(TFMain& main) : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
     FOptions = this;
     setObjectName("FOptions");
-    BuildControls();
-    FormCreate();
+    try {
+        BuildControls();
+        FormCreate();
+    } catch (...) {
+        FOptions = nullptr;  // the window is gone: nothing may reach it at the end
+        throw;
+    }
 }
 
 TFOptions::~TFOptions() {

@@ -154,6 +154,9 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // One key is one line: a line break would split it and add lines of its own.
+    for (std::string_view part : {section, key, value})
+        if (part.find_first_of("\r\n") != std::string_view::npos) return false;
     textlines::SplitText text;
     if (Exists() && !ReadText(path_, text)) return false;
     std::string entry = std::string(key) + "=" + std::string(value);

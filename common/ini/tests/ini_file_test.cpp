@@ -102,6 +102,11 @@ TEST_F(IniFileTest, CodePage1250BytesPassThrough) {
 
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
     Put("[Options]\r\nA=1\r\n");
+    // A line break would add lines of its own to the file.
+    ini::IniFile plain(path_);
+    EXPECT_FALSE(plain.WriteString("Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"));
+    EXPECT_FALSE(plain.WriteString("Options", "A\r", "2"));
+    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
     // A directory where the temporary file would go makes the write fail.
     std::filesystem::create_directory(path_.string() + ".tmp~");
     std::filesystem::create_directory(std::filesystem::path(path_.string() + ".tmp~") / "x");

@@ -278,7 +278,8 @@ private slots:
 
         // A file that cannot be read: the error box, and nothing changes.
         Type("0.End()");
-        for (const QString& bad : {dir_->path(), Path("missing.txt")}) {
+        WriteAll(Path("zero.txt"), QByteArray("0.End()\0tail", 12));
+        for (const QString& bad : {dir_->path(), Path("missing.txt"), Path("zero.txt")}) {
             dialogs_->Log.clear();
             dialogs_->Buttons << QMessageBox::No;
             dialogs_->Files << bad;
@@ -422,6 +423,9 @@ private slots:
 
         Start();
         FMain->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->OuterSize(), QSize(816, 781));  // opens at the design size
+        QCOMPARE(FMain->ProgramTabs->height(), 781 - 129 - 114);
         FMain->resize(100, 100);  // held at the minimum
         QCoreApplication::processEvents();
         QCOMPARE(FMain->OuterSize(), QSize(750, 700));
@@ -526,6 +530,16 @@ private slots:
             expected += "ProgKq" + QByteArray::number(i) + (i == 3 || i == 15 ? "=1\r\n" : "=0\r\n");
         expected += "Top=30\r\nLeft=20\r\n";
         QCOMPARE(ReadAll(Config()), expected);
+    }
+
+    void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {
+        // No folder to write the new config.ini into: the failure box throws.
+        dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(Path("missing-folder")));
+        QVERIFY(FOptions == nullptr);
+        dialogs_->OnShow = nullptr;
+        DestroyForms();  // the main window's end of run, without the settings window
+        QVERIFY(FMain == nullptr);
     }
 
     void lexerMarksTokens() {

@@ -41,8 +41,9 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // Each returns false when the file could not be written; the file on the
-    // disk is then the one from before the call.
+    // Each returns false when the file could not be written, or when the
+    // section, key or value holds a line break; the file on the disk is then
+    // the one from before the call.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
