@@ -1,5 +1,6 @@
 #include "hid/report_descriptor.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,9 @@ constexpr uint8_t kTypeMain = 0, kTypeGlobal = 1;
 constexpr uint8_t kMainOutput = 0x9;
 constexpr uint8_t kGlobalReportSize = 0x7, kGlobalReportId = 0x8, kGlobalReportCount = 0x9,
                   kGlobalPush = 0xA, kGlobalPop = 0xB;
+
+// Bits of the longest report, without its id byte.
+constexpr uint64_t kMaxReportBits = (kMaxReportLength - 1) * 8;
 
 }  // namespace
 
@@ -55,12 +59,14 @@ ReportLayout ParseReportDescriptor(std::span<const uint8_t> d, uint8_t reportId)
         default: break;
       }
     } else if (type == kTypeMain && tag == kMainOutput) {
-      outputBits[g.reportId] += uint64_t{g.reportSize} * g.reportCount;
+      // Held at most one past the limit, so no sum of items wraps around.
+      uint64_t& bits = outputBits[g.reportId];
+      bits = std::min(bits + uint64_t{g.reportSize} * g.reportCount, kMaxReportBits + 1);
     }
     i += 1 + size;
   }
   const uint8_t id = layout.numbered ? reportId : 0;
-  if (auto it = outputBits.find(id); it != outputBits.end())
+  if (auto it = outputBits.find(id); it != outputBits.end() && it->second <= kMaxReportBits)
     layout.outputLength = static_cast<size_t>((it->second + 7) / 8) + 1;
   return layout;
 }

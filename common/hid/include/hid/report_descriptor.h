@@ -15,9 +15,13 @@ struct ReportLayout {
   std::optional<size_t> outputLength;
 };
 
+// The longest report the kernel's HID layer carries (id byte included).
+inline constexpr size_t kMaxReportLength = 16384;
+
 // Sums the output items of report `reportId` (of the unnumbered report when
 // the descriptor declares no ids). Malformed or truncated descriptors give
-// what was read up to the fault.
+// what was read up to the fault; a report declared longer than
+// kMaxReportLength has no length (it could never be sent).
 ReportLayout ParseReportDescriptor(std::span<const uint8_t> descriptor, uint8_t reportId);
 
 // The output report length used when the descriptor cannot be read.
