@@ -14,8 +14,10 @@
 //  - a download never points past the records of its module;
 //  - once the user disconnects, no command writes anything.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -158,6 +160,28 @@ public:
     void ShowMessage(bus::MessageIcon, const std::string& caption, const std::string& text) override
     {
         Require(!caption.empty() && !text.empty());
+        Trace("box", caption + ": " + text);
+    }
+    // With BUS_FUZZ_TRACE set, the texts the window would show are printed
+    // (to see what a corpus file does).
+    void AddPaneLine(const std::string& text) override { Trace("pane", text); }
+    void ReplaceLastPaneLine(const std::string& text) override { Trace("pane~", text); }
+    void SetStatusPanel(int panel, const std::string& text) override
+    {
+        std::string& shown = panels_[static_cast<std::size_t>(panel & 3)];
+        if (shown != text) Trace(("panel " + std::to_string(panel)).c_str(), text);
+        shown = text;
+    }
+    void AddModuleMessage(const std::string& text) override { Trace("module", text); }
+    void ShowPosition(float value) override { Trace("position", std::to_string(value)); }
+
+private:
+    std::array<std::string, 4> panels_;
+
+    static void Trace(const char* what, const std::string& text)
+    {
+        static const bool on = std::getenv("BUS_FUZZ_TRACE") != nullptr;
+        if (on) std::fprintf(stderr, "%s: %s\n", what, text.c_str());
     }
 };
 
