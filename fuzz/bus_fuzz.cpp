@@ -193,15 +193,7 @@ const bus::ProgramImage& CompiledProgram()
             "#SPEED=12.5\n#POS=1000\n"
             "MotorEnable(1)\nLabel(1, TOP)\nSetVmax(1, SPEED)\nSetXdest(1, POS)\nJump(1, TOP)\n"
             "MotorEnable(0)\nLabel(0, LOOP)\nWaitTime(0, 250)\nJump(0, LOOP)\nEnd(0)\n";
-        struct Quiet : CompileHost {
-            void ClearReport() override {}
-            void AddReportLine(const std::string&) override {}
-            void SetProgressMax(int) override {}
-            void SetProgress(int) override {}
-            void SetModuleCount(uint8_t) override {}
-            std::string DateText() override { return {}; }
-            std::string TimeText() override { return {}; }
-        } host;
+        SilentCompileHost host;
         auto comp = std::make_unique<CComp>();
         comp->ZeroRecords();
         comp->Compile(SplitProgramText(kProgram), host);
