@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/cp1250.h"
 #include "compiler/formats.h"
 #include "compiler/output.h"
@@ -36,25 +37,7 @@ private:
 void WriteWhole(const std::filesystem::path& file, const std::string& bytes, WriteResult& result) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-    }
-    if (ok) {
-        std::filesystem::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        result.Failed.push_back(file);
-    }
+    if (!atomic_file::Write(file, bytes)) result.Failed.push_back(file);
 }
 
 // Lines 1 to 9 shared by the listing and the two list files.

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/numtext.h"
 #include "common/text_lines.h"
 
@@ -93,30 +94,6 @@ Place Find(const textlines::SplitText& text, std::string_view section, std::stri
     return p;
 }
 
-bool WriteAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -171,7 +148,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     std::string bytes;
     for (const std::string& line : text.Lines) bytes += line + textlines::BreakText(text.Break);
-    return WriteAtomically(path_, bytes);
+    return atomic_file::Write(path_, bytes, ".tmp~");
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -1,9 +1,9 @@
 #include "builder/file_io.h"
 
-#include <fcntl.h>
+#include "common/atomic_file.h"
+
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -25,27 +25,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(tmp, ec);
-    return ok;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return atomic_file::Write(path, text, ".tmp" + std::to_string(::getpid()));
 }
 
 }  // namespace fenwoll
