@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/text_lines.h"
 #include "compiler/formats.h"
 #include "compiler/output.h"
 
@@ -62,14 +63,8 @@ std::vector<std::vector<std::string>> ShowModulePrograms(const CComp& comp) {
 }
 
 std::vector<std::string> SplitProgramText(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    lines.emplace_back(text.substr(start));
+    // The editor always holds at least one line, an empty one for no text.
+    std::vector<std::string> lines = textlines::SplitLines(text).Lines;
+    if (lines.empty()) lines.emplace_back();
     return lines;
 }
