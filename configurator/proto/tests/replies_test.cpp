@@ -195,11 +195,11 @@ TEST(ProtoReplies, ModbusFrameIsCutToTheReply) {
 }
 
 TEST(ProtoReplies, UserRegisterBlocks) {
-    // Pair k travels at offsets 4k - 2 to 4k + 1 as b1 b0 b3 b2.
+    // Pair k travels at offsets 4k - 2 to 4k + 1 as b1 b0 b3 b2 (those that fit).
     auto block = [](uint8_t which, size_t pairs, size_t size) {
         Bytes r = MakeReply(106, size, 0xEE);
         r[1] = which;
-        for (size_t k = 1; k <= pairs; ++k)
+        for (size_t k = 1; k <= pairs && 4 * k + 1 < size; ++k)
             PutRegister(std::bit_cast<uint32_t>(static_cast<float>(k)), &r[4 * k - 2]);
         return r;
     };
