@@ -1,8 +1,6 @@
 // Command table, dispatcher and record allocation.
-#include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <ranges>
 
 #include "common/numtext.h"
 #include "compiler/comp.h"
@@ -37,9 +35,12 @@ constexpr EncoderEntry kEncoders[] = {
     {OpWriteMReg2, &CComp::EncodeWriteMReg2}, {OpResetX, &CComp::EncodeResetX},
 };
 static_assert(std::size(kEncoders) == kCommandInfo.size(), "one encoder for each command");
-static_assert(std::ranges::all_of(std::views::iota(std::size_t{0}, std::size(kEncoders)),
-                                  [](std::size_t i) { return kEncoders[i].Op == i; }),
-              "the encoders stand at their opcodes");
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kEncoders); ++i) {
+        if (kEncoders[i].Op != i) return false;
+    }
+    return true;
+}(), "the encoders stand at their opcodes");
 
 }  // namespace
 
