@@ -39,7 +39,7 @@ void BM_Download1000Records(benchmark::State& state)
 
     bus::ProgramImage img;
     for (int i = 0; i < kRecords; ++i)
-        img.modules[0].push_back(ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        img.modules[0].push_back(compiler::ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8, 9});
     bus::ModuleSelection sel{};
     sel[0] = true;
 

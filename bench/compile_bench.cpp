@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+using compiler::CComp;
+using compiler::OutputContext;
+using compiler::SilentCompileHost;
+
 namespace {
 
 std::string LargestProgram() {
@@ -69,7 +73,7 @@ std::vector<std::string> ReadLines(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    return SplitProgramText(s.str());
+    return compiler::SplitProgramText(s.str());
 }
 
 void ReadAndSplit(benchmark::State& state) {
@@ -88,11 +92,11 @@ void Compile(benchmark::State& state, bool writeFiles) {
         comp->ZeroRecords();
         comp->Compile(lines, host);
         if (writeFiles) {
-            WriteConstantList(*comp, ctx);
-            WriteCommandList(*comp, ctx);
-            benchmark::DoNotOptimize(ShowConstants(*comp));
-            benchmark::DoNotOptimize(ShowModulePrograms(*comp));
-            WriteProgramFiles(*comp, ctx);
+            compiler::WriteConstantList(*comp, ctx);
+            compiler::WriteCommandList(*comp, ctx);
+            benchmark::DoNotOptimize(compiler::ShowConstants(*comp));
+            benchmark::DoNotOptimize(compiler::ShowModulePrograms(*comp));
+            compiler::WriteProgramFiles(*comp, ctx);
         }
     }
     state.counters["errors"] = comp->ErrorCount;

@@ -193,14 +193,14 @@ const bus::ProgramImage& CompiledProgram()
             "#SPEED=12.5\n#POS=1000\n"
             "MotorEnable(1)\nLabel(1, TOP)\nSetVmax(1, SPEED)\nSetXdest(1, POS)\nJump(1, TOP)\n"
             "MotorEnable(0)\nLabel(0, LOOP)\nWaitTime(0, 250)\nJump(0, LOOP)\nEnd(0)\n";
-        SilentCompileHost host;
-        auto comp = std::make_unique<CComp>();
+        compiler::SilentCompileHost host;
+        auto comp = std::make_unique<compiler::CComp>();
         comp->ZeroRecords();
-        comp->Compile(SplitProgramText(kProgram), host);
+        comp->Compile(compiler::SplitProgramText(kProgram), host);
         Require(comp->ErrorCount == 0);
         bus::ProgramImage out;
         for (std::size_t m = 0; m < bus::kModuleCount; ++m) {
-            const auto n = std::min<std::size_t>(comp->RecordsPerModule[m], kRecordsPerArea);
+            const auto n = std::min<std::size_t>(comp->RecordsPerModule[m], compiler::kRecordsPerArea);
             out.modules[m].assign(comp->Records[m].begin(),
                                   comp->Records[m].begin() + static_cast<std::ptrdiff_t>(n));
         }

@@ -10,6 +10,14 @@
 
 #include "compiler/output.h"
 
+using compiler::CComp;
+using compiler::CompileHost;
+using compiler::kMaxCommandsPerModule;
+using compiler::kMaxErrors;
+using compiler::kModuleCount;
+using compiler::kRecordsPerArea;
+using compiler::OutputContext;
+
 namespace {
 
 class ReportSink : public CompileHost {
@@ -52,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     comp->ZeroRecords();
     ReportSink host;
-    comp->Compile(SplitProgramText(text), host);
+    comp->Compile(compiler::SplitProgramText(text), host);
 
     // What a compile promises whatever the text.
     if (comp->ErrorCount > static_cast<uint32_t>(kMaxErrors)) std::abort();
@@ -66,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (stored != comp->TotalCommands) std::abort();
 
     const OutputContext ctx{BuildDir(), "fuzz.txt", "2026-12-17", "12:00:00"};
-    WriteConstantList(*comp, ctx);
-    WriteCommandList(*comp, ctx);
-    ShowConstants(*comp);
-    ShowModulePrograms(*comp);
-    WriteProgramFiles(*comp, ctx);
+    compiler::WriteConstantList(*comp, ctx);
+    compiler::WriteCommandList(*comp, ctx);
+    compiler::ShowConstants(*comp);
+    compiler::ShowModulePrograms(*comp);
+    compiler::WriteProgramFiles(*comp, ctx);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "common/numtext.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +116,72 @@ std::optional<float> ParseCommaFloat(std::string_view text) {
     }
     f = static_cast<float>(d);
     return negative ? -f : f;
+}
+
+std::optional<double> ParseUserFloat(std::string_view text, std::string_view decimalSeparators) {
+    bool negative = false;
+    const std::string_view body = TakeSign(text, negative);
+    std::string plain;  // the number with "." as separator, for from_chars
+    plain.reserve(body.size() + 1);
+
+    // The mantissa, and where its first non-zero digit stands: that tells a
+    // value too large from one too small when from_chars finds it out of range.
+    std::size_t i = 0;
+    int digits = 0;
+    bool point = false;
+    bool nonZero = false;
+    int64_t wholeDigits = 0;
+    int64_t zerosAfterPoint = 0;
+    for (; i < body.size(); ++i) {
+        const char c = body[i];
+        if (IsDigit(c)) {
+            ++digits;
+            plain.push_back(c);
+            if (!point) {
+                if (nonZero || c != '0') ++wholeDigits;
+            } else if (!nonZero && c == '0') {
+                ++zerosAfterPoint;
+            }
+            nonZero |= c != '0';
+        } else if (!point && decimalSeparators.find(c) != std::string_view::npos) {
+            point = true;
+            plain.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const int64_t lead = wholeDigits > 0 ? wholeDigits - 1 : -zerosAfterPoint - 1;  // power of ten
+
+    // The exponent.
+    int64_t exponent = 0;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        bool negativeExponent = false;
+        const std::string_view rest = TakeSign(body.substr(i + 1), negativeExponent);
+        std::size_t k = 0;
+        while (k < rest.size() && IsDigit(rest[k])) {
+            exponent = std::min<int64_t>(exponent * 10 + (rest[k] - '0'), 1'000'000'000);
+            ++k;
+        }
+        if (k == 0) return std::nullopt;
+        if (negativeExponent) exponent = -exponent;
+        plain += 'e';
+        plain += std::to_string(exponent);
+        i = body.size() - rest.size() + k;
+    }
+    if (i != body.size()) return std::nullopt;
+
+    const char* first = plain.data();
+    const char* last = plain.data() + plain.size();
+    double value = 0.0;
+    const auto r = std::from_chars(first, last, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (nonZero && lead + exponent >= 0) return std::nullopt;
+        value = 0.0;
+    } else if (r.ec != std::errc() || r.ptr != last) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace numtext

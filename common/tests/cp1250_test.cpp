@@ -30,6 +30,10 @@ TEST(Cp1250, PolishLettersAndUnassignedBytes) {
 }
 
 TEST(Cp1250, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    // Latin-1 letters the code page lacks get no near letter: "ñ" is not "ń".
+    EXPECT_EQ(cp1250::FromUtf8("Espa\u00F1a"), "Espa?a");
+    EXPECT_EQ(cp1250::FromUnicode(U'\u00D1'), '?');  // Ñ
+    EXPECT_EQ(cp1250::FromUnicode(U'\u00E0'), '?');  // à
     EXPECT_EQ(cp1250::FromUtf8("a\u65E5b"), "a?b");        // CJK
     EXPECT_EQ(cp1250::FromUtf8("x\xF0\x9F\x98\x80y"), "x?y");  // emoji
     EXPECT_EQ(cp1250::FromUtf8("\xC3"), "?");              // truncated sequence

@@ -74,3 +74,58 @@ TEST(NumText, FloatConversionsUseTheDecimalComma) {
     ASSERT_TRUE(ParseCommaFloat(tiny).has_value());
     EXPECT_EQ(*ParseCommaFloat(tiny), 0.0f);
 }
+
+TEST(NumText, UserFloatIsStrict) {
+    using numtext::kCommaOrPoint;
+    using numtext::ParseUserFloat;
+    struct Case { const char* text; std::string_view separators; std::optional<double> value; };
+    const Case cases[] = {
+        {"1,5", ",", 1.5},
+        {"1.5", ",", std::nullopt},          // only the given separator
+        {"1.5", ".", 1.5},
+        {"1,5", kCommaOrPoint, 1.5},
+        {"1.5", kCommaOrPoint, 1.5},
+        {"1,5.5", kCommaOrPoint, std::nullopt},  // one separator at most
+        {"1,5,5", ",", std::nullopt},
+        {"-0,25", ",", -0.25},
+        {"+7", ",", 7.0},
+        {",5", ",", 0.5},
+        {"5,", ",", 5.0},
+        {"2,5e3", ",", 2500.0},
+        {"2,5E-3", ",", 0.0025},
+        {"1e+2", ",", 100.0},
+        {"5,e3", ",", 5000.0},
+        {"4e-320", ",", 4e-320},                // subnormal
+        {"123456789,125", ",", 123456789.125},
+        {"", ",", std::nullopt},
+        {",", ",", std::nullopt},               // no digit
+        {"-", ",", std::nullopt},
+        {"e5", ",", std::nullopt},
+        {",e5", ",", std::nullopt},
+        {"1e", ",", std::nullopt},              // exponent without digits
+        {"1e+", ",", std::nullopt},
+        {"1e5,5", ",", std::nullopt},
+        {"--1", ",", std::nullopt},
+        {" 1", ",", std::nullopt},
+        {"1 ", ",", std::nullopt},
+        {"1 000", ",", std::nullopt},           // no grouping
+        {"1.000,5", ",", std::nullopt},
+        {"nan", kCommaOrPoint, std::nullopt},
+        {"inf", kCommaOrPoint, std::nullopt},
+        {"-infinity", kCommaOrPoint, std::nullopt},
+        {"0x10", kCommaOrPoint, std::nullopt},
+        {"1f", ",", std::nullopt},
+        {"1e308", ",", 1e308},
+        {"1e309", ",", std::nullopt},           // beyond double
+        {"-1e309", ",", std::nullopt},
+        {"0,001e309", ",", 1e306},
+        {"1e99999999999999999999", ",", std::nullopt},
+        {"1e-400", ",", 0.0},                   // too small: zero
+        {"0e999999", ",", 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseUserFloat(c.text, c.separators), c.value) << c.text << " with " << c.separators;
+    }
+    EXPECT_TRUE(std::signbit(*ParseUserFloat("-0", ",")));
+    EXPECT_TRUE(std::signbit(*ParseUserFloat("-1e-400", ",")));
+}

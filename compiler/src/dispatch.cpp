@@ -1,47 +1,58 @@
 // Command table, dispatcher and record allocation.
 #include <cmath>
+#include <iterator>
 
 #include "common/numtext.h"
 #include "compiler/comp.h"
 
-const std::array<FunctionEntry, kFunctionCount> FunctionTable = {{
-    {0, "CfgDriver", 2, "ii", &CComp::EncodeCfgDriver},
-    {1, "SetVmin", 2, "ig", &CComp::EncodeSetVmin},
-    {2, "SetVmax", 2, "ig", &CComp::EncodeSetVmax},
-    {3, "SetAmax", 2, "ig", &CComp::EncodeSetAmax},
-    {4, "MotorEnable", 1, "i", &CComp::EncodeMotorEnable},
-    {5, "MotorDisable", 1, "i", &CComp::EncodeMotorDisable},
-    {6, "SetVdest", 2, "ig", &CComp::EncodeSetVdest},
-    {7, "SetXdest", 2, "ig", &CComp::EncodeSetXdest},
-    {8, "GoHome", 2, "ig", &CComp::EncodeGoHome},
-    {9, "Brake", 1, "i", &CComp::EncodeBrake},
-    {10, "Stop", 1, "i", &CComp::EncodeStop},
-    {11, "SetOut", 3, "iis", &CComp::EncodeSetOut},
-    {12, "SetVal", 3, "isi", &CComp::EncodeSetVal},
-    {13, "IncVal", 2, "is", &CComp::EncodeIncVal},
-    {14, "DecVal", 2, "is", &CComp::EncodeDecVal},
-    {15, "Label", 2, "is", &CComp::EncodeLabel},
-    {16, "Jump", 2, "is", &CComp::EncodeJump},
-    {17, "JumpInput", 4, "isis", &CComp::EncodeJumpInput},
-    {18, "JumpVal", 4, "issj", &CComp::EncodeJumpVal},
-    {19, "WaitTime", 2, "ij", &CComp::EncodeWaitTime},
-    {20, "WaitMsg", 2, "is", &CComp::EncodeWaitMsg},
-    {21, "WaitInput", 3, "iis", &CComp::EncodeWaitInput},
-    {22, "SendMsg", 2, "is", &CComp::EncodeSendMsg},
-    {23, "JumpNotVal", 4, "issj", &CComp::EncodeJumpNotVal},
-    {24, "Interrupt", 4, "isis", &CComp::EncodeInterrupt},
-    {25, "CfgPower", 2, "ii", &CComp::EncodeCfgPower},
-    {26, "End", 1, "i", &CComp::EncodeEnd},
-    {27, "JumpMsg", 3, "iss", &CComp::EncodeJumpMsg},
-    {28, "SetXmove", 2, "ig", &CComp::EncodeSetXmove},
-    {29, "Return", 1, "i", &CComp::EncodeReturn},
-    {30, "IntEnable", 2, "ii", &CComp::EncodeIntEnable},
-    {31, "IntDisable", 2, "ii", &CComp::EncodeIntDisable},
-    {32, "WriteMCoil", 4, "iiis", &CComp::EncodeWriteMCoil},
-    {33, "WriteMReg1", 4, "iiii", &CComp::EncodeWriteMReg1},
-    {34, "WriteMReg2", 4, "iiif", &CComp::EncodeWriteMReg2},
-    {35, "ResetX", 1, "i", &CComp::EncodeResetX},
-}};
+namespace compiler {
+namespace {
+
+// The encoder of each command, at its opcode.
+struct EncoderEntry {
+    Opcode Op;
+    Encoder Encode;
+};
+
+constexpr EncoderEntry kEncoders[] = {
+    {OpCfgDriver, &CComp::EncodeCfgDriver},   {OpSetVmin, &CComp::EncodeSetVmin},
+    {OpSetVmax, &CComp::EncodeSetVmax},       {OpSetAmax, &CComp::EncodeSetAmax},
+    {OpMotorEnable, &CComp::EncodeMotorEnable}, {OpMotorDisable, &CComp::EncodeMotorDisable},
+    {OpSetVdest, &CComp::EncodeSetVdest},     {OpSetXdest, &CComp::EncodeSetXdest},
+    {OpGoHome, &CComp::EncodeGoHome},         {OpBrake, &CComp::EncodeBrake},
+    {OpStop, &CComp::EncodeStop},             {OpSetOut, &CComp::EncodeSetOut},
+    {OpSetVal, &CComp::EncodeSetVal},         {OpIncVal, &CComp::EncodeIncVal},
+    {OpDecVal, &CComp::EncodeDecVal},         {OpLabel, &CComp::EncodeLabel},
+    {OpJump, &CComp::EncodeJump},             {OpJumpInput, &CComp::EncodeJumpInput},
+    {OpJumpVal, &CComp::EncodeJumpVal},       {OpWaitTime, &CComp::EncodeWaitTime},
+    {OpWaitMsg, &CComp::EncodeWaitMsg},       {OpWaitInput, &CComp::EncodeWaitInput},
+    {OpSendMsg, &CComp::EncodeSendMsg},       {OpJumpNotVal, &CComp::EncodeJumpNotVal},
+    {OpInterrupt, &CComp::EncodeInterrupt},   {OpCfgPower, &CComp::EncodeCfgPower},
+    {OpEnd, &CComp::EncodeEnd},               {OpJumpMsg, &CComp::EncodeJumpMsg},
+    {OpSetXmove, &CComp::EncodeSetXmove},     {OpReturn, &CComp::EncodeReturn},
+    {OpIntEnable, &CComp::EncodeIntEnable},   {OpIntDisable, &CComp::EncodeIntDisable},
+    {OpWriteMCoil, &CComp::EncodeWriteMCoil}, {OpWriteMReg1, &CComp::EncodeWriteMReg1},
+    {OpWriteMReg2, &CComp::EncodeWriteMReg2}, {OpResetX, &CComp::EncodeResetX},
+};
+static_assert(std::size(kEncoders) == kCommandInfo.size(), "one encoder for each command");
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kEncoders); ++i) {
+        if (kEncoders[i].Op != i) return false;
+    }
+    return true;
+}(), "the encoders stand at their opcodes");
+
+}  // namespace
+
+// The shared command table with the encoders beside it.
+const std::array<FunctionEntry, kFunctionCount> FunctionTable = [] {
+    std::array<FunctionEntry, kFunctionCount> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandInfo& info = kCommandInfo[i];
+        table[i] = {info.Id, info.Name, info.ParamCount, info.Signature, kEncoders[i].Encode};
+    }
+    return table;
+}();
 
 bool CheckFloatRange(float x, float low, float high) {
     if (std::isnan(x)) return false;
@@ -87,7 +98,7 @@ bool ResolveRegister(SCommadn& cmd, int i) {
     if (!n) return false;
     cmd.ParamType[i] = 'i';
     cmd.IntValue[i] = *n;
-    cmd.ParamSource[i] = Register;
+    cmd.ParamSource[i] = ParamSource::Register;
     cmd.TextValue[i].clear();
     return true;
 }
@@ -99,7 +110,7 @@ bool IsRegisterWord(const SCommadn& cmd, int i) {
 }  // namespace
 
 uint8_t CComp::DispatchCommand(SCommadn& cmd) {
-    cmd.ParamSource.fill(Literal);
+    cmd.ParamSource.fill(ParamSource::Literal);
 
     // Constants declared above the command replace words that name them. A
     // string constant's text is looked up again further down the table.
@@ -169,7 +180,7 @@ uint8_t CComp::DispatchCommand(SCommadn& cmd) {
                 }
             } else if (t == 's' && cmd.TextValue[i] == "ain") {
                 cmd.ParamType[i] = 'i';
-                cmd.ParamSource[i] = AnalogIn;
+                cmd.ParamSource[i] = ParamSource::AnalogIn;
                 cmd.TextValue[i].clear();
                 --cmd.TextCount;
                 ++cmd.FloatCount;
@@ -222,3 +233,5 @@ ProgramRecord& CComp::CurrentRecord(const SCommadn& cmd) {
     const int32_t m = cmd.IntValue[0];
     return Records[m][RecordsPerModule[m] - 1];
 }
+
+}  // namespace compiler

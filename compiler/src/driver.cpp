@@ -7,55 +7,8 @@
 #include "compiler/comp.h"
 #include "compiler/output.h"
 
+namespace compiler {
 namespace {
-
-// Report texts of the error codes, as the user has always seen them (UTF-8
-// here, code page 1250 in the report). Codes absent here print no text.
-struct ErrorTextEntry {
-    uint8_t Code;
-    const char* Utf8;
-};
-
-constexpr ErrorTextEntry kErrorTexts[] = {
-    {2, "Niepoprawna nazwa (niedozwolony znak w nazwie)"},
-    {3, "Niepoprawna nazwa (nazwa nie może rozpoczyna sie od cyfry)"},
-    {4, "Parametr niejstnieje"},
-    {5, "Niepoprawny parametr liczbowy"},
-    {11, "Nierozpoznana funkcja (błędne użycie komentarza)"},
-    {12, "Brak nawiasu \"(\""},
-    {13, "Brak nazwy funkcji"},
-    {14, "Błędne użycie komentarza"},
-    {15, "Błędna deklaracja funkcji"},
-    {16, "Brak nawiasu \")\""},
-    {17, "Niedozwolony znak za deklaracją funkcji"},
-    {20, "Niepoprawny parametr liczbowy (zmiennoprzecinkowy)"},
-    {21, "Niepoprawny parametr liczbowy (stałoprzecinkowy)"},
-    {22, "Niedozwolony znak w parametrze"},
-    {23, "Błąd parametru"},
-    {26, "Błąd deklaracji (nazwa nie może rozpoczynać się od cyfry)"},
-    {31, "Błąd deklaracji stałej"},
-    {32, "Błąd parametru (niepoprawny znak)"},
-    {33, "Błąd parametru (niepoprawny znak)"},
-    {51, "Przekroczona liczba dostępnych funkcji"},
-    {52, "Podwójna deklaracja stałej (stała o tej samej nazwie już istnieje)"},
-    {53, "Przekroczona liczba dostepnych parametrów"},
-    {54, "Nieznana etykieta (brak zdefiniowanej etykiety)"},
-    {56, "Błędny adres modułu"},
-    {57, "Przekroczony zakres parametru"},
-    {58, "Niepoprawna wartość podziału sterownika"},
-    {59, "Nierozpoznany adres wyjścia"},
-    {60, "Nierozpoznany stan wejścia / wyjścia"},
-    {61, "Nierozpoznana zmienna w pamięci"},
-    {63, "Podwójna deklaracja etykiety (etykieta o tej samej nazwie już istnieje)"},
-    {64, "Przekroczona dopuszczalna długość etykiety"},
-    {65, "Nierozpoznany adres wejścia"},
-    {66, "Przekroczona dopuszczalna długość komunikatu"},
-    {67, "Nierozpoznany tryb wyzwalania"},
-    {68, "Błąd parametrów funkcji"},
-    {69, "Niepoprawna dafinicja stanu"},
-};
-
-constexpr const char* kFormulaError = "Błąd formuły matematycznej";  // codes 39..50
 
 // Texts of the report, converted once to code page 1250.
 struct ReportTexts {
@@ -84,13 +37,7 @@ constexpr int kTargetSize = 4;
 
 }  // namespace
 
-std::string CompileErrorText(uint8_t code) {
-    if (code >= 39 && code <= 50) return cp1250::FromUtf8(kFormulaError);
-    for (const auto& e : kErrorTexts) {
-        if (e.Code == code) return cp1250::FromUtf8(e.Utf8);
-    }
-    return {};
-}
+std::string CompileErrorText(uint8_t errorCode) { return cp1250::FromUtf8(code::Utf8Text(errorCode)); }
 
 void CComp::FileError(int32_t line, uint8_t errorCode) {
     if (ErrorCount >= static_cast<uint32_t>(kMaxErrors)) return;
@@ -232,3 +179,5 @@ void CComp::Report(int32_t lineCount, CompileHost& host) {
     host.AddReportLine(dashes);
     host.AddReportLine(ErrorCount != 0 ? t.Failure : t.Success);
 }
+
+}  // namespace compiler

@@ -9,18 +9,8 @@
 
 #include "compiler/comp.h"
 
+namespace compiler {
 namespace {
-
-// Encoder results beyond those named in the shared code table.
-constexpr uint8_t kBadDivision = 58;
-constexpr uint8_t kBadOutput = 59;
-constexpr uint8_t kBadState = 60;
-constexpr uint8_t kBadVariable = 61;
-constexpr uint8_t kDuplicateLabel = 63;
-constexpr uint8_t kBadInput = 65;
-constexpr uint8_t kLongMessage = 66;
-constexpr uint8_t kBadEdge = 67;
-constexpr uint8_t kBadCoilState = 69;
 
 constexpr std::size_t kMaxNameLength = 4;  // labels and messages
 
@@ -88,14 +78,14 @@ uint8_t PutWord(ProgramRecord& rec, std::size_t at, std::span<const Word> words,
 
 // A memory variable into byte 2: register $50..$101 or a variable word.
 uint8_t PutVariable(ProgramRecord& rec, const SCommadn& cmd, int k, bool jumpWords) {
-    if (cmd.ParamSource[k] == Register) {
+    if (cmd.ParamSource[k] == ParamSource::Register) {
         if (!CheckIntRange(cmd.IntValue[k], 50, 101)) return code::OutOfRange;
         rec[2] = static_cast<uint8_t>(cmd.IntValue[k]);
         return code::Encoded;
     }
     auto v = FindWord(kMemoryWords, cmd.TextValue[k]);
     if (!v && jumpWords) v = FindWord(kJumpOnlyWords, cmd.TextValue[k]);
-    if (!v) return kBadVariable;
+    if (!v) return code::BadVariable;
     rec[2] = *v;
     return code::Encoded;
 }
@@ -104,14 +94,14 @@ uint8_t PutVariable(ProgramRecord& rec, const SCommadn& cmd, int k, bool jumpWor
 // the target's record index). An empty name, left by a $N reference, would
 // match any other empty name, so it is refused like a too long one.
 uint8_t PutTarget(ProgramRecord& rec, const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength) return code::EmptyLabel;
+    if (name.empty() || name.size() > kMaxNameLength) return code::BadLabel;
     for (std::size_t i = 0; i < name.size(); ++i) rec[7 + i] = static_cast<uint8_t>(name[i]);
     return code::Encoded;
 }
 
 // A message: its length into byte 2, its characters from byte 3 on.
 uint8_t PutMessage(ProgramRecord& rec, const std::string& msg) {
-    if (msg.size() > kMaxNameLength) return kLongMessage;
+    if (msg.size() > kMaxNameLength) return code::LongMessage;
     rec[2] = static_cast<uint8_t>(msg.size());
     for (std::size_t i = 0; i < msg.size(); ++i) rec[3 + i] = static_cast<uint8_t>(msg[i]);
     return code::Encoded;
@@ -134,17 +124,17 @@ uint8_t EncodeValue(CComp& comp, SCommadn& cmd, uint8_t opcode, float low, float
     cmd.FloatValue[1] = value;
     cmd.ParamType[1] = 'f';
     switch (cmd.ParamSource[1]) {
-    case Literal:
+    case ParamSource::Literal:
         if (!CheckFloatRange(value, low, high)) return code::OutOfRange;
         PutFloat32(*rec, 2, value);
         break;
-    case Register:
+    case ParamSource::Register:
         if (!IsEvenRegister(cmd.IntValue[1])) return code::OutOfRange;
-        (*rec)[10] = Register;
+        (*rec)[10] = static_cast<uint8_t>(ParamSource::Register);
         PutInt32(*rec, 2, cmd.IntValue[1]);
         break;
     default:
-        (*rec)[10] = cmd.ParamSource[1];
+        (*rec)[10] = static_cast<uint8_t>(cmd.ParamSource[1]);
         break;
     }
     return code::Encoded;
@@ -174,7 +164,7 @@ uint8_t EncodeCompareJump(CComp& comp, const SCommadn& cmd, uint8_t opcode) {
     return Sequence([&] { return PutVariable(*rec, cmd, 2, true); },
                     [&] {
                         const int32_t v = cmd.IntValue[3];
-                        if (cmd.ParamSource[3] == Register) {
+                        if (cmd.ParamSource[3] == ParamSource::Register) {
                             if (!CheckIntRange(v, 50, 101)) return code::OutOfRange;
                             (*rec)[6] = static_cast<uint8_t>(v);
                         } else {
@@ -191,7 +181,7 @@ uint8_t EncodeInputJump(CComp& comp, const SCommadn& cmd, uint8_t opcode, std::s
                         uint8_t wordError) {
     ProgramRecord* rec = Begin(comp, cmd, opcode);
     if (!rec) return code::BadModule;
-    return Sequence([&] { return PutByte(*rec, 2, cmd.IntValue[2], 1, 16, kBadInput); },
+    return Sequence([&] { return PutByte(*rec, 2, cmd.IntValue[2], 1, 16, code::BadInput); },
                     [&] { return PutWord(*rec, 3, words, cmd.TextValue[3], wordError); },
                     [&] { return PutTarget(*rec, cmd.TextValue[1]); });
 }
@@ -201,13 +191,13 @@ uint8_t EncodePinState(CComp& comp, const SCommadn& cmd, uint8_t opcode, uint8_t
     ProgramRecord* rec = Begin(comp, cmd, opcode);
     if (!rec) return code::BadModule;
     return Sequence([&] { return PutByte(*rec, 2, cmd.IntValue[1], 1, 16, numberError); },
-                    [&] { return PutWord(*rec, 3, kStateWords, cmd.TextValue[2], kBadState); });
+                    [&] { return PutWord(*rec, 3, kStateWords, cmd.TextValue[2], code::BadState); });
 }
 
 uint8_t EncodeInterruptSwitch(CComp& comp, const SCommadn& cmd, uint8_t opcode) {
     ProgramRecord* rec = Begin(comp, cmd, opcode);
     if (!rec) return code::BadModule;
-    return PutByte(*rec, 2, cmd.IntValue[1], 1, 16, kBadInput);
+    return PutByte(*rec, 2, cmd.IntValue[1], 1, 16, code::BadInput);
 }
 
 uint8_t EncodeMessage(CComp& comp, const SCommadn& cmd, uint8_t opcode) {
@@ -257,11 +247,11 @@ uint8_t CComp::EncodeCfgDriver(SCommadn& cmd, uint8_t opcode) {
             return code::Encoded;
         }
     }
-    return kBadDivision;
+    return code::BadDivision;
 }
 
-uint8_t CComp::EncodeSetOut(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, kBadOutput); }
-uint8_t CComp::EncodeWaitInput(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, kBadInput); }
+uint8_t CComp::EncodeSetOut(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, code::BadOutput); }
+uint8_t CComp::EncodeWaitInput(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, code::BadInput); }
 
 uint8_t CComp::EncodeSetVal(SCommadn& cmd, uint8_t opcode) { return EncodeVariable(*this, cmd, opcode, true); }
 uint8_t CComp::EncodeIncVal(SCommadn& cmd, uint8_t opcode) { return EncodeVariable(*this, cmd, opcode, false); }
@@ -282,9 +272,9 @@ uint8_t CComp::EncodeLabel(SCommadn& cmd, uint8_t opcode) {
     if (LabelCount < LabelTable.size()) LabelTable[LabelCount++] = SLabels{module, index, name};
 
     // An empty name (a $N reference) is refused: jumps cannot name it.
-    if (name.empty() || name.size() > kMaxNameLength) return code::EmptyLabel;
+    if (name.empty() || name.size() > kMaxNameLength) return code::BadLabel;
     for (uint32_t i = 0; i < earlier; ++i) {
-        if (LabelTable[i].Module == module && LabelTable[i].Name == name) return kDuplicateLabel;
+        if (LabelTable[i].Module == module && LabelTable[i].Name == name) return code::DuplicateLabel;
     }
     return code::Encoded;
 }
@@ -296,11 +286,11 @@ uint8_t CComp::EncodeJump(SCommadn& cmd, uint8_t opcode) {
 }
 
 uint8_t CComp::EncodeJumpInput(SCommadn& cmd, uint8_t opcode) {
-    return EncodeInputJump(*this, cmd, opcode, kStateWords, kBadState);
+    return EncodeInputJump(*this, cmd, opcode, kStateWords, code::BadState);
 }
 
 uint8_t CComp::EncodeInterrupt(SCommadn& cmd, uint8_t opcode) {
-    return EncodeInputJump(*this, cmd, opcode, kEdgeWords, kBadEdge);
+    return EncodeInputJump(*this, cmd, opcode, kEdgeWords, code::BadEdge);
 }
 
 uint8_t CComp::EncodeJumpVal(SCommadn& cmd, uint8_t opcode) { return EncodeCompareJump(*this, cmd, opcode); }
@@ -318,9 +308,9 @@ uint8_t CComp::EncodeWaitTime(SCommadn& cmd, uint8_t opcode) {
     ProgramRecord* rec = Begin(*this, cmd, opcode);
     if (!rec) return code::BadModule;
     const int32_t v = cmd.IntValue[1];
-    if (cmd.ParamSource[1] == Register) {
+    if (cmd.ParamSource[1] == ParamSource::Register) {
         if (!IsEvenRegister(v)) return code::OutOfRange;
-        (*rec)[10] = Register;
+        (*rec)[10] = static_cast<uint8_t>(ParamSource::Register);
     } else if (!InRange(v, 0, 999999)) {
         return code::OutOfRange;
     }
@@ -346,7 +336,7 @@ uint8_t CComp::EncodeWriteMCoil(SCommadn& cmd, uint8_t opcode) {
     ProgramRecord* rec = Begin(*this, cmd, opcode);
     if (!rec) return code::BadModule;
     return Sequence([&] { return PutModbusAddress(*rec, cmd); },
-                    [&] { return PutWord(*rec, 5, kCoilWords, cmd.TextValue[3], kBadCoilState); });
+                    [&] { return PutWord(*rec, 5, kCoilWords, cmd.TextValue[3], code::BadCoilState); });
 }
 
 uint8_t CComp::EncodeWriteMReg1(SCommadn& cmd, uint8_t opcode) {
@@ -375,3 +365,5 @@ uint8_t CComp::EncodeWriteMReg2(SCommadn& cmd, uint8_t opcode) {
     }
     return code::Encoded;
 }
+
+}  // namespace compiler

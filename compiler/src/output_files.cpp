@@ -11,6 +11,7 @@
 #include "compiler/formats.h"
 #include "compiler/output.h"
 
+namespace compiler {
 namespace {
 
 // Every line of the text files ends with CR LF CR, as the files have always
@@ -136,14 +137,14 @@ WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx) {
         for (int p = 0; p < cmd.ParamCount && p < kMaxCallParams; ++p) {
             const std::string head = "         Parametr[" + std::to_string(p + 1);
             const char type = cmd.ParamType[p];
-            const uint8_t source = cmd.ParamSource[p];
-            if (type == 'i' && source == Literal) {
+            const ParamSource source = cmd.ParamSource[p];
+            if (type == 'i' && source == ParamSource::Literal) {
                 f.Line(head + "] - Integer  : " + std::to_string(cmd.IntValue[p]));
-            } else if (type == 'i' && source == Register) {
+            } else if (type == 'i' && source == ParamSource::Register) {
                 f.Line(head + "] - Register : " + std::to_string(cmd.IntValue[p]));
-            } else if (type == 'f' && source == Literal) {
+            } else if (type == 'f' && source == ParamSource::Literal) {
                 f.Line(head + "] - Float    : " + Fixed(cmd.FloatValue[p], 3));
-            } else if (type == 'f' && source == Register) {
+            } else if (type == 'f' && source == ParamSource::Register) {
                 f.Line(head + "] - Register : " + Fixed(cmd.FloatValue[p], 0));
             } else if (type == 's') {
                 f.Line(head + "] - String   : " + cmd.TextValue[p]);
@@ -167,3 +168,5 @@ std::string NotWrittenLine() {
     return cp1250::FromUtf8(
         "Pliki program_data.kqp i program.txt nie zostały zapisane z powodu błędów kompilacji");
 }
+
+}  // namespace compiler

@@ -7,15 +7,16 @@
 #include "compiler/formats.h"
 #include "compiler/output.h"
 
+namespace compiler {
 namespace {
 
 std::string PreviewParam(const SCommadn& cmd, int p) {
     const char type = cmd.ParamType[p];
-    const uint8_t source = cmd.ParamSource[p];
-    if (type == 'f' && source == Literal) return FormatFixed(cmd.FloatValue[p], 7, 3);
-    if (type == 'f' && source == Register) return "$" + FormatFixed(cmd.FloatValue[p], 7, 0);
-    if (type == 'i' && source == Literal) return std::to_string(cmd.IntValue[p]);
-    if (type == 'i' && source == Register) return "$" + std::to_string(cmd.IntValue[p]);
+    const ParamSource source = cmd.ParamSource[p];
+    if (type == 'f' && source == ParamSource::Literal) return FormatFixed(cmd.FloatValue[p], 7, 3);
+    if (type == 'f' && source == ParamSource::Register) return "$" + FormatFixed(cmd.FloatValue[p], 7, 0);
+    if (type == 'i' && source == ParamSource::Literal) return std::to_string(cmd.IntValue[p]);
+    if (type == 'i' && source == ParamSource::Register) return "$" + std::to_string(cmd.IntValue[p]);
     if (type == 's') return cmd.TextValue[p];
     return {};  // the analog input shows as an empty place
 }
@@ -68,3 +69,5 @@ std::vector<std::string> SplitProgramText(std::string_view text) {
     if (lines.empty()) lines.emplace_back();
     return lines;
 }
+
+}  // namespace compiler

@@ -10,16 +10,17 @@
 #include "common/numtext.h"
 #include "compiler/comp.h"
 
+namespace compiler {
 namespace {
 
 // Results of CheckName / CheckParamName.
 constexpr uint8_t kNameValid = 1;
-constexpr uint8_t kNameBadChar = 2;
-constexpr uint8_t kNameLeadingDigit = 3;
+constexpr uint8_t kNameBadChar = code::BadNameChar;
+constexpr uint8_t kNameLeadingDigit = code::NameLeadingDigit;
 
 // Results of ClassifyParam.
-constexpr uint8_t kClassEmpty = 4;
-constexpr uint8_t kClassBadNumber = 5;
+constexpr uint8_t kClassEmpty = code::NoParameter;
+constexpr uint8_t kClassBadNumber = code::BadNumberParameter;
 constexpr uint8_t kClassBadNameChar = 6;
 constexpr uint8_t kClassNameDigit = 7;
 constexpr uint8_t kClassFormula = 8;
@@ -166,11 +167,11 @@ uint8_t CComp::ParseLine(const std::string& line, SCommadn& cmd) {
     // The command name runs up to the first "(".
     std::size_t open = 0;
     while (open < size && line[open] != '(') {
-        if (line[open] == '%' && open + 1 < size) return 11;
+        if (line[open] == '%' && open + 1 < size) return code::CommentInName;
         ++open;
     }
-    if (open == size) return 12;
-    if (open == 0) return 13;
+    if (open == size) return code::NoOpenParen;
+    if (open == 0) return code::NoCommandName;
     const std::string name = line.substr(0, open);
 
     // The parameters, from the "(" up to the first ")".
@@ -194,28 +195,28 @@ uint8_t CComp::ParseLine(const std::string& line, SCommadn& cmd) {
     std::size_t pos = open;
     for (; pos < size && line[pos] != ')'; ++pos) {
         const char c = line[pos];
-        if (c == '%') return 14;
+        if (c == '%') return code::CommentInParameters;
         if (c == ',') {
-            if (!storeParam()) return 15;
+            if (!storeParam()) return code::TooManyParameters;
             continue;
         }
         if (!IsDigit(c) && c != '-' && c != '+' && c != '(' && c != '.' && c != '*' && c != '/') isNumber = 0;
         if (c == '.') hasPoint = 1;
         if (c != '(') text.push_back(c);
     }
-    if (pos == size) return 16;
+    if (pos == size) return code::NoCloseParen;
     const std::size_t close = pos;
     // A "(" right before the ")" closes no parameter: "()" is an empty list,
     // and so is the tail of "Foo(1,()", which keeps its one parameter.
-    if (line[close - 1] != '(' && !storeParam()) return 15;
-    if (close + 1 < size && line[close + 1] != '%') return 17;
+    if (line[close - 1] != '(' && !storeParam()) return code::TooManyParameters;
+    if (close + 1 < size && line[close + 1] != '%') return code::JunkAfterCall;
 
     cmd.ParamType.fill('*');
     switch (CheckName(name)) {
     case kNameBadChar:
-        return 18;
+        return code::BadCommandNameChar;
     case kNameLeadingDigit:
-        return 19;
+        return code::CommandNameLeadingDigit;
     default:
         break;
     }
@@ -226,22 +227,22 @@ uint8_t CComp::ParseLine(const std::string& line, SCommadn& cmd) {
         const STempCommandParam& p = TempParamTable[k];
         if (p.IsNumber && p.HasPoint) {
             const auto v = ToFloat(p.Text);
-            if (!v) return 20;
+            if (!v) return code::BadFloatParameter;
             cmd.FloatValue[k] = *v;
             cmd.ParamType[k] = 'f';
             ++cmd.FloatCount;
         } else if (p.IsNumber) {
             const auto v = ToInt(p.Text);
-            if (!v) return 21;
+            if (!v) return code::BadIntParameter;
             cmd.IntValue[k] = *v;
             cmd.ParamType[k] = 'i';
             ++cmd.IntCount;
         } else {
             switch (CheckParamName(p.Text)) {
             case kNameBadChar:
-                return 22;
+                return code::BadParameterChar;
             case kNameLeadingDigit:
-                return 23;
+                return code::ParameterLeadingDigit;
             default:
                 break;
             }
@@ -297,13 +298,13 @@ uint8_t ParseConstant(CComp& comp, const std::string& line, SCommadn& cmd) {
     std::string value = eq == std::string::npos ? std::string() : body.substr(eq);
     const bool hasPoint = value.find('.') != std::string::npos;
 
-    if (nameText.size() < 2) return 33;
+    if (nameText.size() < 2) return code::BadConstantName;
     const std::string name = nameText.substr(1);
     switch (CComp::CheckName(name)) {
     case kNameBadChar:
-        return 25;
+        return code::BadConstantNameChar;
     case kNameLeadingDigit:
-        return 26;
+        return code::ConstantNameLeadingDigit;
     default:
         break;
     }
@@ -313,12 +314,12 @@ uint8_t ParseConstant(CComp& comp, const std::string& line, SCommadn& cmd) {
 
     switch (CComp::ClassifyParam(value)) {
     case kClassEmpty:
-        return 31;
+        return code::NoConstantValue;
     case kClassBadNumber:
-        return 32;
+        return code::BadConstantNumber;
     case kClassBadNameChar:
     case kClassNameDigit:
-        return 33;
+        return code::BadConstantName;
     case kClassName:
         cmd.TextValue[0] = value;
         cmd.ParamType[1] = 's';
@@ -326,14 +327,14 @@ uint8_t ParseConstant(CComp& comp, const std::string& line, SCommadn& cmd) {
     case kClassNumber:
         if (!hasPoint) {
             const auto v = ToInt(value);
-            if (!v) return 28;
+            if (!v) return code::BadIntConstant;
             cmd.IntValue[0] = *v;
             cmd.ParamType[1] = 'i';
             return code::Constant;
         } else {
-            if (value.back() == '.') return 29;
+            if (value.back() == '.') return code::ConstantEndsWithPoint;
             const auto v = ToFloat(value);
-            if (!v) return 30;
+            if (!v) return code::BadFloatConstant;
             cmd.FloatValue[0] = *v;
             cmd.ParamType[1] = 'f';
             return code::Constant;
@@ -347,30 +348,30 @@ uint8_t ParseConstant(CComp& comp, const std::string& line, SCommadn& cmd) {
 
 uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
     const std::size_t size = formula.size();
-    if (size == 0) return 39;
+    if (size == 0) return code::FormulaBadChar;
 
     // The form of the text, checked in this order over the whole text.
     for (char c : formula) {
-        if (!IsDigit(c) && !IsOperator(c) && c != '.' && c != ',') return 39;
+        if (!IsDigit(c) && !IsOperator(c) && c != '.' && c != ',') return code::FormulaBadChar;
     }
-    if (formula[0] == '*' || formula[0] == '/') return 40;
+    if (formula[0] == '*' || formula[0] == '/') return code::FormulaLeadingMulDiv;
     {
         const char c = formula.back();
-        if (IsOperator(c) || c == '.') return 41;
+        if (IsOperator(c) || c == '.') return code::FormulaTrailingOperator;
     }
     for (std::size_t i = 0; i + 1 < size; ++i) {
         const char a = formula[i];
         const char b = formula[i + 1];
-        if (a == '*' && b == '/') return 42;
-        if (a == '*' && b == '*') return 43;
-        if (a == '/' && b == '/') return 44;
-        if (a == '/' && b == '*') return 45;
+        if (a == '*' && b == '/') return code::FormulaMulThenDiv;
+        if (a == '*' && b == '*') return code::FormulaMulThenMul;
+        if (a == '/' && b == '/') return code::FormulaDivThenDiv;
+        if (a == '/' && b == '*') return code::FormulaDivThenMul;
     }
     {
         bool digitSeen = false;
         for (char c : formula) {
             if (IsDigit(c)) digitSeen = true;
-            if ((c == '*' || c == '/') && !digitSeen) return 46;
+            if ((c == '*' || c == '/') && !digitSeen) return code::FormulaMulDivBeforeDigit;
         }
     }
 
@@ -406,17 +407,17 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
             const auto v = ToFloat(number);
             // A text with no operator after its first number (a signed
             // number after sign folding) is that number.
-            if (!v || (pending != 0 && !Apply(acc, pending, *v))) return 50;
+            if (!v || (pending != 0 && !Apply(acc, pending, *v))) return code::FormulaResult;
             if (pending == 0) acc = *v;
             break;
         }
         const bool signFollows = (c == '*' || c == '/') && i + 1 < folded.size() && IsSign(folded[i + 1]);
         const auto v = ToFloat(number);
         if (pending == 0) {
-            if (!v) return 47;
+            if (!v) return code::FormulaFirstNumber;
             acc = *v;
         } else if (!v || !Apply(acc, pending, *v)) {
-            return signFollows ? 48 : 49;
+            return signFollows ? code::FormulaSignedOperand : code::FormulaOperand;
         }
         pending = c;
         number.clear();
@@ -430,9 +431,11 @@ uint8_t CComp::EvaluateFormula(const std::string& formula, SCommadn& cmd) {
         cmd.ParamType[1] = 'f';
     } else {
         const float t = std::trunc(acc);
-        if (!(t >= -2147483648.0f && t < 2147483648.0f)) return 50;
+        if (!(t >= -2147483648.0f && t < 2147483648.0f)) return code::FormulaResult;
         cmd.IntValue[0] = static_cast<int32_t>(t);
         cmd.ParamType[1] = 'i';
     }
     return code::FormulaConstant;
 }
+
+}  // namespace compiler

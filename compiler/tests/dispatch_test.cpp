@@ -5,6 +5,7 @@
 
 #include "compiler/comp.h"
 
+namespace compiler {
 namespace {
 
 using Param = std::variant<int32_t, float, std::string>;
@@ -54,13 +55,6 @@ TEST_F(Dispatch, FreshStateIsAllZero) {
         EXPECT_EQ(comp->ModuleFound[m], 0);
         EXPECT_EQ(comp->RecordsPerModule[m], 0u);
     }
-    EXPECT_EQ(FunctionTable.size(), 36u);
-    for (size_t i = 0; i < FunctionTable.size(); ++i) {
-        EXPECT_EQ(FunctionTable[i].Id, i);
-        EXPECT_EQ(FunctionTable[i].Name, kCommandInfo[i].Name);
-        EXPECT_EQ(FunctionTable[i].Signature, kCommandInfo[i].Signature);
-        EXPECT_EQ(FunctionTable[i].Signature.size(), FunctionTable[i].ParamCount);
-    }
 }
 
 TEST_F(Dispatch, ModuleAddressAndNameChecks) {
@@ -87,7 +81,8 @@ TEST_F(Dispatch, ModuleAddressAndNameChecks) {
 }
 
 TEST_F(Dispatch, SignatureKinds) {
-    struct Case { SCommadn cmd; uint8_t expected; uint8_t source; };
+    using enum ParamSource;
+    struct Case { SCommadn cmd; uint8_t expected; ParamSource source; };
     Case cases[] = {
         {Call("SetVmin", {0, 5}), 55, Literal},
         {Call("SetVmin", {0, 5.5f}), 55, Literal},
@@ -135,7 +130,7 @@ TEST_F(Dispatch, RegisterAndAnalogInputAreResolvedAndRecounted) {
     SCommadn ain = Call("SetXdest", {0, std::string("ain")});
     ASSERT_EQ(comp->DispatchCommand(ain), 55);
     EXPECT_EQ(ain.ParamType[1], 'f');
-    EXPECT_EQ(ain.ParamSource[1], AnalogIn);
+    EXPECT_EQ(ain.ParamSource[1], ParamSource::AnalogIn);
     EXPECT_EQ(ain.FloatCount, 1);
 }
 
@@ -209,3 +204,5 @@ TEST_F(Dispatch, CountModuleCommandsCountsStoredCommandsPerModule) {
 }
 
 }  // namespace
+
+}  // namespace compiler

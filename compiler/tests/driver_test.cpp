@@ -8,6 +8,7 @@
 #include "compiler/output.h"
 #include "test_host.h"
 
+namespace compiler {
 namespace {
 
 const std::string kDashes69(69, '-');
@@ -193,8 +194,8 @@ TEST(Compile, SecondDefinitionOfALabelIsTheTarget) {
 TEST(Compile, AJumpWithARefusedNameMatchesNoRefusedLabel) {
     auto c = CompileText({"Label(0, $50)", "Jump(0, $60)"});
     ASSERT_EQ(c->ErrorCount, 3u);
-    EXPECT_EQ(c->CompileErrors[0].Code, code::EmptyLabel);
-    EXPECT_EQ(c->CompileErrors[1].Code, code::EmptyLabel);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::BadLabel);
+    EXPECT_EQ(c->CompileErrors[1].Code, code::BadLabel);
     EXPECT_EQ(c->CompileErrors[2].Line, 0);
     EXPECT_EQ(c->CompileErrors[2].Code, code::UnresolvedLabel);
 }
@@ -237,3 +238,5 @@ TEST(Compile, ConstantIsKnownFromTheLineAfterItsDeclaration) {
 }
 
 }  // namespace
+
+}  // namespace compiler

@@ -12,6 +12,7 @@
 #include "compiler/comp.h"
 #include "line_feed.h"
 
+namespace compiler {
 namespace {
 
 using testing_support::FeedLine;
@@ -224,3 +225,5 @@ TEST(Encoders, ValueOperandIsLeftAsAFloatForTheListings) {
 }
 
 }  // namespace
+
+}  // namespace compiler

@@ -20,6 +20,7 @@
 
 namespace fs = std::filesystem;
 
+namespace compiler {
 namespace {
 
 // Lines of a text file without their line ends; a final line end adds no
@@ -137,3 +138,5 @@ TEST(Golden, EveryCaseCompilesAsExpected) {
 }
 
 }  // namespace
+
+}  // namespace compiler

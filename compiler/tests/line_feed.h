@@ -7,7 +7,7 @@
 
 #include "compiler/comp.h"
 
-namespace testing_support {
+namespace compiler::testing_support {
 
 // Starts a new program on the same compiler, as a compile does: records
 // zeroed, counters reset, table entries left for the counters to hide.
@@ -58,4 +58,4 @@ inline std::string TypedValue(char type, int32_t i, float f, const std::string& 
     }
 }
 
-}  // namespace testing_support
+}  // namespace compiler::testing_support

@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+namespace compiler {
 namespace {
 
 const std::string kEnd = "\r\n\r";
@@ -147,9 +148,11 @@ TEST(ConstantList, BlocksPerType) {
 }
 
 // A stored command with the given parameter kinds (type, source, value).
+using enum ParamSource;
+
 struct ParamSpec {
     char Type;
-    uint8_t Source;
+    ParamSource Source;
     double Value;
     const char* Text = "";
 };
@@ -183,7 +186,7 @@ TEST(CommandList, OneLinePerParameterKind) {
                           Command("SetVmin", {{'i', Literal, 0}, {'f', Register, 50}}),
                           Command("SetVmin", {{'i', Literal, 1}, {'f', AnalogIn, 0}}),
                           Command("WaitTime", {{'i', Literal, 1}, {'i', Register, 52}}),
-                          Command("SetOut", {{'i', Literal, 0}, {'i', Literal, 3}, {'s', Literal, 0, "on"}, {'*', 0, 0}}),
+                          Command("SetOut", {{'i', Literal, 0}, {'i', Literal, 3}, {'s', Literal, 0, "on"}, {'*', Literal, 0}}),
                       });
     EXPECT_TRUE(WriteCommandList(*c, Context(tmp.Path)).Failed.empty());
 
@@ -225,7 +228,7 @@ TEST(Previews, CommandsGoToTheirModuleInLineOrder) {
                           Command("SetVmax", {{'i', Literal, 9}, {'f', Register, 50}}),
                           Command("SetVmax", {{'i', Literal, 9}, {'f', Literal, 10}}),
                           Command("SetVmin", {{'i', Literal, 0}, {'f', AnalogIn, 0}}),
-                          Command("JumpVal", {{'i', Literal, 0}, {'s', 0, 0, "AB"}, {'i', Register, 60}, {'i', Literal, 7}}),
+                          Command("JumpVal", {{'i', Literal, 0}, {'s', Literal, 0, "AB"}, {'i', Register, 60}, {'i', Literal, 7}}),
                           Command("End", {{'i', Literal, 0}}),
                       });
     const auto modules = ShowModulePrograms(*c);
@@ -285,3 +288,5 @@ TEST(CompiledOutputs, ListAndPreviewShowWhatTheCompilerStored) {
 }
 
 }  // namespace
+
+}  // namespace compiler

@@ -7,6 +7,7 @@
 #include "compiler/comp.h"
 #include "line_feed.h"
 
+namespace compiler {
 namespace {
 
 using testing_support::FeedLine;
@@ -269,3 +270,5 @@ TEST(CheckName, BadCharacterWinsOverLeadingDigit) {
 }
 
 }  // namespace
+
+}  // namespace compiler

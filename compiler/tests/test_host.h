@@ -14,6 +14,8 @@
 #include "common/cp1250.h"
 #include "compiler/comp.h"
 
+namespace compiler {
+
 class RecordingHost : public CompileHost {
 public:
     std::vector<std::string> Lines;  // code page 1250, as the pane receives them
@@ -65,3 +67,5 @@ inline std::optional<std::string> ReadFileBytes(const std::filesystem::path& p) 
     s << in.rdbuf();
     return s.str();
 }
+
+}  // namespace compiler

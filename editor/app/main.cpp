@@ -357,7 +357,7 @@ void TFMain::BuildStatusBar() {
 }
 
 void TFMain::FormCreate() {
-    comp_ = std::make_unique<CComp>();
+    comp_ = std::make_unique<compiler::CComp>();
     BusCreate();
     ConfigPath = QDir(ProgramDir).filePath("config.ini");
     FileName.clear();
@@ -531,7 +531,7 @@ std::vector<std::string> TFMain::EditorLines() const {
 
 std::vector<std::string> TFMain::EditorLinesCp1250() const {
     // The lines as the compiler reads an editor: an empty text is one empty line.
-    return SplitProgramText(cp1250::FromUtf8(ProgramEdit->text().toStdString()));
+    return compiler::SplitProgramText(cp1250::FromUtf8(ProgramEdit->text().toStdString()));
 }
 
 int TFMain::UsedLineCount(const QsciScintilla* editor) {
@@ -571,8 +571,8 @@ void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLoc
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
 void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
-std::string TFMain::DateText() { return FormatDate(LocalNow()); }
-std::string TFMain::TimeText() { return FormatTime(LocalNow()); }
+std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
+std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }
 
 // --- program start and end ---
 

@@ -68,7 +68,7 @@ struct MainLayout {
 // pages take their height from it).
 MainLayout ComputeLayout(int width, int height, int previousEditHeight);
 
-class TFMain : public QMainWindow, public CompileHost {
+class TFMain : public QMainWindow, public compiler::CompileHost {
     Q_OBJECT
 public:
     // programDir: the folder of Pardex's program file; config.ini and the
@@ -86,7 +86,7 @@ public:
     uint8_t ProgModule = 0;
     uint32_t ProgIndex = 0;
 
-    CComp* comp() const { return comp_.get(); }
+    compiler::CComp* comp() const { return comp_.get(); }
     // The bus link and module operations (main_bus.cpp); a child object.
     BusGlue* Bus = nullptr;
 
@@ -231,7 +231,7 @@ private:
     // After a successful save: progress flash, caption, flag, status text.
     void Saved(const QString& status);
 
-    std::unique_ptr<CComp> comp_;
+    std::unique_ptr<compiler::CComp> comp_;
     progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
     bool filling_ = false;  // programmatic change of ProgramEdit under way
     bool saving_ = false;   // a save (and its dialogs) is under way

@@ -226,7 +226,7 @@ void TFMain::Programuj1Click()
     if (!ops.RequireLink()) return;
     bus::ProgramImage image;
     for (std::size_t m = 0; m < 16; ++m) {
-        const std::size_t n = std::min<std::size_t>(comp_->RecordsPerModule[m], kRecordsPerArea);
+        const std::size_t n = std::min<std::size_t>(comp_->RecordsPerModule[m], compiler::kRecordsPerArea);
         image.modules[m].assign(comp_->Records[m].begin(), comp_->Records[m].begin() + static_cast<std::ptrdiff_t>(n));
     }
     const QLocale loc = QLocale::system();

@@ -12,6 +12,15 @@
 #include "main.h"
 #include "options.h"
 
+using compiler::OutputContext;
+using compiler::ShowConstants;
+using compiler::ShowModulePrograms;
+using compiler::WriteCommandList;
+using compiler::WriteConstantList;
+using compiler::WriteFailureLine;
+using compiler::WriteProgramFiles;
+using compiler::WriteResult;
+
 namespace {
 
 QString LinesText(const std::vector<std::string>& cp1250Lines) {

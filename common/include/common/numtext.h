@@ -31,4 +31,16 @@ std::optional<int32_t> ParseLibraryInt(std::string_view text);
 // becomes the nearest float32 (possibly zero).
 std::optional<float> ParseCommaFloat(std::string_view text);
 
+// Decimal separators for ParseUserFloat.
+inline constexpr std::string_view kCommaOrPoint = ",.";
+
+// A number typed by the user: optional "+" or "-", decimal digits with at
+// most one decimal separator (any one character of `decimalSeparators`, e.g.
+// "," or kCommaOrPoint), at least one digit, then optionally "e" or "E", an
+// optional sign and one or more digits. Nothing else: no blanks, grouping,
+// "nan", "inf" or hexadecimal. A value beyond the double range fails; one
+// too small for a double becomes zero. Callers clamp the result to their
+// field's range before they narrow it to float32.
+std::optional<double> ParseUserFloat(std::string_view text, std::string_view decimalSeparators);
+
 }  // namespace numtext

@@ -11,7 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/compile_codes.h"
 #include "compiler/program_record.h"
+
+namespace compiler {
 
 // One parsed command (or, transiently, one parsed constant declaration).
 struct SCommadn {
@@ -21,7 +24,7 @@ struct SCommadn {
     uint8_t IntCount = 0;
     uint8_t FloatCount = 0;
     uint8_t TextCount = 0;
-    std::array<uint8_t, kMaxCallParams> ParamSource{};
+    std::array<compiler::ParamSource, kMaxCallParams> ParamSource{};
     std::array<int32_t, kMaxCallParams> IntValue{};
     std::array<float, kMaxCallParams> FloatValue{};
     std::array<std::string, kMaxCallParams> TextValue{};
@@ -58,25 +61,6 @@ struct SCompileError {
     int32_t Line = 0;
     uint8_t Code = 0;
 };
-
-// Compile codes: 34..38 are the line parser's statuses, 55 means encoded,
-// everything else is an error code (texts in the compile report).
-namespace code {
-constexpr uint8_t Comment = 34;
-constexpr uint8_t Command = 35;
-constexpr uint8_t Constant = 36;
-constexpr uint8_t Empty = 37;
-constexpr uint8_t FormulaConstant = 38;
-constexpr uint8_t Encoded = 55;
-constexpr uint8_t BadModule = 56;
-constexpr uint8_t OutOfRange = 57;
-constexpr uint8_t TooManyCommands = 51;
-constexpr uint8_t DuplicateConstant = 52;
-constexpr uint8_t TooManyConstants = 53;
-constexpr uint8_t UnresolvedLabel = 54;
-constexpr uint8_t EmptyLabel = 64;
-constexpr uint8_t BadCall = 68;
-}  // namespace code
 
 // What the compile driver needs from the window that runs it: the message
 // pane, the progress bar, the module count and the date and time texts.
@@ -224,3 +208,5 @@ public:
     uint8_t EncodeWriteMReg2(SCommadn& cmd, uint8_t opcode);
     uint8_t EncodeResetX(SCommadn& cmd, uint8_t opcode);
 };
+
+}  // namespace compiler

@@ -14,6 +14,8 @@
 
 #include "compiler/comp.h"
 
+namespace compiler {
+
 // What the writers need to know about the program being compiled.
 struct OutputContext {
     std::filesystem::path BuildDir;  // the folder "build" next to Pardex
@@ -59,3 +61,5 @@ std::vector<std::string> ShowConstants(const CComp& comp);
 
 // Lines of the sixteen module previews, index = module address.
 std::vector<std::vector<std::string>> ShowModulePrograms(const CComp& comp);
+
+}  // namespace compiler

@@ -5,17 +5,39 @@
 // depends on nothing but the standard library.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+namespace compiler {
 
 // One compiled command: byte 0 module address (0..15), byte 1 opcode (0..35),
 // bytes 2..10 the operands in the layout of the opcode; unused bytes are 0.
 constexpr std::size_t kRecordSize = 11;
 using ProgramRecord = std::array<uint8_t, kRecordSize>;
 
+// A record without its module address: bytes 1..10 (opcode and operands), as
+// the configurator keeps the commands of its one controller.
+constexpr std::size_t kCommandSize = kRecordSize - 1;
+using ProgramCommand = std::array<uint8_t, kCommandSize>;
+
+inline ProgramCommand CommandOf(const ProgramRecord& record) {
+    ProgramCommand command{};
+    std::copy(record.begin() + 1, record.end(), command.begin());
+    return command;
+}
+
+inline ProgramRecord MakeRecord(uint8_t module, const ProgramCommand& command) {
+    ProgramRecord record{};
+    record[0] = module;
+    std::copy(command.begin(), command.end(), record.begin() + 1);
+    return record;
+}
+
 constexpr int kModuleCount = 16;           // module addresses 0..15
+constexpr uint8_t kBroadcastAddress = 20;  // bus address of all modules at once
 constexpr int kRecordsPerArea = 1001;      // records per module area
 constexpr int kMaxCommandsPerModule = 1000;
 constexpr int kMaxCommands = 16016;        // stored commands in all
@@ -24,11 +46,10 @@ constexpr int kMaxLabels = 16016;
 constexpr int kMaxCallParams = 9;
 constexpr int kMaxErrors = 10;
 constexpr int kFunctionCount = 36;
-constexpr int kBroadcastAddress = 20;      // bus address of all modules at once
 
 // Where an operand's value comes from (byte 10 of the records of opcodes
 // 1, 2, 3, 6, 7, 8, 19 and 28).
-enum ParamSource : uint8_t {
+enum class ParamSource : uint8_t {
     Literal = 0,
     Register = 255,           // written $N: Modbus register N supplies the value
     AnalogIn = 254,           // written "ain": the module's 0-10 V input
@@ -93,3 +114,13 @@ inline constexpr std::array<CommandInfo, kFunctionCount> kCommandInfo = {{
     {34, "WriteMReg2", 4, "iiif"},
     {35, "ResetX", 1, "i"},
 }};
+
+// Every entry stands at its opcode and has one signature letter per parameter.
+static_assert([] {
+    for (std::size_t i = 0; i < kCommandInfo.size(); ++i) {
+        if (kCommandInfo[i].Id != i || kCommandInfo[i].Signature.size() != kCommandInfo[i].ParamCount) return false;
+    }
+    return true;
+}());
+
+}  // namespace compiler

@@ -45,13 +45,13 @@ private slots:
         FMain->ProgramEdit->setCursorPosition(0, 2);
         ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(1);
-        FProg->InsertButton(OpJumpVal)->click();
+        FProg->InsertButton(compiler::OpJumpVal)->click();
         QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
         QCOMPARE(ProgramModified, uint8_t{1});
 
         ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(2);
-        FProg->InsertButton(OpMotorEnable)->click();
+        FProg->InsertButton(compiler::OpMotorEnable)->click();
         QVERIFY(!FCommand->isHidden());
         QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
         FCommand->Param(1)->setText("4");

@@ -4,6 +4,8 @@
 
 namespace bus {
 
+using compiler::ProgramRecord;
+
 namespace {
 const std::string kDashes(69, '-');
 const char kCaptionLink[] = "Połączenie";

@@ -8,6 +8,7 @@
 #include "recording_view.h"
 
 using namespace bus;
+using compiler::ProgramRecord;
 
 namespace {
 const std::string kDashes(69, '-');

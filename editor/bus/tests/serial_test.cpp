@@ -12,6 +12,7 @@
 #include "recording_view.h"
 
 using namespace bus;
+using compiler::ProgramRecord;
 
 TEST(SerialPorts, DescriptionAndVendorMatching)
 {

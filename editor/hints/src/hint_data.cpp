@@ -2,6 +2,11 @@
 
 namespace hints {
 
+using compiler::CommandInfo;
+using compiler::kCommandInfo;
+using compiler::kFunctionCount;
+using enum compiler::Opcode;
+
 // The texts are the program's own, shown as they stand ("\t" is a tab).
 
 // Descriptions, shown in the hint window above the parameter help.

@@ -12,6 +12,8 @@
 namespace hints {
 namespace {
 
+using enum compiler::Opcode;
+
 const QColor kInk(0x30, 0x30, 0x30);
 const QColor kCurve(0x00, 0x5A, 0xAA);
 const QColor kMark(0xD0, 0x30, 0x20);

@@ -15,6 +15,10 @@
 #include "hints/hint_pictures.h"
 #include "hint_widgets.h"
 
+using compiler::kCommandInfo;
+using compiler::kFunctionCount;
+using enum compiler::Opcode;
+
 namespace hints {
 
 QColor FromTColor(uint32_t tcolor) {

@@ -5,6 +5,8 @@
 
 #include "hints/hint_data.h"
 
+using compiler::kFunctionCount;
+using enum compiler::Opcode;
 using hints::SplitHintLines;
 using Lines = std::vector<std::string>;
 

@@ -11,6 +11,10 @@
 #include "hints/command.h"
 #include "hints/prog.h"
 
+using compiler::kCommandInfo;
+using compiler::kFunctionCount;
+using enum compiler::Opcode;
+
 // The hint window and the parameter dialog against a real editor; the
 // insertion style and the modified flag stand in for the settings and the
 // main window.

@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "compiler/program_record.h"
+
 namespace bus {
 
-constexpr uint8_t kBroadcastAddress = 20;
+using compiler::kBroadcastAddress;
+using compiler::kModuleCount;
 constexpr std::size_t kFrameOverhead = 8;   // preamble, address, length, function, sum
 constexpr std::size_t kMaxFrameLength = 64;
 constexpr std::size_t kMaxDataLength = kMaxFrameLength - kFrameOverhead;
-constexpr int kModuleCount = 16;
 
 enum BusFunction : uint8_t {
     FnScan = 0,

@@ -24,7 +24,7 @@ using ModuleSelection = std::array<bool, kModuleCount>;
 
 // The records to download, per module (a copy taken when the download starts).
 struct ProgramImage {
-    std::array<std::vector<ProgramRecord>, kModuleCount> modules;
+    std::array<std::vector<compiler::ProgramRecord>, kModuleCount> modules;
 };
 
 // Lowest checked module at or after `start`; 255 when none.
@@ -34,7 +34,7 @@ uint8_t SelectedModule(const ModuleSelection& sel);
 // Run/pause/end mask: byte 0 bit i = module i, byte 1 bit i = module 8 + i.
 std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel);
 // Data of a record frame: the index (4 bytes) and the 11 record bytes.
-Bytes RecordPayload(uint32_t index, const ProgramRecord& record);
+Bytes RecordPayload(uint32_t index, const compiler::ProgramRecord& record);
 // "Programowanie osi: " with the number right-aligned in two columns.
 std::string ModuleLine(uint8_t module);
 

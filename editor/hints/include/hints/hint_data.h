@@ -23,13 +23,13 @@ namespace hints {
 // CommandParameterHelp: the parameter list such as "(A,B)", padded, "@@" and
 // one or more lines per parameter with its meaning and range. The hint window
 // shows the command's name directly in front of the parameter help.
-extern const std::array<std::string_view, kFunctionCount> CommandDescriptions;
-extern const std::array<std::string_view, kFunctionCount> CommandParameterHelp;
+extern const std::array<std::string_view, compiler::kFunctionCount> CommandDescriptions;
+extern const std::array<std::string_view, compiler::kFunctionCount> CommandParameterHelp;
 
 // Labels that a filled-in insert gives the dialog's fields 2..5; nullptr
 // leaves a label as it is (the field stays hidden in those cases anyway).
 using DialogLabels = std::array<const char*, 4>;
-extern const std::array<DialogLabels, kFunctionCount> CommandDialogLabels;
+extern const std::array<DialogLabels, compiler::kFunctionCount> CommandDialogLabels;
 
 // The label of the first field, the module address, for every command.
 inline constexpr std::string_view kAddressLabel = "Adres sterownika  [0:15]";

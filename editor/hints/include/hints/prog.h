@@ -78,7 +78,7 @@ public slots:
 private:
     hints::HintHooks hooks_;
     TFCommand* dialog_;
-    std::array<QPushButton*, kFunctionCount> showButtons_{};
-    std::array<QPushButton*, kFunctionCount> insertButtons_{};
+    std::array<QPushButton*, compiler::kFunctionCount> showButtons_{};
+    std::array<QPushButton*, compiler::kFunctionCount> insertButtons_{};
     std::array<QLabel*, hints::kPictureCount> pictures_{};
 };
