@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "tqv/program_command.h"
+#include "compiler/program_record.h"
 #include "tqv/proto/config_block.h"
 
 namespace tqv::proto {

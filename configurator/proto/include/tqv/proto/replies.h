@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "tqv/program_command.h"
+#include "compiler/program_record.h"
 
 namespace tqv::proto {
 
