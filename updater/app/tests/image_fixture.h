@@ -3,7 +3,6 @@
 #pragma once
 
 #include "common/crc16.h"
-#include "hid/sim.h"
 
 #include <QFile>
 #include <QString>
