@@ -1,5 +1,6 @@
 // A 1 MiB firmware upload to a simulated bootloader that answers at once:
 // the host's own cost per 32-byte block (build, write, reply, progress).
+#include "fenwoll_sim.h"
 #include "image_fixture.h"
 #include "updater.h"
 
@@ -20,7 +21,7 @@ void BM_Upload1MiB(benchmark::State& state) {
   QTemporaryDir dir;
   const QString file = dir.filePath("fw.bin");
   fenwoll::testing::WriteFile(file, fenwoll::testing::MakeImage((1 << 20) - 1024));
-  hid::sim::SimBackend sim;
+  fenwoll::sim::FenwollSim sim;
   sim.autoDeliver = false;
   sim.recordWrites = false;
   sim.AddBootloader();

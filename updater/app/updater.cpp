@@ -8,14 +8,28 @@
 
 namespace fenwoll {
 
-Updater::Updater(hid::Backend& backend, const QLocale& locale) : backend_(backend), locale_(locale) {
-  connect(&backend_, &hid::Backend::DevicesChanged, this, &Updater::HidUpdateDeviceChange);
+namespace {
+
+// The two groups of the detection rule: a bootloader wins wherever it
+// stands; otherwise the last known model in list order decides.
+constexpr size_t kBootloaderGroup = 0, kKnownGroup = 1;
+
+std::vector<hid::MatchGroup> DetectionRule() {
+  hid::MatchGroup bootloader{{std::string(kBootloaderName)}, hid::Pick::First};
+  hid::MatchGroup known{{DeviceTable.begin(), DeviceTable.end()}, hid::Pick::Last};
+  return {bootloader, known};
 }
 
-Updater::~Updater() {
-  state.SelectedDevice = nullptr;
-  open_.reset();
+}  // namespace
+
+Updater::Updater(hid::Backend& backend, const QLocale& locale)
+    : backend_(backend), locale_(locale), tracker_(backend, DetectionRule()) {
+  connect(&backend_, &hid::Backend::DevicesChanged, this, &Updater::HidUpdateDeviceChange);
+  connect(&tracker_, &hid::DeviceTracker::InputReport, this, &Updater::DeviceData);
+  connect(&tracker_, &hid::DeviceTracker::DeviceGone, this, &Updater::DeviceGone);
 }
+
+Updater::~Updater() { state.SelectedDevice = nullptr; }
 
 void Updater::AddStartupText() {
   view.memoColour = kColourBlack;
@@ -57,71 +71,37 @@ void Updater::ShowNoDevice() {
 
 // ---- detection ----------------------------------------------------------
 
-std::unique_ptr<hid::Device> Updater::OpenDevice(const std::string& path,
-                                                 std::unique_ptr<hid::Device>& previous) {
-  // The device linked before keeps its handle, so no report in flight is lost.
-  if (previous && previous->Path() == path) return std::move(previous);
-  std::unique_ptr<hid::Device> device = backend_.Open(path);
-  if (device) {
-    hid::Device* raw = device.get();
-    connect(raw, &hid::Device::InputReport, this,
-            [this, raw](quint8 id, const QByteArray& data) { DeviceData(raw, id, data); });
-    connect(raw, &hid::Device::Gone, this, [this, raw] { DeviceGone(raw); });
-  }
-  return device;
-}
-
-void Updater::Select(std::unique_ptr<hid::Device> device) {
-  state.SelectedDevice = nullptr;
-  open_ = std::move(device);
-  state.SelectedDevice = open_.get();
-}
-
 void Updater::HidUpdateDeviceChange() {
   // Clear the selection before any device is closed.
   state.SelectedDevice = nullptr;
-  std::unique_ptr<hid::Device> previous = std::move(open_);
   view.deviceLabels.clear();
   try {
-    const std::vector<hid::DeviceInfo> devices = backend_.Enumerate();
-    std::vector<std::string> labels;
-    for (const hid::DeviceInfo& info : devices) {
-      labels.push_back(hid::DeviceLabel(info));
-      view.deviceLabels << QString::fromStdString(labels.back());
-      ShowNoDevice();
-      state.LinkState = 0;
-    }
-    if (devices.empty()) {
-      ShowNoDevice();
-      state.LinkState = 0;
-    }
-    // Opens the item's device; linked in `linkedState` when it opens for
-    // reading and writing, else no device.
-    auto link = [&](size_t j, uint8_t linkedState) {
-      Select(OpenDevice(devices[j].path, previous));
-      state.LinkState = open_ ? linkedState : 0;
-      if (!open_)
-        ShowNoDevice();
-      else if (linkedState == 1)
-        ShowBootActive();
-      else
-        ShowDeviceFound();
-    };
-    for (size_t j = 0; j < devices.size(); ++j) {
-      if (labels[j] == kBootloaderName) {
-        link(j, 1);
-        break;  // the bootloader wins wherever it stands
+    const hid::Scan& scan = tracker_.Rescan();
+    for (const hid::DeviceInfo& info : scan.devices)
+      view.deviceLabels << QString::fromStdString(hid::DeviceLabel(info));
+    ShowNoDevice();
+    state.LinkState = 0;
+    if (const hid::Match* chosen = scan.Selected()) {
+      // The name stays that of the last known model up to the chosen device,
+      // as a walk in list order that stops at a bootloader leaves it.
+      for (size_t k = 0; k <= *scan.selected; ++k)
+        if (scan.matches[k].group == kKnownGroup) state.MatchedDeviceName = scan.matches[k].info.product;
+      // A device that does not open for reading and writing is no device.
+      state.SelectedDevice = chosen->device;
+      if (chosen->device) {
+        const bool boot = chosen->group == kBootloaderGroup;
+        state.LinkState = boot ? 1 : 2;
+        if (boot)
+          ShowBootActive();
+        else
+          ShowDeviceFound();
       }
-      const auto match = std::find(DeviceTable.begin(), DeviceTable.end(), labels[j]);
-      if (match == DeviceTable.end()) continue;
-      state.MatchedDeviceName = std::string(*match);
-      link(j, 2);  // a later known device replaces this one
     }
   } catch (const std::exception&) {
     // The display keeps the state reached so far.
   }
-  previous.reset();
-  if (TransferRunning() && (state.LinkState != 1 || !open_ || open_->Path() != transferPath_))
+  if (TransferRunning() &&
+      (state.LinkState != 1 || !state.SelectedDevice || state.SelectedDevice->Path() != transferPath_))
     EndTransfer(kColourRed, kTextConnectionLost);
   emit ViewChanged();
 }
@@ -130,9 +110,8 @@ void Updater::DeviceGone(hid::Device* device) {
   if (device != state.SelectedDevice) return;
   state.SelectedDevice = nullptr;
   if (TransferRunning()) EndTransfer(kColourRed, kTextConnectionLost);
-  // The handle is dead: look again at what is listed now (from the event
-  // loop, not inside the device's own signal).
-  if (open_.get() == device) open_.release()->deleteLater();
+  // The tracker drops the dead handle: look again at what is listed now
+  // (from the event loop, not inside the device's own signal).
   QMetaObject::invokeMethod(this, &Updater::HidUpdateDeviceChange, Qt::QueuedConnection);
   emit ViewChanged();
 }
@@ -144,7 +123,7 @@ bool Updater::SendCommand(uint8_t command, std::span<const uint8_t> payload) {
   const size_t length = state.SelectedDevice->OutputReportLength();
   const auto report = BuildReport(command, payload, length);
   if (!report) return false;
-  return state.SelectedDevice->Write(*report) == static_cast<long>(length);
+  return state.SelectedDevice->Write(*report).ok();
 }
 
 bool Updater::SendBlock(const uint8_t* block, uint16_t index) {

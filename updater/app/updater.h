@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hid/hid.h"
+#include "hid/tracker.h"
 
 #include <QLocale>
 #include <QObject>
@@ -44,7 +45,7 @@ inline const QString kTextSendFailed = QStringLiteral("Błąd wysyłania danych 
 // The module state shared by detection, reader and upload.
 struct ModuleState {
   uint8_t LinkState = 0;  // 0 none, 1 bootloader linked, 2 known device linked
-  hid::Device* SelectedDevice = nullptr;  // owned by the updater's open handle
+  hid::Device* SelectedDevice = nullptr;  // owned by the updater's device tracker
   std::string MatchedDeviceName;
   uint8_t FileReady = 0;
   uint64_t FileSize = 0;
@@ -107,8 +108,6 @@ class Updater : public QObject {
   void ShowNoDevice();
   bool SendCommand(uint8_t command, std::span<const uint8_t> payload = {});
   bool SendBlock(const uint8_t* block, uint16_t index);
-  std::unique_ptr<hid::Device> OpenDevice(const std::string& path, std::unique_ptr<hid::Device>& previous);
-  void Select(std::unique_ptr<hid::Device> device);
   void DeviceGone(hid::Device* device);
   void EndTransfer(uint32_t colour, const std::optional<QString>& line);
   void SetMemo(QStringList lines);
@@ -117,7 +116,7 @@ class Updater : public QObject {
 
   hid::Backend& backend_;
   QLocale locale_;
-  std::unique_ptr<hid::Device> open_;  // the selected device's handle
+  hid::DeviceTracker tracker_;  // holds the open devices, the selected one among them
   Transfer transfer_ = Transfer::Idle;
   std::string transferPath_;
   bool imageLoaded_ = false;  // the buffer holds the last accepted file

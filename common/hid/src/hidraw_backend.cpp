@@ -1,6 +1,8 @@
 // The system's HID backend: hidapi on Linux hidraw nodes, device changes
-// from a udev monitor on the "hidraw" subsystem.
+// from a udev monitor on the "hidraw" subsystem, or from a rescan once a
+// second where udevd does not run.
 #include "hid/hid.h"
+#include "hid/hidraw_support.h"
 #include "hid/report_descriptor.h"
 
 #include <QSocketNotifier>
@@ -10,45 +12,36 @@
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <libudev.h>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
 namespace hid {
 namespace {
 
-// A freshly added node may still wait for udev to apply its permissions.
-constexpr int kOpenAttempts = 5;
+// A busy node (another program closing it, the kernel still setting it up)
+// is tried again a few times; a node without permission is not.
+constexpr int kOpenAttempts = 4;
 constexpr auto kOpenRetryDelay = std::chrono::milliseconds(40);
 constexpr int kReadTimeoutMs = 50;
 constexpr size_t kReadBufferSize = 4096;
-
-ReportLayout ReadLayout(int fd) {
-  ReportLayout layout;
-  int size = 0;
-  hidraw_report_descriptor desc{};
-  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 &&
-      size <= HID_MAX_DESCRIPTOR_SIZE) {
-    desc.size = static_cast<uint32_t>(size);
-    if (::ioctl(fd, HIDIOCGRDESC, &desc) == 0)
-      layout = ParseReportDescriptor(std::span<const uint8_t>(desc.value, desc.size), 1);
-  }
-  return layout;
-}
+constexpr int kRescanIntervalMs = 1000;
+static_assert(kWriteTimeoutMs > 0 && kWriteTimeoutMs <= 500, "a write must never hold the window long");
 
 // Reads go through hidapi on the reader thread only; writes go straight to
-// the node from the user-interface thread on a descriptor of their own, so
-// the two threads never share the hidapi handle.
+// the node from the user-interface thread on a non-blocking descriptor of
+// their own, so the two threads never share the hidapi handle.
 class HidrawDevice final : public Device {
  public:
-  HidrawDevice(hid_device* handle, int writeFd, std::string path)
-      : handle_(handle), writeFd_(writeFd), path_(std::move(path)), layout_(ReadLayout(writeFd)) {
+  HidrawDevice(hid_device* handle, int writeFd, std::string path, ReportLayout layout)
+      : handle_(handle), writeFd_(writeFd), path_(std::move(path)), layout_(layout) {
     reader_ = std::thread([this] { ReadLoop(); });
   }
 
@@ -65,12 +58,8 @@ class HidrawDevice final : public Device {
     return layout_.outputLength.value_or(kDefaultOutputReportLength);
   }
 
-  long Write(std::span<const uint8_t> report) override {
-    ssize_t n;
-    do {
-      n = ::write(writeFd_, report.data(), report.size());
-    } while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
+  Result<void> Write(std::span<const uint8_t> report) override {
+    return WriteWithin(writeFd_, report, kWriteTimeoutMs);
   }
 
  private:
@@ -83,17 +72,10 @@ class HidrawDevice final : public Device {
         return;
       }
       if (n == 0) continue;
-      quint8 id = 0;
-      const char* data = reinterpret_cast<const char*>(buffer.data());
-      qsizetype size = n;
-      if (layout_.numbered) {
-        id = buffer[0];
-        ++data;
-        --size;
-      }
-      QByteArray bytes(data, size);
+      const InputReportParts parts = SplitInputReport(layout_, {buffer.data(), static_cast<size_t>(n)});
+      QByteArray bytes(reinterpret_cast<const char*>(parts.data.data()), static_cast<qsizetype>(parts.data.size()));
       QMetaObject::invokeMethod(
-          this, [this, id, bytes] { emit InputReport(id, bytes); }, Qt::QueuedConnection);
+          this, [this, id = parts.id, bytes] { emit InputReport(id, bytes); }, Qt::QueuedConnection);
     }
   }
 
@@ -107,7 +89,7 @@ class HidrawDevice final : public Device {
 
 class HidrawBackend final : public Backend {
  public:
-  HidrawBackend() { hid_init(); }
+  HidrawBackend() : udev_(udev_new()) { hid_init(); }
 
   ~HidrawBackend() override {
     delete notifier_;
@@ -117,12 +99,19 @@ class HidrawBackend final : public Backend {
   }
 
   void Start() override {
-    udev_ = udev_new();
-    if (udev_) monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (udev_ && UdevdRuns()) monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
     if (monitor_ && udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) == 0 &&
         udev_monitor_enable_receiving(monitor_) == 0) {
       notifier_ = new QSocketNotifier(udev_monitor_get_fd(monitor_), QSocketNotifier::Read, this);
       connect(notifier_, &QSocketNotifier::activated, this, [this] { OnMonitor(); });
+    } else {
+      // No device events will come: look for changes ourselves.
+      watch_.Update(Enumerate());
+      auto* timer = new QTimer(this);
+      connect(timer, &QTimer::timeout, this, [this] {
+        if (watch_.Update(Enumerate())) emit DevicesChanged();
+      });
+      timer->start(kRescanIntervalMs);
     }
     QTimer::singleShot(0, this, [this] { emit DevicesChanged(); });
   }
@@ -142,25 +131,37 @@ class HidrawBackend final : public Backend {
       list.push_back(std::move(info));
     }
     hid_free_enumeration(all);
-    return list;
+    return OneNodePerDevice(std::move(list));
   }
 
-  std::unique_ptr<Device> Open(const std::string& path) override {
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-      if (attempt > 0) {
-        if (::access(path.c_str(), F_OK) != 0) break;  // the node is gone
-        std::this_thread::sleep_for(kOpenRetryDelay);
-      }
-      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0) continue;
-      if (hid_device* handle = hid_open_path(path.c_str()))
-        return std::make_unique<HidrawDevice>(handle, fd, path);
-      ::close(fd);
+  Result<std::unique_ptr<Device>> Open(const std::string& path) override {
+    const Result<int> fd = OpenNode([&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK); },
+                                    kOpenAttempts, [] { std::this_thread::sleep_for(kOpenRetryDelay); });
+    if (!fd) return fd.error();
+    const auto descriptor = ReadReportDescriptor(*fd);
+    if (!descriptor) {
+      ::close(*fd);
+      return descriptor.error();
     }
-    return nullptr;
+    hid_device* handle = hid_open_path(path.c_str());
+    if (!handle) {
+      ::close(*fd);
+      return Error::Io;
+    }
+    const auto& bytes = *descriptor;
+    const ReportLayout layout =
+        DeviceLayout(bytes ? std::optional<std::span<const uint8_t>>(*bytes) : std::nullopt);
+    return std::unique_ptr<Device>(std::make_unique<HidrawDevice>(handle, *fd, path, layout));
   }
 
  private:
+  bool UdevdRuns() const {
+    udev_queue* queue = udev_queue_new(udev_);
+    const bool active = queue && udev_queue_get_udev_is_active(queue) == 1;
+    if (queue) udev_queue_unref(queue);
+    return active;
+  }
+
   void OnMonitor() {
     udev_device* dev = udev_monitor_receive_device(monitor_);
     if (!dev) return;
@@ -170,9 +171,43 @@ class HidrawBackend final : public Backend {
     if (relevant) emit DevicesChanged();
   }
 
+  // A composite device lists one node per HID interface; only one of those
+  // under a product string is shown.
+  std::vector<DeviceInfo> OneNodePerDevice(std::vector<DeviceInfo> list) const {
+    if (!udev_ || list.size() < 2) return list;
+    std::vector<NodeFacts> facts(list.size());
+    std::vector<std::string> hidSyspath(list.size());
+    std::map<std::pair<std::string, std::string>, int> count;
+    for (size_t i = 0; i < list.size(); ++i) {
+      facts[i].product = list[i].product;
+      const std::string& path = list[i].path;
+      const std::string sysname = path.substr(path.rfind('/') + 1);
+      udev_device* node = udev_device_new_from_subsystem_sysname(udev_, "hidraw", sysname.c_str());
+      if (!node) continue;
+      if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device"))
+        facts[i].usbDevice = udev_device_get_syspath(usb);
+      if (udev_device* hidParent = udev_device_get_parent_with_subsystem_devtype(node, "hid", nullptr))
+        hidSyspath[i] = udev_device_get_syspath(hidParent);
+      udev_device_unref(node);
+      if (!facts[i].usbDevice.empty()) ++count[{facts[i].usbDevice, facts[i].product}];
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (facts[i].usbDevice.empty() || count[{facts[i].usbDevice, facts[i].product}] < 2) continue;
+      // sysfs gives the descriptor without opening the node.
+      std::ifstream in(hidSyspath[i] + "/report_descriptor", std::ios::binary);
+      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const ReportLayout layout = ParseReportDescriptor(bytes, 1);
+      facts[i].outputReport1 = layout.numbered && layout.outputLength.has_value();
+    }
+    std::vector<DeviceInfo> listed;
+    for (size_t i : ListedNodes(facts)) listed.push_back(std::move(list[i]));
+    return listed;
+  }
+
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
   QSocketNotifier* notifier_ = nullptr;
+  DeviceListWatch watch_;
 };
 
 }  // namespace

@@ -71,4 +71,14 @@ ReportLayout ParseReportDescriptor(std::span<const uint8_t> d, uint8_t reportId)
   return layout;
 }
 
+ReportLayout DeviceLayout(std::optional<std::span<const uint8_t>> descriptor) {
+  if (!descriptor) return {true, kDefaultOutputReportLength};
+  return ParseReportDescriptor(*descriptor, 1);
+}
+
+InputReportParts SplitInputReport(const ReportLayout& layout, std::span<const uint8_t> report) {
+  if (!layout.numbered || report.empty()) return {0, report};
+  return {report[0], report.subspan(1)};
+}
+
 }  // namespace hid

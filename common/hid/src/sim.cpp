@@ -5,30 +5,6 @@
 #include <algorithm>
 
 namespace hid::sim {
-namespace {
-
-constexpr size_t kInputReportLength = 64;  // data bytes behind the report id
-constexpr uint8_t kCmdEnterBoot = 0xF8, kCmdBlock = 0x64, kCmdFinish = 0x65;
-constexpr uint8_t kRspAck = 0x64, kRspFinished = 0x65, kRspError = 0x66;
-constexpr size_t kBlockBytes = 32;
-constexpr size_t kInfoPage = 1024;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-bool Hits(const std::optional<uint32_t>& at, uint32_t n) { return at && *at == n; }
-
-}  // namespace
-
-uint16_t Crc16Modbus(std::span<const uint8_t> data) {
-  uint16_t crc = 0xFFFF;
-  for (uint8_t b : data) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
 
 class SimBackend::SimDevice final : public Device {
  public:
@@ -41,16 +17,21 @@ class SimBackend::SimDevice final : public Device {
   }
   const std::string& Path() const override { return path_; }
   size_t OutputReportLength() const override { return outputLength_; }
-  long Write(std::span<const uint8_t> report) override {
-    return backend_ ? backend_->OnWrite(path_, report) : -1;
+  Result<void> Write(std::span<const uint8_t> report) override {
+    if (gone_ || !backend_) return Error::Gone;
+    return backend_->OnWrite(path_, report);
   }
   void Deliver(uint8_t id, const QByteArray& data) { emit InputReport(id, data); }
-  void Lose() { emit Gone(); }
+  void Lose() {
+    gone_ = true;
+    emit Gone();
+  }
 
  private:
   QPointer<SimBackend> backend_;
   std::string path_;
   size_t outputLength_;
+  bool gone_ = false;
 };
 
 SimBackend::SimBackend() = default;
@@ -58,71 +39,50 @@ SimBackend::~SimBackend() = default;
 
 void SimBackend::Start() { NotifyChange(); }
 
-std::vector<DeviceInfo> SimBackend::Enumerate() {
+std::vector<DeviceInfo> SimBackend::Enumerate() { return Listed(); }
+
+std::vector<DeviceInfo> SimBackend::Listed() const {
   std::vector<DeviceInfo> list;
-  for (const Entry& e : devices_) list.push_back(e.info);
+  for (const Entry& e : devices_) list.push_back({e.path, e.spec.vendorId, e.spec.productId, e.spec.product});
   return list;
 }
 
-std::unique_ptr<Device> SimBackend::Open(const std::string& path) {
+Result<std::unique_ptr<Device>> SimBackend::Open(const std::string& path) {
   const Entry* e = Find(path);
-  if (!e || !e->openable) return nullptr;
-  return std::make_unique<SimDevice>(this, path, e->outputLength);
+  if (!e) return Error::NotFound;
+  if (!e->spec.openable) return e->spec.openError;
+  ++opens;
+  return std::unique_ptr<Device>(std::make_unique<SimDevice>(this, path, e->spec.outputLength));
 }
 
-std::string SimBackend::AddDevice(const DeviceSpec& spec, std::optional<size_t> position) {
-  Entry e;
-  e.info.path = "sim:" + std::to_string(nextId_++);
-  e.info.vendorId = spec.vendorId;
-  e.info.productId = spec.productId;
-  e.info.product = spec.product;
-  e.openable = spec.openable;
-  e.outputLength = spec.outputLength;
+std::string SimBackend::AddDevice(const DeviceSpec& spec, std::optional<size_t> position,
+                                  std::shared_ptr<DeviceModel> model) {
+  Entry e{"sim:" + std::to_string(nextId_++), spec, false, std::move(model)};
   const size_t at = std::min(position.value_or(devices_.size()), devices_.size());
   devices_.insert(devices_.begin() + static_cast<std::ptrdiff_t>(at), e);
-  return e.info.path;
-}
-
-std::string SimBackend::AddBootloader(const BootloaderFaults& faults, DeviceSpec spec) {
-  spec.product = kBootloaderName;
-  const std::string path = AddDevice(spec);
-  Entry* e = Find(path);
-  e->kind = Kind::Bootloader;
-  e->faults = faults;
-  e->boot.image.assign(kBootloaderCapacity, 0xFF);
-  return path;
-}
-
-std::string SimBackend::AddKnownDevice(const std::string& product, const BootloaderFaults& faults,
-                                       DeviceSpec spec) {
-  spec.product = product;
-  const std::string path = AddDevice(spec);
-  Entry* e = Find(path);
-  e->kind = Kind::Known;
-  e->faults = faults;
-  return path;
+  return e.path;
 }
 
 void SimBackend::Unplug(const std::string& path) {
-  Enqueue([this, path] {
+  Post([this, path] {
     RemoveNow(path);
     emit DevicesChanged();
   });
 }
 
-void SimBackend::Plug(const DeviceSpec& spec) {
-  Enqueue([this, spec] {
-    AddDevice(spec);
+void SimBackend::Plug(const DeviceSpec& spec, std::shared_ptr<DeviceModel> model, std::optional<size_t> position) {
+  Post([this, spec, model, position] {
+    AddDevice(spec, position, model);
     emit DevicesChanged();
   });
 }
 
 void SimBackend::NotifyChange() {
-  Enqueue([this] { emit DevicesChanged(); });
+  Post([this] { emit DevicesChanged(); });
 }
 
 void SimBackend::SendInput(const std::string& path, uint8_t reportId, std::vector<uint8_t> data) {
-  Enqueue([this, path, reportId, data = std::move(data)] {
+  Post([this, path, reportId, data = std::move(data)] {
     const QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
     for (SimDevice* h : std::vector<SimDevice*>(handles_.begin(), handles_.end()))
       if (handles_.count(h) && h->Path() == path) h->Deliver(reportId, bytes);
@@ -131,6 +91,10 @@ void SimBackend::SendInput(const std::string& path, uint8_t reportId, std::vecto
 
 void SimBackend::SetWriteFails(const std::string& path, bool fails) {
   if (Entry* e = Find(path)) e->writeFails = fails;
+}
+
+void SimBackend::SetProduct(const std::string& path, const std::string& product) {
+  if (Entry* e = Find(path)) e->spec.product = product;
 }
 
 size_t SimBackend::Pump(size_t max) {
@@ -144,88 +108,34 @@ size_t SimBackend::Pump(size_t max) {
   return ran;
 }
 
-const BootloaderImage* SimBackend::Bootloader(const std::string& path) const {
+const DeviceSpec* SimBackend::Spec(const std::string& path) const {
   const Entry* e = Find(path);
-  return e && e->kind == Kind::Bootloader ? &e->boot : nullptr;
+  return e ? &e->spec : nullptr;
 }
 
-std::string SimBackend::BootloaderPath() const {
-  for (const Entry& e : devices_)
-    if (e.kind == Kind::Bootloader) return e.info.path;
+DeviceModel* SimBackend::Model(const std::string& path) const {
+  const Entry* e = Find(path);
+  return e ? e->model.get() : nullptr;
+}
+
+std::optional<size_t> SimBackend::Position(const std::string& path) const {
+  const Entry* e = Find(path);
+  if (!e) return std::nullopt;
+  return static_cast<size_t>(e - devices_.data());
+}
+
+Result<void> SimBackend::OnWrite(const std::string& path, std::span<const uint8_t> report) {
+  Entry* e = Find(path);
+  if (!e) return Error::Gone;
+  if (e->writeFails) return Error::Io;
+  if (report.size() != e->spec.outputLength) return Error::BadLength;
+  if (recordWrites) writes.push_back({path, {report.begin(), report.end()}});
+  // The model may replace the entry (a restart): keep it alive for the call.
+  if (std::shared_ptr<DeviceModel> model = e->model) model->Received(*this, path, report);
   return {};
 }
 
-long SimBackend::OnWrite(const std::string& path, std::span<const uint8_t> report) {
-  Entry* e = Find(path);
-  if (!e || e->writeFails || report.size() != e->outputLength) return -1;
-  if (recordWrites) writes.push_back({path, {report.begin(), report.end()}});
-  if (report.size() >= 2 && report[0] == 1) {
-    if (e->kind == Kind::Bootloader) {
-      BootloaderWrite(*e, report);
-    } else if (e->kind == Kind::Known && report[1] == kCmdEnterBoot) {
-      // The device restarts in its bootloader: it leaves the bus, then comes
-      // back at the same place under the bootloader's name.
-      const auto at = static_cast<size_t>(e - devices_.data());
-      const BootloaderFaults faults = e->faults;
-      DeviceSpec spec{kBootloaderName, e->info.vendorId, e->info.productId, e->openable, e->outputLength};
-      Unplug(path);
-      Enqueue([this, at, faults, spec] {
-        const std::string boot = AddDevice(spec, at);
-        Entry* b = Find(boot);
-        b->kind = Kind::Bootloader;
-        b->faults = faults;
-        b->boot.image.assign(kBootloaderCapacity, 0xFF);
-        emit DevicesChanged();
-      });
-    }
-  }
-  return static_cast<long>(report.size());
-}
-
-void SimBackend::BootloaderWrite(Entry& entry, std::span<const uint8_t> report) {
-  const std::string path = entry.info.path;
-  const BootloaderFaults& f = entry.faults;
-  BootloaderImage& boot = entry.boot;
-  if (report[1] == kCmdBlock) {
-    const uint32_t n = boot.blocksReceived++;
-    if (f.silentFromBlock && n >= *f.silentFromBlock) return;
-    if (Hits(f.vanishAtBlock, n)) {
-      Unplug(path);
-      return;
-    }
-    if (report.size() < 2 + 36) return;
-    const uint8_t* p = report.data() + 2;
-    const uint16_t index = static_cast<uint16_t>(p[0] << 8 | p[1]);
-    unsigned sum = 0;
-    for (size_t k = 0; k < kBlockBytes; ++k) sum += p[2 + k];
-    const uint16_t check = static_cast<uint16_t>(p[34] << 8 | p[35]);
-    if (Hits(f.errorAtBlock, n)) return Reply(path, {kRspError, f.errorCode});
-    if (check != sum) return Reply(path, {kRspError, 1});
-    if ((size_t{index} + 1) * kBlockBytes > boot.image.size()) return Reply(path, {kRspError, 0});
-    std::copy(p + 2, p + 2 + kBlockBytes, boot.image.begin() + static_cast<std::ptrdiff_t>(index * kBlockBytes));
-    if (Hits(f.shortReplyAtBlock, n)) return Reply(path, {kRspAck}, false);
-    uint16_t acked = index;
-    if (Hits(f.ackFFFFAtBlock, n)) acked = 0xFFFF;
-    if (Hits(f.outOfOrderAckAtBlock, n)) acked = static_cast<uint16_t>(index - 1);
-    Reply(path, {kRspAck, static_cast<uint8_t>(acked >> 8), static_cast<uint8_t>(acked)});
-    if (Hits(f.duplicateAckAtBlock, n))
-      Reply(path, {kRspAck, static_cast<uint8_t>(acked >> 8), static_cast<uint8_t>(acked)});
-  } else if (report[1] == kCmdFinish) {
-    ++boot.finishReceived;
-    if (f.silentFromBlock && boot.blocksReceived > *f.silentFromBlock) return;
-    if (f.finishError) return Reply(path, {kRspError, *f.finishError});
-    const uint8_t* img = boot.image.data();
-    if (Le32(img) != 0xA4B3C2D1u) return Reply(path, {kRspError, 2});
-    const uint64_t length = Le32(img + 4);
-    if (kInfoPage + length > boot.image.size()) return Reply(path, {kRspError, 0});
-    const uint16_t crc = Crc16Modbus({img + kInfoPage, static_cast<size_t>(length)});
-    if (img[8] != (crc & 0xFF) || img[9] != (crc >> 8)) return Reply(path, {kRspError, 1});
-    boot.finished = true;
-    Reply(path, {kRspFinished});
-  }
-}
-
-void SimBackend::Enqueue(std::function<void()> action) {
+void SimBackend::Post(std::function<void()> action) {
   queue_.push_back(std::move(action));
   Schedule();
 }
@@ -242,13 +152,8 @@ void SimBackend::Schedule() {
   });
 }
 
-void SimBackend::Reply(const std::string& path, std::vector<uint8_t> data, bool pad) {
-  if (pad) data.resize(kInputReportLength, 0);
-  SendInput(path, 1, std::move(data));
-}
-
 void SimBackend::RemoveNow(const std::string& path) {
-  auto it = std::find_if(devices_.begin(), devices_.end(), [&](const Entry& e) { return e.info.path == path; });
+  auto it = std::find_if(devices_.begin(), devices_.end(), [&](const Entry& e) { return e.path == path; });
   if (it == devices_.end()) return;
   devices_.erase(it);
   for (SimDevice* h : std::vector<SimDevice*>(handles_.begin(), handles_.end()))
@@ -257,13 +162,13 @@ void SimBackend::RemoveNow(const std::string& path) {
 
 SimBackend::Entry* SimBackend::Find(const std::string& path) {
   for (Entry& e : devices_)
-    if (e.info.path == path) return &e;
+    if (e.path == path) return &e;
   return nullptr;
 }
 
 const SimBackend::Entry* SimBackend::Find(const std::string& path) const {
   for (const Entry& e : devices_)
-    if (e.info.path == path) return &e;
+    if (e.path == path) return &e;
   return nullptr;
 }
 

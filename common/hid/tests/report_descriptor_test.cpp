@@ -75,4 +75,34 @@ TEST(ReportDescriptor, OutputLengthOfReport) {
   }
 }
 
+// Output and input agree on numbered reports, also when the descriptor
+// cannot be read: a reply 01 66 02 is report 1 with code 0x66.
+TEST(ReportDescriptor, DeviceLayoutAndInputSplit) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<uint8_t>> descriptor;
+    bool numbered;
+    std::optional<size_t> length;
+    uint8_t id;
+    std::vector<uint8_t> data;
+  };
+  const std::vector<uint8_t> reply = {0x01, 0x66, 0x02};
+  const std::vector<Case> cases = {
+      {"descriptor unreadable", std::nullopt, true, 65, 1, {0x66, 0x02}},
+      {"numbered", kVendor64, true, 65, 1, {0x66, 0x02}},
+      {"unnumbered", kUnnumbered, false, 3, 0, reply},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto layout = hid::DeviceLayout(c.descriptor ? std::optional<std::span<const uint8_t>>(*c.descriptor)
+                                                       : std::nullopt);
+    EXPECT_EQ(layout.numbered, c.numbered);
+    EXPECT_EQ(layout.outputLength, c.length);
+    const auto parts = hid::SplitInputReport(layout, reply);
+    EXPECT_EQ(parts.id, c.id);
+    EXPECT_EQ(std::vector<uint8_t>(parts.data.begin(), parts.data.end()), c.data);
+  }
+  EXPECT_TRUE(hid::SplitInputReport(hid::DeviceLayout(std::nullopt), {}).data.empty());
+}
+
 }  // namespace

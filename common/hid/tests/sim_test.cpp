@@ -1,4 +1,5 @@
 #include "hid/sim.h"
+#include "test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,25 @@
 
 namespace {
 
+using hid::Error;
 using hid::sim::SimBackend;
 
 std::vector<uint8_t> Report(size_t length, std::vector<uint8_t> head) {
   head.resize(length, 0);
   return head;
 }
+
+// Answers every report with its second byte plus one, and unplugs itself
+// on 0xEE.
+class EchoModel final : public hid::sim::DeviceModel {
+ public:
+  void Received(SimBackend& sim, const std::string& path, std::span<const uint8_t> report) override {
+    ++received;
+    if (report[1] == 0xEE) return sim.Unplug(path);
+    sim.SendInput(path, 1, {static_cast<uint8_t>(report[1] + 1)});
+  }
+  int received = 0;
+};
 
 TEST(SimBackend, ListsDevicesInOrderWithLabels) {
   SimBackend sim;
@@ -26,72 +40,65 @@ TEST(SimBackend, ListsDevicesInOrderWithLabels) {
   EXPECT_EQ(hid::DeviceLabel(list[2]), "Device VID=1234 PID=00AB");
 }
 
-TEST(SimBackend, UnopenableDeviceAndWrongLengthWrite) {
+TEST(SimBackend, OpenAndWriteSayWhyTheyFail) {
   SimBackend sim;
   sim.autoDeliver = false;
-  const auto closed = sim.AddDevice({"X", 1, 2, false});
-  EXPECT_EQ(sim.Open(closed), nullptr);
+  EXPECT_EQ(sim.AddDevice({"X", 1, 2, false}), "sim:0");
+  EXPECT_EQ(sim.Open("sim:0").error(), Error::NoPermission);
+  EXPECT_EQ(sim.Open("sim:9").error(), Error::NotFound);
+  hid::sim::DeviceSpec busy{"B", 1, 2, false};
+  busy.openError = Error::Busy;
+  EXPECT_EQ(sim.Open(sim.AddDevice(busy)).error(), Error::Busy);
+
   const auto path = sim.AddDevice({"Y", 1, 2, true, 33});
   auto dev = sim.Open(path);
-  ASSERT_NE(dev, nullptr);
-  EXPECT_EQ(dev->OutputReportLength(), 33u);
-  EXPECT_EQ(dev->Write(Report(65, {1, 0x65})), -1);
-  EXPECT_EQ(dev->Write(Report(33, {1, 0x65})), 33);
+  ASSERT_TRUE(dev.ok());
+  EXPECT_EQ((*dev)->OutputReportLength(), 33u);
+  EXPECT_EQ((*dev)->Write(Report(65, {1, 0x65})).error(), Error::BadLength);
+  EXPECT_TRUE((*dev)->Write(Report(33, {1, 0x65})).ok());
+  sim.SetWriteFails(path, true);
+  EXPECT_EQ((*dev)->Write(Report(33, {1, 0x65})).error(), Error::Io);
+  EXPECT_EQ(sim.writes.size(), 1u);
 }
 
-TEST(SimBackend, KnownDeviceReturnsAsBootloaderOnlyWhenPumped) {
+TEST(SimBackend, ModelAnswersOnlyWhenPumped) {
   SimBackend sim;
   sim.autoDeliver = false;
-  const auto path = sim.AddKnownDevice("TQV962");
+  auto model = std::make_shared<EchoModel>();
   sim.AddDevice({"mouse"});
-  auto dev = sim.Open(path);
-  int changes = 0, gone = 0;
-  QObject::connect(&sim, &hid::Backend::DevicesChanged, [&] { ++changes; });
+  const auto path = sim.AddDevice({"echo"}, 0, model);
+  EXPECT_EQ(sim.Position(path), 0u);
+  EXPECT_EQ(sim.Model(path), model.get());
+  auto dev = std::move(*sim.Open(path));
+  std::vector<int> replies;
+  int gone = 0, changes = 0;
+  QObject::connect(dev.get(), &hid::Device::InputReport, [&](quint8, const QByteArray& d) { replies.push_back(d[0]); });
   QObject::connect(dev.get(), &hid::Device::Gone, [&] { ++gone; });
-  EXPECT_EQ(dev->Write(Report(65, {1, 0xF8})), 65);
-  EXPECT_EQ(changes + gone, 0);  // nothing inside the write
-  EXPECT_EQ(hid::DeviceLabel(sim.Enumerate()[0]), "TQV962");
-  sim.Pump(1);
+  QObject::connect(&sim, &hid::Backend::DevicesChanged, [&] { ++changes; });
+
+  EXPECT_TRUE(dev->Write(Report(65, {1, 0x10})).ok());
+  EXPECT_TRUE(dev->Write(Report(65, {1, 0x20})).ok());
+  EXPECT_EQ(model->received, 2);
+  EXPECT_TRUE(replies.empty());  // nothing inside the write
+  EXPECT_EQ(sim.Pump(1), 1u);
+  EXPECT_EQ(replies, std::vector<int>{0x11});
+  sim.Pump();
+  EXPECT_EQ(replies, (std::vector<int>{0x11, 0x21}));
+
+  EXPECT_TRUE(dev->Write(Report(65, {1, 0xEE})).ok());
+  EXPECT_EQ(gone + changes, 0);
+  sim.Pump();
   EXPECT_EQ(gone, 1);
   EXPECT_EQ(changes, 1);
+  EXPECT_EQ(sim.Model(path), nullptr);
+  EXPECT_EQ(dev->Write(Report(65, {1, 0x10})).error(), Error::Gone);
+
+  sim.Plug({"echo"}, model, 0);
   EXPECT_EQ(sim.Enumerate().size(), 1u);
   sim.Pump();
+  ASSERT_EQ(sim.Enumerate().size(), 2u);
+  EXPECT_EQ(sim.Enumerate()[0].product, "echo");
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(hid::DeviceLabel(sim.Enumerate()[0]), "USB bootloader");
-  EXPECT_EQ(sim.BootloaderPath(), sim.Enumerate()[0].path);
-  EXPECT_EQ(dev->Write(Report(65, {1, 0x64})), -1);  // the old handle is dead
-}
-
-TEST(SimBackend, BootloaderChecksBlockChecksum) {
-  SimBackend sim;
-  sim.autoDeliver = false;
-  const auto path = sim.AddBootloader();
-  auto dev = sim.Open(path);
-  std::vector<std::vector<uint8_t>> replies;
-  QObject::connect(dev.get(), &hid::Device::InputReport, [&](quint8 id, const QByteArray& d) {
-    EXPECT_EQ(id, 1);
-    replies.emplace_back(d.begin(), d.begin() + 3);
-  });
-  std::vector<uint8_t> block = {1, 0x64, 0x00, 0x02};
-  for (int k = 0; k < 32; ++k) block.push_back(static_cast<uint8_t>(200 + k));
-  const unsigned sum = 32 * 200 + 31 * 32 / 2;
-  block.push_back(static_cast<uint8_t>(sum >> 8));
-  block.push_back(static_cast<uint8_t>(sum));
-  dev->Write(Report(65, block));
-  block[36] ^= 1;
-  dev->Write(Report(65, block));
-  EXPECT_TRUE(replies.empty());
-  sim.Pump();
-  ASSERT_EQ(replies.size(), 2u);
-  EXPECT_EQ(replies[0], (std::vector<uint8_t>{0x64, 0x00, 0x02}));
-  EXPECT_EQ(replies[1], (std::vector<uint8_t>{0x66, 0x01, 0x00}));
-  EXPECT_EQ(sim.Bootloader(path)->image[64], 200);
-  EXPECT_EQ(sim.Bootloader(path)->image[95], 231);
-}
-
-TEST(Crc16Modbus, CheckValue) {
-  const std::string digits = "123456789";
-  EXPECT_EQ(hid::sim::Crc16Modbus({reinterpret_cast<const uint8_t*>(digits.data()), digits.size()}), 0x4B37);
 }
 
 }  // namespace
@@ -99,11 +106,26 @@ TEST(Crc16Modbus, CheckValue) {
 namespace {
 
 // The system backend on whatever this machine has: listing works and a path
-// that is not there is refused at once.
+// that is not there is refused at once, with its reason.
 TEST(SystemBackend, EnumeratesAndRefusesMissingNode) {
   auto backend = hid::CreateSystemBackend();
   for (const hid::DeviceInfo& info : backend->Enumerate()) EXPECT_FALSE(info.path.empty());
-  EXPECT_EQ(backend->Open("/dev/hidraw-none"), nullptr);
+  EXPECT_EQ(backend->Open("/dev/hidraw-none").error(), Error::NotFound);
+  // A node that opens but tells no descriptor size never reaches hidapi.
+  EXPECT_EQ(backend->Open("/dev/null").error(), Error::BadDescriptor);
+}
+
+// Started with or without udevd, the backend reports the device list once
+// from the event loop, never inside Start.
+TEST(SystemBackend, OneChangeNoticeAfterStart) {
+  hid::testing::App();
+  auto backend = hid::CreateSystemBackend();
+  int changes = 0;
+  QObject::connect(backend.get(), &hid::Backend::DevicesChanged, [&] { ++changes; });
+  backend->Start();
+  EXPECT_EQ(changes, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The image builder panel of Fenwoll's main window (shown for the test).
 #include "builder/log_line.h"
-#include "hid/sim.h"
+#include "fenwoll_sim.h"
 #include "main.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ class BuilderPanelTest : public QObject {
 
  private slots:
   void init() {
-    backend_ = std::make_unique<hid::sim::SimBackend>();
+    backend_ = std::make_unique<fenwoll::sim::FenwollSim>();
     form_ = std::make_unique<TForm1>(*backend_);
     backend_->Pump();
     form_->GroupBoxMaster->show();
@@ -160,7 +160,7 @@ class BuilderPanelTest : public QObject {
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<hid::sim::SimBackend> backend_;
+  std::unique_ptr<fenwoll::sim::FenwollSim> backend_;
   std::unique_ptr<TForm1> form_;
 };
 

@@ -2,7 +2,7 @@
 // `firmwareLength` bytes of firmware, with a correct length and CRC.
 #pragma once
 
-#include "hid/sim.h"
+#include "common/crc16.h"
 
 #include <QFile>
 #include <QString>
@@ -30,9 +30,7 @@ inline std::vector<uint8_t> MakeImage(size_t firmwareLength, const PageFields& f
   const uint8_t magic[] = {0xD1, 0xC2, 0xB3, 0xA4};
   std::copy(std::begin(magic), std::end(magic), image.begin());
   for (int k = 0; k < 4; ++k) image[4 + k] = static_cast<uint8_t>(firmwareLength >> (8 * k));
-  const uint16_t crc = hid::sim::Crc16Modbus({image.data() + 1024, firmwareLength});
-  image[8] = static_cast<uint8_t>(crc);
-  image[9] = static_cast<uint8_t>(crc >> 8);
+  crc16::StoreLe(crc16::Modbus({image.data() + 1024, firmwareLength}), image.data() + 8);
   const uint32_t v = std::bit_cast<uint32_t>(f.version);
   for (int k = 0; k < 4; ++k) image[10 + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
   image[14] = static_cast<uint8_t>(f.name.size());

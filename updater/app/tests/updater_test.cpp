@@ -1,5 +1,6 @@
 // The updater against simulated devices: detection, boot switch, reader and
 // upload, end to end.
+#include "fenwoll_sim.h"
 #include "image_fixture.h"
 #include "updater.h"
 
@@ -10,9 +11,9 @@
 namespace fenwoll {
 namespace {
 
-using hid::sim::BootloaderFaults;
-using hid::sim::DeviceSpec;
-using hid::sim::SimBackend;
+using sim::BootloaderFaults;
+using sim::DeviceSpec;
+using SimBackend = sim::FenwollSim;
 
 QCoreApplication& App() {
   static int argc = 1;

@@ -1,5 +1,5 @@
 // Fenwoll's windows on the offscreen platform with simulated devices.
-#include "hid/sim.h"
+#include "fenwoll_sim.h"
 #include "image_fixture.h"
 #include "info.h"
 #include "main.h"
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using hid::sim::SimBackend;
+using SimBackend = fenwoll::sim::FenwollSim;
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -117,7 +117,7 @@ class WindowTest : public QObject {
   void ErrorTurnsTheLogRed() {
     SimBackend sim;
     sim.autoDeliver = false;
-    hid::sim::BootloaderFaults faults;
+    fenwoll::sim::BootloaderFaults faults;
     faults.finishError = 3;
     sim.AddBootloader(faults);
     QTemporaryDir dir;

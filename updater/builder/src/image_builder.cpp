@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <ctime>
 
-#include "builder/crc16.h"
 #include "builder/file_io.h"
 #include "builder/info_page.h"
 #include "builder/log_line.h"
 #include "builder/xtea.h"
 #include "common/cp1250.h"
+#include "common/crc16.h"
 #include "common/ini_file.h"
 
 namespace fenwoll {
@@ -158,7 +158,7 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
         const BuildDate date = clock_.Today();
         InfoPageFields page;
         page.firmwareLength = static_cast<uint32_t>(padded);
-        page.crc = ComputeCrc16(image.data() + offset, padded);
+        page.crc = crc16::Modbus({image.data() + offset, padded});
         page.version = *version;
         page.name = cp1250::FromUtf8(s.name);
         page.processorNumber = result.processorNumber;

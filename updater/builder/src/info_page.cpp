@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "builder/crc16.h"
+#include "common/crc16.h"
 #include "common/numtext.h"
 
 namespace fenwoll {
@@ -25,7 +25,7 @@ void WriteInfoPage(uint8_t* page, const InfoPageFields& f) {
     page[2] = 0xB3;
     page[3] = 0xA4;
     for (int i = 0; i < 4; ++i) page[4 + i] = static_cast<uint8_t>(f.firmwareLength >> (8 * i));
-    StoreCrc16(f.crc, page + 8);
+    crc16::StoreLe(f.crc, page + 8);
     const uint32_t bits = std::bit_cast<uint32_t>(f.version);
     for (int i = 0; i < 4; ++i) page[10 + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
     PutText(page, 14, 15, f.name);

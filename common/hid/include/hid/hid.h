@@ -14,9 +14,60 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hid {
+
+// Why an open or a write failed.
+enum class Error {
+  None,
+  NotFound,       // no such device node
+  NoPermission,   // the node is there but this user may not open it (no udev rule)
+  Busy,           // held by another program, or still being set up
+  Gone,           // the device was unplugged
+  TimedOut,       // the device took no report within kWriteTimeoutMs
+  BadDescriptor,  // the device's report descriptor cannot be read
+  BadLength,      // a report that is not the device's output report length
+  Io,             // any other failure
+};
+
+// A short English name of the reason, for logs and test messages.
+std::string_view ErrorName(Error error);
+
+// The longest a write waits for the device to take a report.
+inline constexpr int kWriteTimeoutMs = 300;
+
+// A value or the reason there is none.
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(Error error) : error_(error) {}
+  bool ok() const { return error_ == Error::None; }
+  explicit operator bool() const { return ok(); }
+  Error error() const { return error_; }
+  T& operator*() { return value_; }
+  const T& operator*() const { return value_; }
+  T* operator->() { return &value_; }
+
+ private:
+  T value_{};
+  Error error_ = Error::None;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result(Error error = Error::None) : error_(error) {}
+  bool ok() const { return error_ == Error::None; }
+  explicit operator bool() const { return ok(); }
+  Error error() const { return error_; }
+
+ private:
+  Error error_ = Error::None;
+};
 
 struct DeviceInfo {
   std::string path;     // opaque; hands the device to Backend::Open
@@ -40,9 +91,9 @@ class Device : public QObject {
   // Size of one output report including the leading report id byte.
   virtual size_t OutputReportLength() const = 0;
 
-  // Writes one output report (report id first). Returns the number of bytes
-  // written, or -1 on failure.
-  virtual long Write(std::span<const uint8_t> report) = 0;
+  // Writes one whole output report (report id first), waiting at most
+  // kWriteTimeoutMs for the device to take it.
+  virtual Result<void> Write(std::span<const uint8_t> report) = 0;
 
  signals:
   // One input report: its id (0 for a device without numbered reports) and
@@ -64,15 +115,16 @@ class Backend : public QObject {
 
   virtual std::vector<DeviceInfo> Enumerate() = 0;
 
-  // Opens the device for reading and writing; nullptr when that fails.
-  virtual std::unique_ptr<Device> Open(const std::string& path) = 0;
+  // Opens the device for reading and writing.
+  virtual Result<std::unique_ptr<Device>> Open(const std::string& path) = 0;
 
  signals:
   // The set of HID devices changed (and once after Start).
   void DevicesChanged();
 };
 
-// The system's backend: hidapi on hidraw, device changes from udev.
+// The system's backend: hidapi on hidraw, device changes from udev (or, where
+// udevd does not run, from a rescan about once a second).
 std::unique_ptr<Backend> CreateSystemBackend();
 
 }  // namespace hid

@@ -27,4 +27,17 @@ ReportLayout ParseReportDescriptor(std::span<const uint8_t> descriptor, uint8_t 
 // The output report length used when the descriptor cannot be read.
 inline constexpr size_t kDefaultOutputReportLength = 65;
 
+// The layout a device is driven with: that of its descriptor (output report
+// 1), or, when the descriptor cannot be read, numbered reports on both sides
+// with output report 1 of kDefaultOutputReportLength bytes.
+ReportLayout DeviceLayout(std::optional<std::span<const uint8_t>> descriptor);
+
+// An input report as read from the device, split into its id (0 for
+// unnumbered reports) and the bytes behind it.
+struct InputReportParts {
+  uint8_t id = 0;
+  std::span<const uint8_t> data;
+};
+InputReportParts SplitInputReport(const ReportLayout& layout, std::span<const uint8_t> report);
+
 }  // namespace hid

@@ -3,7 +3,8 @@
 // The simulated backend lists devices in a chosen order and answers writes
 // later: every reply, removal and arrival is queued and happens in Pump()
 // (called by the test, or from the event loop when autoDeliver is on), never
-// inside Device::Write.
+// inside Device::Write. What a device does with the reports written to it is
+// its DeviceModel, which the program's own simulation supplies.
 #pragma once
 
 #include "hid/hid.h"
@@ -14,42 +15,14 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace hid::sim {
-
-// CRC-16/MODBUS (polynomial 0xA001 reflected, start 0xFFFF), as a number.
-uint16_t Crc16Modbus(std::span<const uint8_t> data);
-
-// Ways a simulated bootloader can misbehave. Block numbers count the block
-// reports received (0 for the first), not the indices they carry.
-struct BootloaderFaults {
-  std::optional<uint32_t> errorAtBlock;  // answer error `errorCode` instead of an ack
-  uint8_t errorCode = 1;
-  std::optional<uint32_t> silentFromBlock;       // no reply to this block or any later
-  std::optional<uint32_t> vanishAtBlock;         // unplugged on receiving this block
-  std::optional<uint32_t> duplicateAckAtBlock;   // this block is acknowledged twice
-  std::optional<uint32_t> outOfOrderAckAtBlock;  // acknowledges the previous index instead
-  std::optional<uint32_t> ackFFFFAtBlock;        // acknowledges index 0xFFFF instead
-  std::optional<uint32_t> shortReplyAtBlock;     // a 1-byte reply (just 0x64) instead
-  std::optional<uint8_t> finishError;            // the finish command answers this error
-};
-
-// A simulated bootloader stores each block whose checksum is right (else
-// error 1; an index past its flash, error 0) and acknowledges its index. The
-// finish command checks the image's information page: magic (else error 2),
-// firmware length within the flash (else error 0) and CRC-16 (else error 1).
-
-// What a simulated bootloader received.
-struct BootloaderImage {
-  std::vector<uint8_t> image;  // flash contents, 0xFF where nothing was written
-  uint32_t blocksReceived = 0;
-  uint32_t finishReceived = 0;
-  bool finished = false;       // answered the finish with success
-};
 
 struct DeviceSpec {
   std::string product;
@@ -57,12 +30,22 @@ struct DeviceSpec {
   uint16_t productId = 0x0001;
   bool openable = true;
   size_t outputLength = 65;
+  Error openError = Error::NoPermission;  // why an unopenable device does not open
 };
 
-inline constexpr const char* kBootloaderName = "USB bootloader";
-inline constexpr size_t kBootloaderCapacity = 1 << 20;
+class SimBackend;
 
-class SimBackend final : public Backend {
+// The behaviour of one simulated device.
+class DeviceModel {
+ public:
+  virtual ~DeviceModel() = default;
+  // A report of the right length was written to the device at `path`. The
+  // model answers only through the backend's queued calls (SendInput,
+  // Unplug, Plug, Post), so nothing reaches the program inside the write.
+  virtual void Received(SimBackend& sim, const std::string& path, std::span<const uint8_t> report) = 0;
+};
+
+class SimBackend : public Backend {
   Q_OBJECT
  public:
   using DeviceSpec = sim::DeviceSpec;
@@ -72,25 +55,28 @@ class SimBackend final : public Backend {
 
   void Start() override;
   std::vector<DeviceInfo> Enumerate() override;
-  std::unique_ptr<Device> Open(const std::string& path) override;
+  Result<std::unique_ptr<Device>> Open(const std::string& path) override;
 
   // Adds a device at the end of the list (or at `position`) at once, without
   // a change notice; returns its path.
-  std::string AddDevice(const DeviceSpec& spec, std::optional<size_t> position = {});
-  std::string AddBootloader(const BootloaderFaults& faults = {}, DeviceSpec spec = {});
-  // A known device in normal mode: on command 0xF8 it leaves the list and
-  // comes back, at the same place, as a bootloader with these faults.
-  std::string AddKnownDevice(const std::string& product, const BootloaderFaults& faults = {},
-                             DeviceSpec spec = {});
+  std::string AddDevice(const DeviceSpec& spec, std::optional<size_t> position = {},
+                        std::shared_ptr<DeviceModel> model = nullptr);
 
   // Queued: the device is unplugged (its open handles report Gone) and a
   // change notice follows; likewise a plugged-in device.
   void Unplug(const std::string& path);
-  void Plug(const DeviceSpec& spec);
+  void Plug(const DeviceSpec& spec, std::shared_ptr<DeviceModel> model = nullptr,
+            std::optional<size_t> position = {});
   void NotifyChange();  // queued change notice only
   // Queued: an input report the device sends on its own.
   void SendInput(const std::string& path, uint8_t reportId, std::vector<uint8_t> data);
+  // Queued: anything else a model does later.
+  void Post(std::function<void()> action);
+
   void SetWriteFails(const std::string& path, bool fails);
+  // At once and without a notice: the node now belongs to a device with
+  // another product string (the kernel reuses node numbers).
+  void SetProduct(const std::string& path, const std::string& product);
 
   // Runs queued events in order, at most `max`; returns how many ran.
   size_t Pump(size_t max = std::numeric_limits<size_t>::max());
@@ -104,30 +90,27 @@ class SimBackend final : public Backend {
   };
   std::vector<Written> writes;
   bool recordWrites = true;
+  size_t opens = 0;  // successful Open calls
 
-  const BootloaderImage* Bootloader(const std::string& path) const;
-  // The path of the listed bootloader, empty when none is listed.
-  std::string BootloaderPath() const;
+  std::vector<DeviceInfo> Listed() const;  // what Enumerate gives
+  // The listed device's spec, model and place; nullptr/nullopt when it is
+  // not listed.
+  const DeviceSpec* Spec(const std::string& path) const;
+  DeviceModel* Model(const std::string& path) const;
+  std::optional<size_t> Position(const std::string& path) const;
 
  private:
   class SimDevice;
-  enum class Kind { Plain, Bootloader, Known };
   struct Entry {
-    DeviceInfo info;
-    bool openable = true;
-    size_t outputLength = 65;
+    std::string path;
+    DeviceSpec spec;
     bool writeFails = false;
-    Kind kind = Kind::Plain;
-    BootloaderFaults faults;
-    BootloaderImage boot;
+    std::shared_ptr<DeviceModel> model;
   };
 
   friend class SimDevice;
-  long OnWrite(const std::string& path, std::span<const uint8_t> report);
-  void BootloaderWrite(Entry& entry, std::span<const uint8_t> report);
-  void Enqueue(std::function<void()> action);
+  Result<void> OnWrite(const std::string& path, std::span<const uint8_t> report);
   void Schedule();
-  void Reply(const std::string& path, std::vector<uint8_t> data, bool pad = true);
   void RemoveNow(const std::string& path);
   Entry* Find(const std::string& path);
   const Entry* Find(const std::string& path) const;

@@ -25,7 +25,7 @@ inline constexpr size_t kInfoTextMax = 32;
 
 struct InfoPageFields {
     uint32_t firmwareLength = 0;
-    uint16_t crc = 0;  // as returned by ComputeCrc16
+    uint16_t crc = 0;  // CRC-16/MODBUS of the firmware (crc16::Modbus)
     float version = 0;
     std::string name;  // 8-bit text (code page 1250); cut to 32 bytes
     uint8_t processorNumber = 0;

@@ -1,0 +1,29 @@
+// CRC-16/MODBUS (polynomial 0x8005 reflected, start 0xFFFF, no final XOR).
+//
+// The checksum is a number; how its two bytes go into a frame or a file is
+// said where they are stored: StoreLe (low-order byte first, as a Modbus RTU
+// frame carries it) or StoreBe.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace crc16 {
+
+// For the nine ASCII digits "123456789" this is 0x4B37.
+uint16_t Modbus(std::span<const uint8_t> data);
+
+inline void StoreLe(uint16_t value, uint8_t* out) {
+  out[0] = static_cast<uint8_t>(value);
+  out[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void StoreBe(uint16_t value, uint8_t* out) {
+  out[0] = static_cast<uint8_t>(value >> 8);
+  out[1] = static_cast<uint8_t>(value);
+}
+
+inline uint16_t LoadLe(const uint8_t* in) { return static_cast<uint16_t>(in[0] | in[1] << 8); }
+inline uint16_t LoadBe(const uint8_t* in) { return static_cast<uint16_t>(in[0] << 8 | in[1]); }
+
+}  // namespace crc16
