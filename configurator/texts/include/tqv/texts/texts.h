@@ -1,0 +1,144 @@
+// TQV's texts in Polish and English: the run-time texts fetched by name
+// ("IDS_" and a number) and the designed captions of the windows' controls.
+// Pure C++, no Qt; the texts are UTF-8.
+//
+// Every entry holds its Polish text and, where the window's translation
+// table has one, its English text. An entry without English shows its
+// Polish text in English too (the window's translation table holds it in
+// one language only), so only the entries with English change when the
+// language is switched.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tqv::texts {
+
+enum class Language { Polish, English };
+
+// Each window has its own translation table; IDS numbers repeat across them.
+enum class Window {
+    Main,         // TForm1
+    Progress,     // TFormProgress
+    About,        // TForm2
+    EncoderTest,  // TForm3
+};
+
+// The version text: in the main window's caption, the about window and the
+// settings file.
+inline constexpr std::string_view kVersion = "1.30";
+// The main window's caption is this followed by kVersion.
+inline constexpr std::string_view kMainCaptionPrefix = "TQV-KONFIGURATOR v";
+inline constexpr std::string_view kApplicationTitle = "TQV962-KONFIGURATOR";
+
+// A text fetched by name. The stored form keeps a line break as the two
+// characters backslash and "n"; Ids() turns them into line breaks.
+struct IdsEntry {
+    Window window;
+    int number;
+    std::string_view polish;
+    std::string_view english;  // empty when !englishGiven
+    bool englishGiven;
+
+    // The stored text in that language (Polish where no English is given).
+    std::string_view Stored(Language language) const {
+        return language == Language::English && englishGiven ? english : polish;
+    }
+};
+
+// What kind of control a caption belongs to, so the window knows where the
+// text goes (window title, tab text, menu title, file-dialog filter, ...).
+enum class Kind {
+    Window,      // the window's own caption, keyed by its class name
+    Menu,        // a top-level menu
+    MenuItem,
+    Tab,         // a tab sheet of the page control
+    Group,       // a group box
+    Label,
+    Button,
+    CheckBox,
+    RadioButton,
+    Edit,        // the designed text of an edit
+    Memo,        // the designed text of a memo
+    FileFilter,  // the filter of a file dialog
+};
+
+// The designed caption (or text) of one control, keyed by window and the
+// control's object name.
+struct CaptionEntry {
+    Window window;
+    std::string_view control;
+    Kind kind;
+    std::string_view polish;
+    std::string_view english;  // empty when !englishGiven
+    bool englishGiven;
+    // False for a control whose name the window's description does not
+    // give; the name here is then the one the window must use.
+    bool nameGiven;
+
+    std::string_view Text(Language language) const {
+        return language == Language::English && englishGiven ? english : polish;
+    }
+};
+
+// The designed entries of a list control (Polish; the lists have no
+// English entries).
+struct ItemsEntry {
+    Window window;
+    std::string_view control;
+    std::span<const std::string_view> items;
+};
+
+// --- IDS texts -------------------------------------------------------------
+
+// All IDS entries of one window, in rising number order.
+std::span<const IdsEntry> IdsTable(Window window);
+
+// The entry, or nullptr when the window has no text of that number.
+const IdsEntry* FindIds(Window window, int number);
+
+// The text as shown: stored backslash-n pairs become line breaks. Empty
+// when the window has no text of that number (no text is empty).
+std::string Ids(Window window, int number, Language language);
+
+// Turns every backslash followed by "n" into a line break.
+std::string ExpandLineBreaks(std::string_view stored);
+
+// --- Captions --------------------------------------------------------------
+
+// All captions of one window, for building the window and for walking it
+// when the language changes. A language switch sets only the entries with
+// englishGiven: the others do not change with the language, and setting
+// them again would undo what the program wrote into them since.
+std::span<const CaptionEntry> Captions(Window window);
+
+// The entry, or nullptr when the window has no caption for that control.
+const CaptionEntry* FindCaption(Window window, std::string_view control);
+
+// The caption in that language; empty when there is none for the control.
+std::string_view Caption(Window window, std::string_view control, Language language);
+
+// --- List entries ----------------------------------------------------------
+
+std::span<const ItemsEntry> ItemsTable();
+
+// The designed entries of a list; empty when the control has none here.
+std::span<const std::string_view> Items(Window window, std::string_view control);
+
+// The step-division lists that the model adaptation puts into
+// ComboBox_StepDiv (the designed list is Items(Main, "ComboBox_StepDiv")).
+inline constexpr std::array<std::string_view, 9> kStepDivisionsTqv962 = {
+    "1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/40", "1/64", "1/128"};
+inline constexpr std::array<std::string_view, 8> kStepDivisionsTqv952 = {
+    "1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/64", "1/128"};
+
+// The register grid's headers, rows 1 to 5 and columns 1 to 5 (the corner
+// cell is IDS_1 of the main window).
+inline constexpr std::array<std::string_view, 5> kRegisterGridRowHeaders = {
+    "50-59", "60-69", "70-79", "80-89", "90-99"};
+inline constexpr std::array<std::string_view, 5> kRegisterGridColumnHeaders = {
+    "+ 0-1", "+ 2-3", "+ 4-5", "+ 6-7", "+ 8-9"};
+
+}  // namespace tqv::texts

@@ -1,0 +1,322 @@
+// The designed captions of TQV's windows, keyed by window and object name,
+// exactly as the windows show them (trailing and double blanks included).
+// The few with English are those the translation tables hold in both
+// languages; the rest show the same text in either language.
+//
+// Captions that the program rewrites at run time (the unit captions, the
+// model's labels) hold their designed text here; the program's own writes
+// are not this table's business.
+#include <algorithm>
+#include <array>
+
+#include "tqv/texts/texts.h"
+
+namespace tqv::texts {
+namespace {
+
+constexpr CaptionEntry Both(Window w, std::string_view control, Kind kind, std::string_view pl,
+                            std::string_view en) {
+    return {w, control, kind, pl, en, true, true};
+}
+
+constexpr CaptionEntry Pl(Window w, std::string_view control, Kind kind, std::string_view pl) {
+    return {w, control, kind, pl, {}, false, true};
+}
+
+// A control the window's description leaves unnamed: the name is ours.
+constexpr CaptionEntry Unnamed(Window w, std::string_view control, Kind kind,
+                               std::string_view pl, std::string_view en = {}) {
+    return {w, control, kind, pl, en, !en.empty(), false};
+}
+
+constexpr Window M = Window::Main;
+using K = Kind;
+
+constexpr auto kMain = std::to_array<CaptionEntry>({
+    // Menu.
+    Unnamed(M, "Konfiguracja1", K::Menu, "Konfiguracja"),
+    Pl(M, "Odczytajzpliku1", K::MenuItem, "Odczytaj ustawienia z pliku"),
+    Pl(M, "Zapiszdopliku1", K::MenuItem, "Zapisz ustawienia do pliku"),
+    Unnamed(M, "Pomoc1", K::Menu, "Pomoc"),
+    Pl(M, "Oprogramie1", K::MenuItem, "O programie"),
+    // Tabs, help pane, status and the STOP button outside the tabs.
+    Both(M, "TabSheet1", K::Tab, "Funkcje", "Functions"),
+    Pl(M, "TabSheet2", K::Tab, "RS485"),
+    Both(M, "TabSheet3", K::Tab, "Konfiguracja", "Configuration"),
+    Both(M, "TabSheet4", K::Tab, "Sterowanie", "Control"),
+    Pl(M, "TabSheet5", K::Tab, "Program"),
+    Both(M, "MemoHelp", K::Memo, "Pomoc", "Help"),
+    Pl(M, "TextStatus", K::Edit, "Brak urządzenia"),
+    Pl(M, "JvXPButton4", K::Button, "STOP"),
+
+    // Tab "Sterowanie": inputs and outputs.
+    Unnamed(M, "GroupBox_Inputs", K::Group, "Stan wejsc"),
+    Pl(M, "Edit_Run", K::Edit, "Off"),
+    Pl(M, "Edit_StopIn3", K::Edit, "Off"),
+    Pl(M, "Edit_Home1", K::Edit, "Off"),
+    Pl(M, "Edit_Home2", K::Edit, "Off"),
+    Pl(M, "Edit_In1", K::Edit, "Off"),
+    Pl(M, "Edit_In2", K::Edit, "Off"),
+    Pl(M, "Btn_SimRUN", K::Button, "X"),
+    Pl(M, "Btn_SimSTOP", K::Button, "X"),
+    Pl(M, "Btn_SimIN1", K::Button, "X"),
+    Pl(M, "Btn_SimIN2", K::Button, "X"),
+    Pl(M, "Btn_SimHOME1", K::Button, "X"),
+    Pl(M, "Btn_SimHOME2", K::Button, "X"),
+    Unnamed(M, "GroupBox_Outputs", K::Group, "Stan wyjsc"),
+    Pl(M, "btn_ChangeOut1", K::Button, "X"),
+    Pl(M, "btn_ChangeOut2", K::Button, "X"),
+    // Drive status and readings. The captions of the labels beside the
+    // readings (temperature, supply, profile figures) are named after the
+    // readings they stand with.
+    Unnamed(M, "GroupBox_DriveStatus", K::Group, "Status napędu"),
+    Unnamed(M, "GroupBox_Readings", K::Group, "Odczyty"),
+    Pl(M, "Label_PosActual", K::Label, "Pozycja aktualna"),
+    Pl(M, "Label_SpeedActual", K::Label, "Prędkosc aktualna"),
+    Pl(M, "Label_PosDest", K::Label, "Pozycja zadana"),
+    Pl(M, "LabelTemp", K::Label, "Temperatura:"),
+    Unnamed(M, "Label_AinCaption", K::Label, "We. 0-10V:"),
+    Pl(M, "Label_Vpower", K::Label, "Napięcie zas.:"),
+    Pl(M, "Label_Encoder", K::Label, "Enkoder:"),
+    // Manual control.
+    Unnamed(M, "GroupBox_Control", K::Group, "Sterowanie"),
+    Pl(M, "Btn_MotorEnable", K::Button, "Driver ON"),
+    Pl(M, "btn_MotorDisable", K::Button, "Driver OFF"),
+    Pl(M, "btn_ResetPos", K::Button, "Reset pozycji"),
+    Pl(M, "btn_MotorStop", K::Button, "STOP"),
+    Pl(M, "GroupBoxSpeedSets", K::Group, "Prędkosc zadana [obr/s]"),
+    Pl(M, "btn_SetVdest1", K::Button, "Ustaw"),
+    Pl(M, "btn_SetVdest2", K::Button, "Ustaw"),
+    Pl(M, "GroupBox_PosSets", K::Group, "Pozycja absolutna [obr]"),
+    Pl(M, "btn_SetXdest1", K::Button, "Ustaw"),
+    Pl(M, "btn_SetXdest2", K::Button, "Ustaw"),
+    Pl(M, "GroupBox_PosRelSet", K::Group, "Pozycja relatywna [obr]"),
+    Pl(M, "btn_SetXmove1", K::Button, "Ustaw"),
+    Pl(M, "btn_SetXmove2", K::Button, "Ustaw"),
+    Unnamed(M, "GroupBox_HomeSet", K::Group, "Bazowanie"),
+    Pl(M, "Label_HomeSpeed", K::Label, "Prędkosc [obr/sek]"),
+    Pl(M, "btn_Home", K::Button, "Bazuj"),
+    Pl(M, "GroupBox_MoveParameters", K::Group, "Parametry ruchu"),
+    Pl(M, "Label_SpeedMax", K::Label, "Prędkosc maks [obr/s]"),
+    Pl(M, "Label_Acc", K::Label, "Przyspieszenie [obr/sek2]"),
+    Pl(M, "btn_SetMoveParam", K::Button, "Ustaw"),
+    Unnamed(M, "GroupBox_Profile", K::Group, "Trajektoria ruchu- podgląd"),
+    Pl(M, "Label_CzasRozpHam", K::Label, "Czas rozp./hamowania:"),
+    Pl(M, "Label_CzasCalk", K::Label, "Czas całkowity.:"),
+    Pl(M, "Label_DrogaRozpHam", K::Label, "Droga rozp./hamowania:"),
+
+    // Tab "Konfiguracja": drive.
+    Pl(M, "GroupBox3", K::Group, "Domyslne parametry napedu"),
+    Unnamed(M, "Label_Current", K::Label, "Prąd maksymalny [A]"),
+    Pl(M, "cb_AutoRed", K::CheckBox, "Auto redukcja prądu [A]"),
+    Unnamed(M, "Label_StepDiv", K::Label, "Podział kroku"),
+    Pl(M, "Label_MotorResol", K::Label, "Skok silnika"),
+    // Default motion: the labels carry the revolution unit until the model
+    // or the unit list sets them.
+    Pl(M, "GroupBox2", K::Group, "Domyslne parametry ruchu"),
+    Pl(M, "Label_ConfigSpeedMin", K::Label, "Prędkosc min. [obr/s]"),
+    Pl(M, "Label_ConfigSpeedMax", K::Label, "Prędkosc maks.[obr/s]"),
+    Pl(M, "Label_ConfigAcc", K::Label, "Przyspieszenie [obr/s^2]"),
+    // Encoder.
+    Pl(M, "GroupBox_Encoder", K::Group, "Enkoder"),
+    Pl(M, "RadioButton_EncOFF", K::RadioButton, "Brak enkodera"),
+    Pl(M, "RadioButton_EncINKR", K::RadioButton, "Enkoder inkrementalny"),
+    Pl(M, "RadioButton_EncABS", K::RadioButton, "Enkoder absolutny (SSI)"),
+    Pl(M, "label_encres", K::Label, "Rozdzielczosc enkodera:"),
+    Pl(M, "CheckBox_SSI_8bit", K::RadioButton, "8bit"),
+    Pl(M, "CheckBox_SSI_10bit", K::RadioButton, "10bit"),
+    Pl(M, "CheckBox_SSI_12bit", K::RadioButton, "12bit"),
+    Pl(M, "btn_EncoderTest", K::Button, "Testuj"),
+    // Homing.
+    Pl(M, "GroupBox_Homing", K::Group, "Bazowanie "),
+    Pl(M, "RadioButtonHome0", K::RadioButton, "Bazowanie proste"),
+    Pl(M, "RadioButtonHome1", K::RadioButton, "Bazowanie precyzyjne"),
+    Pl(M, "RadioButtonHome2", K::RadioButton, "Bazowanie inteligentne"),
+    // Other options.
+    Unnamed(M, "GroupBox_Other", K::Group, "Pozostałe"),
+    Pl(M, "cb_HomeAsLimitSwitch", K::CheckBox, "Wejcia HOME (K) jako sygnały krańcowe"),
+    Pl(M, "cb_InStartStopMode", K::CheckBox, "Wejscie START jako Start/Stop programu "),
+    Pl(M, "cb_MotorAutoOff", K::CheckBox, "Wyłącz po zablokowaniu"),
+    Pl(M, "cb_AutoSavePos", K::CheckBox, "Pamięc pozycji po wyłączeniu zasilania"),
+    Pl(M, "Label2", K::Label, "Współczynnik skalujący (dla przekładni / modułu liniowego):"),
+    Pl(M, "Label26", K::Label, "1 obrót silnika = "),
+    Pl(M, "Label12", K::Label, "Wzmocnienie regulatora pozycji:"),
+    // Analog input.
+    Pl(M, "GroupBox_Ain", K::Group, "Wejscie analogowe 0-10V  (wejscie *CS)"),
+    Unnamed(M, "Label_AinMode", K::Label, "Tryb pracy:"),
+    Unnamed(M, "Label_AinMin", K::Label, "Wartosc dla Vin = 0V:"),
+    Unnamed(M, "Label_AinMax", K::Label, "Wartosc dla Vin = 10V:"),
+    // Buttons of the tab.
+    Pl(M, "btn_SaveConfigSettings", K::Button, "Zapisz"),
+    Pl(M, "JvXPButton1", K::Button, "Przywróc fabryczne"),
+    Pl(M, "btn_Reconnect", K::Button, "Odczytaj"),
+
+    // Tab "RS485": transmission parameters.
+    Unnamed(M, "GroupBox_ModbusParams", K::Group, "Parametry transmisji MODBUS"),
+    Unnamed(M, "Label_ModbusAdr", K::Label, "Adres modbus sterownika"),
+    Unnamed(M, "Label_MBusRate", K::Label, "Prędkosc transmisji"),
+    Unnamed(M, "Label_Parity", K::Label, "Parzystosc: Brak, Bitów:8, Bitów stopu: 1"),
+    Pl(M, "btn_SaveParamModbus", K::Button, "Zapisz"),
+    Pl(M, "btn_ReadSettings", K::Button, "Odczytaj"),
+    // Modbus preview and the register view.
+    Unnamed(M, "GroupBox_ModbusPreview", K::Group, "Podgląd transmisji MODBUS-RTU"),
+    Pl(M, "CheckBox_ModbusPrev", K::CheckBox, "Aktywuj podgląd"),
+    Pl(M, "EditRx", K::Edit, "Rx"),
+    Unnamed(M, "Label_FrameCount", K::Label, "Odebranych ramek:"),
+    Pl(M, "btn_MbusPrevievClear", K::Button, "Wyczysc"),
+    Pl(M, "UserRegisters", K::Group, "Rejestry użytkownika (adr. 50...150)"),
+    Pl(M, "RadioButton_REAL", K::RadioButton, "REAL"),
+    Pl(M, "RadioButton_DWORD", K::RadioButton, "DWORD"),
+    Unnamed(M, "Label_SelectedReg", K::Label, "Zaznaczony rejestr MODBUS: "),
+    Unnamed(M, "Label_RegValue", K::Label, "Wartosc:"),
+    Pl(M, "btn_ReadUserRegister", K::Button, "Odczytaj"),
+    Pl(M, "btn_DispUserRegi", K::Button, "Tablica rejestrów użytkownika"),
+    Pl(M, "btn_DispModbusReg", K::Button, "Podgląd ramek MODBUS"),
+
+    // Tab "Program": the program.
+    Unnamed(M, "GroupBox_Programming", K::Group, "Programowanie"),
+    Unnamed(M, "Label_ProgSize", K::Label, "Komend"),
+    Unnamed(M, "Label_ModulNumer", K::Label, "Nr modułu"),
+    Unnamed(M, "Label_ProgMemory", K::Label, "Pamięc"),
+    Unnamed(M, "Label_FileNameCaption", K::Label, "Nazwa pliku:"),
+    Pl(M, "LabelFileName", K::Label, "Brak pliku"),
+    Pl(M, "btn_ProgOpen", K::Button, "Otwórz z pliku"),
+    Pl(M, "btn_SaveProg", K::Button, "Zapisz do pliku"),
+    Pl(M, "btn_SendProg", K::Button, "Wyslij program"),
+    Pl(M, "JvXPButton3", K::Button, "Odczytaj program"),
+    Pl(M, "btn_MlProg", K::Button, "KQ-PROG"),
+    Both(M, "OpenDialog2", K::FileFilter, "Plik programu KQ-PROG|*.kqp", "KQ-PROG file|*.kqp"),
+    Both(M, "SaveDialog1", K::FileFilter, "Plik programu KQ-PROG|*.kqp", "KQ-PROG file|*.kqp"),
+    // Program control.
+    Unnamed(M, "GroupBox_ProgramControl", K::Group, "Sterowanie programem"),
+    Pl(M, "Edit_ProgramStatus", K::Edit, "Program wyłaczony"),
+    Pl(M, "btn_ProgStart", K::Button, "Uruchom"),
+    Pl(M, "btn_StopProg", K::Button, "Zatrzymaj"),
+    Pl(M, "btn_ProgPause", K::Button, "Wstrzymaj"),
+    // User registers.
+    Unnamed(M, "GroupBox_UserRegSet", K::Group,
+            "Zadawanie wartosci dla rejestrów użytkownika [adr: 50..96]"),
+    Pl(M, "BtnR50", K::Button, "R50"),
+    Pl(M, "btnR52", K::Button, "R52"),
+    Pl(M, "btnR54", K::Button, "R54"),
+    Pl(M, "btnR56", K::Button, "R56"),
+    Pl(M, "btnR58", K::Button, "R58"),
+    Pl(M, "btnR60", K::Button, "R60"),
+    Pl(M, "btnR62", K::Button, "R62"),
+    Pl(M, "btnR64", K::Button, "R64"),
+    Pl(M, "btnR66", K::Button, "R66"),
+    Pl(M, "btnR68", K::Button, "R68"),
+    Pl(M, "btnR70", K::Button, "R70"),
+    Pl(M, "btnR72", K::Button, "R72"),
+    Pl(M, "BtnR74", K::Button, "R74"),
+    Pl(M, "BtnR76", K::Button, "R76"),
+    Pl(M, "BtnR78", K::Button, "R78"),
+    Pl(M, "BtnR80", K::Button, "R80"),
+    Pl(M, "BtnR82", K::Button, "R82"),
+    Pl(M, "BtnR84", K::Button, "R84"),
+    Pl(M, "BtnR86", K::Button, "R86"),
+    Pl(M, "BtnR88", K::Button, "R88"),
+    Pl(M, "BtnR90", K::Button, "R90"),
+    Pl(M, "BtnR92", K::Button, "R92"),
+    Pl(M, "BtnR94", K::Button, "R94"),
+    Pl(M, "BtnR96", K::Button, "R96"),
+    Pl(M, "btn_ReadUserReg", K::Button, "Odczytaj "),
+    Pl(M, "btn_saveUserReg", K::Button, "Zapisz do pamięci nieulotnej"),
+
+    // Tab "Funkcje".
+    Unnamed(M, "Label_FunctionsCaption", K::Label,
+            "Automatyczne funkcje ruchu pozwalają w szybki sposób skonfigurowac sterownik do "
+            "prostych zadan."),
+    Unnamed(M, "Label_AutoFunc1", K::Label,
+            "1. Automatyczna zmiana kierunków ruchu od sygnałów z wejsc Home1 i Home2"),
+    Pl(M, "Labe_lAutoFunc1_Speed", K::Label, "Prędkosc [obr/s]"),
+    Unnamed(M, "Label_AutoFunc1_Wait1", K::Label, "Czekaj [ms]"),
+    Unnamed(M, "Label_AutoFunc1_Wait2", K::Label, "Czekaj [ms]"),
+    Pl(M, "Edit_AF_Ain", K::CheckBox, "We. 0-10V"),
+    Pl(M, "btn_MotionFunctionSet", K::Button, "Programuj"),
+
+    // The settings file's dialogs (the same filter in both languages).
+    Pl(M, "SaveDialog_Config", K::FileFilter, "TQV configuration file (tqv)|*tqv"),
+    Pl(M, "OpenDialog_Config", K::FileFilter, "TQV configuration file (tqv)|*tqv"),
+});
+
+constexpr Window P = Window::Progress;
+constexpr auto kProgress = std::to_array<CaptionEntry>({
+    Both(P, "TFormProgress", K::Window, "Postęp", "Progress"),
+    Pl(P, "BtnOK", K::Button, "OK"),
+});
+
+constexpr Window A = Window::About;
+constexpr auto kAbout = std::to_array<CaptionEntry>({
+    Both(A, "TForm2", K::Window, "O programie", "About program"),
+    Pl(A, "btn_Close", K::Button, "Zamknij"),
+});
+
+constexpr Window E = Window::EncoderTest;
+constexpr auto kEncoderTest = std::to_array<CaptionEntry>({
+    Both(E, "TForm3", K::Window, "Konfiguracja - testowanie enkodera", "Encoder test"),
+    Pl(E, "btn_EncoderTest", K::Button, "START"),
+    Pl(E, "JvXPButton1", K::Button, "Zamknij"),
+    Unnamed(E, "Label_EncoderVal", K::Label, "Impulsów z enkodera :", "Pulses from encoder :"),
+});
+
+// Designed list entries (the ranges of numbers, "0" to "15" and the like,
+// are left to the windows).
+constexpr auto kMotorResolutions = std::to_array<std::string_view>(
+    {"400   (0,9°)", "300   (1,2°)", "200   (1,8°)", "100   (3,6°)", "48     (7,5°)",
+     "24     (15°)"});
+constexpr auto kUnits = std::to_array<std::string_view>({"obr.", "mm", "cm", "m"});
+constexpr auto kAinModes = std::to_array<std::string_view>({"Off ", "Prędkosc", "Pozycja"});
+constexpr auto kBaudRates =
+    std::to_array<std::string_view>({"9600", "19200", "38400", "57600", "115200"});
+// In force until a TQV962 or TQV952 connects; "1/20" is selected.
+constexpr auto kDesignedStepDivisions = std::to_array<std::string_view>(
+    {"1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/40", "1/64"});
+constexpr auto kLanguages = std::to_array<std::string_view>({"Polski", "English"});
+
+constexpr auto kItems = std::to_array<ItemsEntry>({
+    {M, "ComboBox_MotorResol", kMotorResolutions},
+    {M, "ComboBox_Units", kUnits},
+    {M, "cb_AINmode", kAinModes},
+    {M, "ComboBox_MBusRate", kBaudRates},
+    {M, "ComboBox_StepDiv", kDesignedStepDivisions},
+    {M, "siLangCombo1", kLanguages},
+});
+
+}  // namespace
+
+std::span<const CaptionEntry> Captions(Window window) {
+    switch (window) {
+        case Window::Main:
+            return kMain;
+        case Window::Progress:
+            return kProgress;
+        case Window::About:
+            return kAbout;
+        case Window::EncoderTest:
+            return kEncoderTest;
+    }
+    return {};
+}
+
+const CaptionEntry* FindCaption(Window window, std::string_view control) {
+    const auto table = Captions(window);
+    const auto it = std::ranges::find(table, control, &CaptionEntry::control);
+    return it != table.end() ? &*it : nullptr;
+}
+
+std::string_view Caption(Window window, std::string_view control, Language language) {
+    const CaptionEntry* entry = FindCaption(window, control);
+    return entry ? entry->Text(language) : std::string_view();
+}
+
+std::span<const ItemsEntry> ItemsTable() { return kItems; }
+
+std::span<const std::string_view> Items(Window window, std::string_view control) {
+    const auto it = std::ranges::find_if(kItems, [&](const ItemsEntry& e) {
+        return e.window == window && e.control == control;
+    });
+    return it != kItems.end() ? it->items : std::span<const std::string_view>();
+}
+
+}  // namespace tqv::texts

@@ -1,0 +1,143 @@
+#include "tqv/texts/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace tqv::texts;
+
+namespace {
+
+constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About,
+                               Window::EncoderTest};
+
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Keys are unique per window, no text is empty (so an empty lookup means an
+// unknown key), English is there exactly when it is marked given, and every
+// text is UTF-8.
+TEST(TextTables, KeysUniqueAndTextsWellFormed) {
+    for (Window w : kWindows) {
+        std::set<int> numbers;
+        for (const IdsEntry& e : IdsTable(w)) {
+            EXPECT_EQ(e.window, w) << e.number;
+            EXPECT_TRUE(numbers.insert(e.number).second) << "IDS_" << e.number << " twice";
+            EXPECT_FALSE(e.polish.empty()) << e.number;
+            EXPECT_EQ(e.englishGiven, !e.english.empty()) << e.number;
+            EXPECT_TRUE(ValidUtf8(e.polish) && ValidUtf8(e.english)) << e.number;
+        }
+        std::set<std::string_view> controls;
+        for (const CaptionEntry& e : Captions(w)) {
+            EXPECT_EQ(e.window, w) << e.control;
+            EXPECT_TRUE(controls.insert(e.control).second) << e.control << " twice";
+            EXPECT_FALSE(e.polish.empty()) << e.control;
+            EXPECT_EQ(e.englishGiven, !e.english.empty()) << e.control;
+            EXPECT_TRUE(ValidUtf8(e.polish) && ValidUtf8(e.english)) << e.control;
+        }
+    }
+    std::set<std::pair<Window, std::string_view>> lists;
+    for (const ItemsEntry& e : ItemsTable()) {
+        EXPECT_TRUE(lists.insert({e.window, e.control}).second) << e.control << " twice";
+        EXPECT_TRUE(FindCaption(e.window, e.control) == nullptr) << e.control;
+    }
+}
+
+struct IdsCase {
+    Window window;
+    int number;
+    Language language;
+    std::string expected;
+};
+
+TEST(Ids, TextsAsShown) {
+    const IdsCase cases[] = {
+        // Trailing blanks stay; so do leading and double ones.
+        {Window::Main, 20, Language::Polish, "Połączony z "},
+        {Window::Main, 211, Language::Polish, "Program "},
+        {Window::Main, 211, Language::English, "Program"},
+        {Window::Main, 95, Language::English, "  ->>  read Outputs "},
+        {Window::Main, 138, Language::English, "Device  programming continues .."},
+        {Window::About, 0, Language::Polish, "TQV-Zevirerudere wersja:  "},
+        // An English single blank stays one blank.
+        {Window::Main, 209, Language::English, " "},
+        {Window::Main, 200, Language::English, " "},
+        // Backslash-n breaks the line, in either language.
+        {Window::Main, 26, Language::Polish,
+         "Sterownik posiada starszą wersję oprogramowania.\nNiektóre funkcje moga być "
+         "niedostępne.\nZaleca się zaktualizowac oprogramowanie sterownika do najnowszej "
+         "wersji."},
+        {Window::Main, 26, Language::English,
+         "The controller has an older version of the software. \n It is recommended to update "
+         "the driver software to version 1.10 or higher."},
+        // Other backslashes are kept.
+        {Window::Main, 64, Language::Polish,
+         "Wczytanie programu ruchu \"program_data.kqp\" wygenerowanego przez program KQ-PROG. "
+         "Plik znaleźc można w katalogu aplikacji KQ-PROG: ..\\KQ-Prog\\build\\program_data.kqp"},
+        // The same number in different windows.
+        {Window::Main, 1, Language::English, "Registers"},
+        {Window::EncoderTest, 1, Language::Polish,
+         "Enkoder powinien byc sprzegnięty ze silnikiem krokowym."},
+        {Window::About, 1, Language::English, "The latest versions can be found at: "},
+        {Window::EncoderTest, 3, Language::English, "Test started"},
+        // No English given: the Polish text in both languages.
+        {Window::Main, 120, Language::English, "Program"},
+    };
+    for (const IdsCase& c : cases)
+        EXPECT_EQ(Ids(c.window, c.number, c.language), c.expected)
+            << "IDS_" << c.number << " of window " << static_cast<int>(c.window);
+    EXPECT_FALSE(FindIds(Window::Main, 120)->englishGiven);
+    EXPECT_TRUE(FindIds(Window::Main, 209)->englishGiven);
+}
+
+TEST(Ids, ExpandLineBreaks) {
+    EXPECT_EQ(ExpandLineBreaks(R"(a\nb\n)"), "a\nb\n");
+    EXPECT_EQ(ExpandLineBreaks(R"(\\n)"), "\\\n");
+    EXPECT_EQ(ExpandLineBreaks(R"(a\)"), "a\\");
+    EXPECT_EQ(ExpandLineBreaks(R"(C:\build\x)"), "C:\\build\\x");
+}
+
+TEST(Captions, TextsInBothLanguages) {
+    EXPECT_EQ(Caption(Window::Main, "TabSheet4", Language::Polish), "Sterowanie");
+    EXPECT_EQ(Caption(Window::Main, "TabSheet4", Language::English), "Control");
+    EXPECT_EQ(Caption(Window::Main, "MemoHelp", Language::English), "Help");
+    EXPECT_EQ(Caption(Window::EncoderTest, "TForm3", Language::English), "Encoder test");
+    EXPECT_EQ(Caption(Window::Main, "cb_InStartStopMode", Language::Polish),
+              "Wejscie START jako Start/Stop programu ");
+    EXPECT_EQ(Caption(Window::Main, "GroupBox_Ain", Language::Polish),
+              "Wejscie analogowe 0-10V  (wejscie *CS)");
+    EXPECT_EQ(Caption(Window::Main, "OpenDialog2", Language::English), "KQ-PROG file|*.kqp");
+    // Polish only: the same text in English, and not switched.
+    const CaptionEntry* inkr = FindCaption(Window::Main, "RadioButton_EncINKR");
+    ASSERT_NE(inkr, nullptr);
+    EXPECT_FALSE(inkr->englishGiven);
+    EXPECT_EQ(inkr->Text(Language::English), "Enkoder inkrementalny");
+    // The same control name in two windows.
+    EXPECT_EQ(Caption(Window::Main, "btn_EncoderTest", Language::Polish), "Testuj");
+    EXPECT_EQ(Caption(Window::EncoderTest, "btn_EncoderTest", Language::Polish), "START");
+    EXPECT_EQ(Items(Window::Main, "ComboBox_MotorResol")[4], "48     (7,5°)");
+    EXPECT_EQ(Items(Window::Main, "cb_AINmode")[0], "Off ");
+}
+
+TEST(Lookup, UnknownKeysAreEmpty) {
+    EXPECT_EQ(FindIds(Window::Main, 2), nullptr);
+    EXPECT_EQ(Ids(Window::Main, 2, Language::Polish), "");
+    EXPECT_EQ(Ids(Window::Main, -1, Language::English), "");
+    EXPECT_EQ(Ids(Window::Progress, 0, Language::Polish), "");
+    EXPECT_EQ(Ids(Window::EncoderTest, 4, Language::Polish), "");
+    EXPECT_EQ(FindCaption(Window::Main, "btn_Nothing"), nullptr);
+    EXPECT_EQ(Caption(Window::About, "TabSheet1", Language::Polish), "");
+    EXPECT_TRUE(Items(Window::About, "ComboBox_Units").empty());
+}
+
+}  // namespace
