@@ -19,11 +19,14 @@
 #include "adres.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
-#include "dialogs.h"
 #include "main.h"
 #include "main_bus.h"
 #include "options.h"
 #include "podglad.h"
+#include "widgets/dialogs.h"
+
+using suite::AppDialogs;
+using suite::ShowMessage;
 
 TFPodglad* FPodglad = nullptr;
 TFAdres* FAdres = nullptr;
