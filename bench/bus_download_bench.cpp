@@ -10,6 +10,7 @@
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/sim.h"
+#include "bus/timer_driver.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ void BM_Download1000Records(benchmark::State& state)
     bus::SerialBusLink serial([&] {
         return std::vector<bus::PortEntry>{{pty.SlavePath(), "FT232R USB UART", true, bus::kConverterVendorId}};
     });
-    bus::BusView view;
+    bus::TimedView view;
     bus::CFtdi link(serial, view);
     bus::BusOperations ops(link, view);
+    bus::TimerDriver timers(link, view);
     ops.ConnectCommand({false, 4});
     if (!link.Connected()) {
         state.SkipWithError("cannot open the pseudo-terminal");
@@ -48,15 +50,12 @@ void BM_Download1000Records(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto nextTick = start + std::chrono::milliseconds(100);
+        const int64_t from = timers.Now();
         ops.Program(img, sel, "");
+        // The window's timers on the real clock, waiting on the port between ticks.
         while (ops.Busy()) {
             serial.WaitForData(1);
-            link.UsbTimerTimer();
-            if (Clock::now() >= nextTick) {
-                nextTick += std::chrono::milliseconds(100);
-                link.TimeoutTimerTimer();
-            }
+            timers.AdvanceTo(from + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         }
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(s);

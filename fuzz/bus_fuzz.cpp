@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bus/operations.h"
+#include "bus/timer_driver.h"
 #include "compiler/output.h"
 
 namespace {
@@ -141,14 +142,12 @@ private:
 };
 
 // The window as far as the checks need it.
-class CheckingView : public bus::BusView {
+class CheckingView : public bus::TimedView {
 public:
-    bool linkUp = false, pollTimer = false, retryTimer = false;
+    bool linkUp = false;
     uint32_t txCount = 0, rxCount = 0;
 
     void SetLinkUp(bool up) override { linkUp = up; }
-    void SetPollTimer(bool on) override { pollTimer = on; }
-    void SetRetryTimer(bool on) override { retryTimer = on; }
     void SetTxCount(uint32_t count) override { txCount = count; }
     void SetRxCount(uint32_t count) override { rxCount = count; }
     void ShowFrame(int direction, std::span<const uint8_t> frame) override
@@ -223,17 +222,12 @@ struct Bench {
     CheckingView view;
     bus::CFtdi link{wire, view};
     bus::BusOperations ops{link, view};
-    int ms = 0;
+    bus::TimerDriver timers{link, view};
 
     // The window's two timers for `n` milliseconds.
     void Tick(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            ++ms;
-            if (view.pollTimer) link.UsbTimerTimer();
-            if (ms % 100 == 0 && view.retryTimer) link.TimeoutTimerTimer();
-            Check();
-        }
+        timers.Advance(n, [this] { Check(); });
     }
 
     void Check() const
@@ -242,6 +236,7 @@ struct Bench {
         Require(view.linkUp == link.Connected());
         Require(view.pollTimer == link.PollActive());
         Require(view.retryTimer == link.RetryActive());
+        Require(timers.PollRunning() == link.PollActive() && timers.RetryRunning() == link.RetryActive());
         Require(view.txCount == link.TxFrameCount());
         Require(view.rxCount == link.RxFrameCount());
         if (!link.Connected()) {

@@ -1,24 +1,9 @@
 #include "application.h"
 
-#include <exception>
+#include "widgets/qt_translation.h"
 
-#include "dialogs.h"
-
-PardexApplication::PardexApplication(int& argc, char** argv) : QApplication(argc, argv) {
+PardexApplication::PardexApplication(int& argc, char** argv) : suite::GuardedApplication(argc, argv) {
     setApplicationName("RE-Zer");
-}
-
-bool PardexApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ShowException(QString());
-    }
-    return false;
-}
-
-void PardexApplication::ShowException(const QString& message) {
-    ShowMessage(nullptr, QMessageBox::Critical, applicationName(), message);
+    // Standard buttons and file dialogs in Polish, like the windows.
+    suite::InstallQtTranslator(*this, "pl");
 }

@@ -1,14 +1,11 @@
 // Pardex's application object: no exception leaves an event handler; each
-// one is shown in the error box and the program goes on.
+// one is shown in the error box (suite::GuardedApplication) and the program
+// goes on.
 #pragma once
 
-#include <QApplication>
+#include "widgets/error_box.h"
 
-class PardexApplication : public QApplication {
+class PardexApplication : public suite::GuardedApplication {
 public:
     PardexApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-
-    // The error box for an exception (message "" when it carries none).
-    static void ShowException(const QString& message);
 };

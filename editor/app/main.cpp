@@ -27,11 +27,14 @@
 #include "common/numtext.h"
 #include "compiler/formats.h"
 #include "compiler/output.h"
-#include "dialogs.h"
 #include "lexer.h"
 #include "main_bus.h"
 #include "main_hints.h"
 #include "options.h"
+#include "widgets/dialogs.h"
+
+using suite::AppDialogs;
+using suite::ShowMessage;
 
 TFMain* FMain = nullptr;
 TFOptions* FOptions = nullptr;

@@ -19,7 +19,7 @@
 //     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
 //     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are created
 //     stopped and connected to nothing.
-//   - Message boxes and file dialogs: AppDialogs() (dialogs.h).
+//   - Message boxes and file dialogs: suite::AppDialogs() (widgets/dialogs.h).
 #pragma once
 
 #include <QColor>

@@ -19,11 +19,15 @@
 #include "adres.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
-#include "dialogs.h"
+#include "bus/timer_driver.h"
 #include "main.h"
 #include "main_bus.h"
 #include "options.h"
 #include "podglad.h"
+#include "widgets/dialogs.h"
+
+using suite::AppDialogs;
+using suite::ShowMessage;
 
 TFPodglad* FPodglad = nullptr;
 TFAdres* FAdres = nullptr;
@@ -77,6 +81,7 @@ public:
 
     bus::CFtdi& Link() { return ftdi_; }
     bus::BusOperations& Ops() { return ops_; }
+    bus::TimerDriver& TestClock() { return testClock_; }
 
     bus::ModuleSelection Selection() const
     {
@@ -95,11 +100,17 @@ public:
         w_.LinkUp = up ? 1 : 0;
         if (FOptions) FOptions->BoxCon->setEnabled(!up);
     }
-    void SetPollTimer(bool on) override { on ? w_.UsbTimer->start() : w_.UsbTimer->stop(); }
+    void SetPollTimer(bool on) override
+    {
+        on ? w_.UsbTimer->start() : w_.UsbTimer->stop();
+        testClock_.SetPollTimer(on);
+    }
+    // A request sent while the retry runs leaves its count alone.
     void SetRetryTimer(bool on) override
     {
         if (!on) w_.TimeoutTimer->stop();
         else if (!w_.TimeoutTimer->isActive()) w_.TimeoutTimer->start();
+        testClock_.SetRetryTimer(on);
     }
     void ShowFrame(int direction, std::span<const uint8_t> frame) override
     {
@@ -182,6 +193,7 @@ private:
     bus::BusLink& link_;
     bus::CFtdi ftdi_;
     bus::BusOperations ops_;
+    bus::TimerDriver testClock_{ftdi_};  // the same timers on the tests' clock
     QString lastPaneLine_;  // the line the bus operations wrote last
 };
 
@@ -300,10 +312,5 @@ void TFMain::Podgldtransmisji1Click()
 
 void DriveBusTimers(int milliseconds)
 {
-    static int clock = 0;
-    for (int i = 0; i < milliseconds && FMain && FMain->Bus; ++i) {
-        ++clock;
-        if (FMain->UsbTimer->isActive()) FMain->Bus->Link().UsbTimerTimer();
-        if (clock % 100 == 0 && FMain->TimeoutTimer->isActive()) FMain->Bus->Link().TimeoutTimerTimer();
-    }
+    if (FMain && FMain->Bus) FMain->Bus->TestClock().Advance(milliseconds);
 }

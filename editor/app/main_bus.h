@@ -22,9 +22,8 @@ void CreateAddressWindow();
 // pass a simulated bus). nullptr: the serial ports of the system.
 void UseBusLink(bus::BusLink* link);
 
-// Runs the bus timers' handlers as if `milliseconds` passed: the poll each
-// millisecond while UsbTimer runs, the retry tick each 100 ms while
-// TimeoutTimer runs (tests drive time with it).
+// Runs the bus timers' handlers as if `milliseconds` passed, by the rules
+// of UsbTimer and TimeoutTimer (bus::TimerDriver; tests drive time with it).
 void DriveBusTimers(int milliseconds);
 
 // Numbers of the jog panel in the locale's decimal separator, never with

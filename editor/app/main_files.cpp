@@ -9,8 +9,12 @@
 #include <QTextEdit>
 
 #include "common/cp1250.h"
-#include "dialogs.h"
 #include "main.h"
+#include "widgets/dialogs.h"
+
+using suite::AppDialogs;
+using suite::AskYesNo;
+using suite::ShowMessage;
 
 namespace {
 

@@ -18,8 +18,10 @@
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
-#include "dialogs.h"
 #include "main.h"
+#include "widgets/dialogs.h"
+
+using suite::ShowMessage;
 
 namespace {
 

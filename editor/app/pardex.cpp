@@ -1,6 +1,4 @@
 // Pardex: the motion-program editor, compiler and module programmer.
-#include <exception>
-
 #include "application.h"
 #include "main.h"
 
@@ -11,10 +9,8 @@ int main(int argc, char** argv) {
         QObject::connect(FMain, &TFMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         FMain->show();
         app.exec();
-    } catch (const std::exception& e) {
-        PardexApplication::ShowException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        PardexApplication::ShowException(QString());
+        suite::ShowCurrentException();
     }
     DestroyForms();
     return 0;

@@ -4,15 +4,17 @@
 #include "info.h"
 #include "main.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "widgets/error_box.h"
+#include "widgets/qt_translation.h"
 
-#include <exception>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The name only; a display name would be appended to the window captions.
   QApplication::setApplicationName(QStringLiteral("FIMRWARE UPDATER VANTREL"));
+  // Standard buttons and file dialogs in Polish, like the windows.
+  suite::InstallQtTranslator(app, QStringLiteral("pl"));
   try {
     std::unique_ptr<hid::Backend> backend = hid::CreateSystemBackend();
     TForm1 form1(*backend);
@@ -20,10 +22,8 @@ int main(int argc, char** argv) {
     form1.SetInfoWindow(&form2);
     form1.show();
     return QApplication::exec();
-  } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    QMessageBox::critical(nullptr, QApplication::applicationName(), QString());
+    suite::ShowCurrentException();
   }
   return 0;
 }

@@ -1,10 +1,15 @@
 // Exceptions never leave an event handler: the application object shows
 // them in the error box and the program goes on.
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
 
 #include "application.h"
-#include "scripted_dialogs.h"
+#include "widgets/scripted_dialogs.h"
+
+using suite::ScriptedDialogs;
 
 namespace {
 
@@ -36,6 +41,15 @@ private slots:
         QCOMPARE(dialogs.Log[0].Caption, QString("RE-Zer"));
         QCOMPARE(dialogs.Log[0].Text, QString("Nie można zapisać pliku"));
         QCOMPARE(dialogs.Log[1].Text, QString());
+    }
+
+    void standardButtonsSpeakPolish() {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFileInfo::exists(folder + "/qtbase_pl.qm"))
+            QSKIP(qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
+        QMessageBox box(QMessageBox::Question, "RE-Zer", "?", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Tak"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Nie"));
     }
 };
 

@@ -19,7 +19,9 @@
 #include "main_bus.h"
 #include "options.h"
 #include "podglad.h"
-#include "scripted_dialogs.h"
+#include "widgets/scripted_dialogs.h"
+
+using suite::ScriptedDialogs;
 
 class BusGlueTest : public QObject {
     Q_OBJECT

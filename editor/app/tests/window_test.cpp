@@ -18,7 +18,9 @@
 #include "lexer.h"
 #include "main.h"
 #include "options.h"
-#include "scripted_dialogs.h"
+#include "widgets/scripted_dialogs.h"
+
+using suite::ScriptedDialogs;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "bus/ftdi.h"
 #include "bus/sim.h"
+#include "bus/timer_driver.h"
 #include "recording_view.h"
 
 using namespace bus;
@@ -192,4 +193,46 @@ TEST_F(LinkFixture, CountersWrapAsShown)
     link.UsbTimerTimer();
     EXPECT_EQ(view.txCount, 0u);
     EXPECT_EQ(view.rxCount, 0u);
+}
+
+// The tests' clock runs the retry as the window does: its count starts when
+// it is switched on, not on a free-running clock; a request sent while it
+// runs keeps the count; stopped and armed again, it counts anew.
+TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart)
+{
+    TimerDriver timers{link, view};
+    Up();
+    timers.Advance(37);
+    ASSERT_TRUE(link.SendFrame(FnScan, 9, {}));
+    timers.Advance(99);
+    EXPECT_EQ(sim.written.size(), 1u);
+    timers.Advance(1);  // 137
+    EXPECT_EQ(sim.written.size(), 2u);
+
+    timers.Advance(13);
+    ASSERT_TRUE(link.SendFrame(FnScan, 8, {}));  // 150, while the retry runs
+    timers.Advance(86);
+    EXPECT_EQ(sim.written.size(), 3u);
+    timers.Advance(1);  // 237: the first resend of the new request
+    ASSERT_EQ(sim.written.size(), 4u);
+    EXPECT_EQ(sim.written.back(), BuildFrame(8, FnScan, {}));
+    EXPECT_EQ(view.notes.back(), "Timeout: wysyłanie danych do  - 1");
+
+    timers.Advance(23);
+    link.StopRetry();  // 260: the awaited reply, and the next request
+    ASSERT_TRUE(link.SendFrame(FnScan, 7, {}));
+    timers.Advance(99);
+    EXPECT_EQ(sim.written.size(), 5u);
+    timers.Advance(1);  // 360
+    EXPECT_EQ(sim.written.size(), 6u);
+
+    // A real clock that jumps: what fell due fires once, as with QTimer.
+    const std::size_t sent = sim.written.size();
+    timers.AdvanceTo(700);
+    EXPECT_EQ(sim.written.size(), sent + 1);
+    timers.Advance(99);
+    EXPECT_EQ(sim.written.size(), sent + 1);
+    timers.Advance(1);
+    EXPECT_EQ(sim.written.size(), sent + 2);
+    EXPECT_EQ(view.notes.back(), "Timeout: wysyłanie danych do  - 3");
 }

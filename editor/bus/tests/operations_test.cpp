@@ -39,7 +39,7 @@ struct BusFixture : ::testing::Test {
     RecordingView view;
     CFtdi link{sim, view};
     BusOperations ops{link, view};
-    int ms = 0;
+    TimerDriver timers{link, view};
 
     void SetUp() override
     {
@@ -48,19 +48,11 @@ struct BusFixture : ::testing::Test {
     }
 
     // Runs the two timers for `n` milliseconds, as the window would.
-    void Run(int n, const std::function<void()>& eachMs = {})
-    {
-        for (int i = 0; i < n; ++i) {
-            ++ms;
-            if (view.pollTimer) link.UsbTimerTimer();
-            if (ms % 100 == 0 && view.retryTimer) link.TimeoutTimerTimer();
-            if (eachMs) eachMs();
-        }
-    }
+    void Run(int n, const std::function<void()>& eachMs = {}) { timers.Advance(n, eachMs); }
     // Runs until the operation in progress ends (bounded).
     void Settle(const std::function<void()>& eachMs = {})
     {
-        for (int i = 0; i < 20000 && (ops.Busy() || view.retryTimer); ++i) Run(1, eachMs);
+        timers.AdvanceWhile([&] { return ops.Busy() || view.retryTimer; }, 20000, eachMs);
         Run(5);
     }
 
@@ -246,6 +238,7 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
     RecordingView view2;
     CFtdi link2{sim2, view2};
     BusOperations ops2{link2, view2};
+    TimerDriver timers2{link2, view2};
     ops2.ConnectCommand({false, 4});
     sim2.bus.SetPresent({0, 1, 3});
     const auto strays = [&] {
@@ -256,15 +249,14 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
         sim2.InjectFrame(12, FnSetAddress, five);
     };
     strays();  // while idle
-    for (int i = 0; i < 5; ++i) link2.UsbTimerTimer();
+    timers2.Advance(5);
     ops2.Program(img, Sel({0, 1, 3}), "dziś");
-    for (int i = 0; i < 20000 && ops2.Busy(); ++i) {
-        if (i % 3 == 0) strays();
-        link2.UsbTimerTimer();
-        if (i % 100 == 99 && view2.retryTimer) link2.TimeoutTimerTimer();
-    }
+    strays();
+    timers2.AdvanceWhile([&] { return ops2.Busy(); }, 20000, [&] {
+        if (timers2.Now() % 3 == 0) strays();
+    });
     strays();  // after "SUKCES"
-    for (int i = 0; i < 5; ++i) link2.UsbTimerTimer();
+    timers2.Advance(5);
     EXPECT_EQ(view2.Sent(), clean);
     EXPECT_EQ(view2.pane, cleanPane);
     EXPECT_TRUE(view2.scans.empty());
@@ -277,7 +269,7 @@ TEST_F(BusFixture, StrayScanRepliesDuringAScanAreIgnored)
     ops.Scan();
     Settle([&] {
         // A reply from the address after the one being scanned.
-        if (ms % 50 == 0 && link.LastAddress() < 15)
+        if (timers.Now() % 50 == 0 && link.LastAddress() < 15)
             sim.InjectFrame(static_cast<uint8_t>(link.LastAddress() + 1), FnScan, {});
     });
     EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");

@@ -1,4 +1,5 @@
-// A BusView that records what the link and the operations show.
+// A BusView that records what the link and the operations show; a
+// TimerDriver made with it runs the timers it is asked for.
 #pragma once
 
 #include <array>
@@ -8,13 +9,12 @@
 
 #include "bus/bus_view.h"
 #include "bus/frame.h"
+#include "bus/timer_driver.h"
 
-struct RecordingView : bus::BusView {
+struct RecordingView : bus::TimedView {
     std::map<int, std::string> panel;
     std::vector<std::string> panel0History;
     bool linkUp = false;
-    bool pollTimer = false;
-    bool retryTimer = false;
     std::vector<std::pair<int, bus::Bytes>> frames;
     std::vector<std::string> notes;
     uint32_t txCount = 0, rxCount = 0;
@@ -35,8 +35,6 @@ struct RecordingView : bus::BusView {
         panel[p] = t;
     }
     void SetLinkUp(bool up) override { linkUp = up; }
-    void SetPollTimer(bool on) override { pollTimer = on; }
-    void SetRetryTimer(bool on) override { retryTimer = on; }
     void ShowFrame(int d, std::span<const uint8_t> f) override { frames.emplace_back(d, bus::Bytes(f.begin(), f.end())); }
     void AddNote(const std::string& t) override { notes.push_back(t); }
     void SetTxCount(uint32_t c) override { txCount = c; }

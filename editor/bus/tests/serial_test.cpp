@@ -36,24 +36,21 @@ struct PtyFixture : ::testing::Test {
     RecordingView view;
     CFtdi link{serial, view};
     BusOperations ops{link, view};
+    TimerDriver timers{link, view};
 
     void SetUp() override { ASSERT_TRUE(pty->Ok()); }
 
-    // Polls the port as the timers would, waiting on the port between
-    // polls, until `done` or a time limit (generous: this is no speed test).
+    // Runs the timers on the real clock, waiting on the port between
+    // ticks, until `done` or a time limit (generous: this is no speed test).
     template <typename Done>
     void Drive(Done done)
     {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
-        auto nextTick = start + std::chrono::milliseconds(100);
+        const int64_t from = timers.Now();
         while (!done() && Clock::now() - start < std::chrono::seconds(10)) {
             if (link.Connected()) serial.WaitForData(2);
-            if (view.pollTimer) link.UsbTimerTimer();
-            if (Clock::now() >= nextTick) {
-                nextTick += std::chrono::milliseconds(100);
-                if (view.retryTimer) link.TimeoutTimerTimer();
-            }
+            timers.AdvanceTo(from + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         }
     }
 };

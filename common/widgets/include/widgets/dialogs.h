@@ -1,23 +1,37 @@
-// Message boxes and file dialogs of Pardex.
+// Message boxes and file dialogs behind one interface.
 //
 // Every window asks through AppDialogs() so that tests can answer in place of
-// the user (see scripted_dialogs.h). The real implementation shows Qt's
-// boxes and dialogs.
+// the user (see testing/widgets/scripted_dialogs.h). The real implementation
+// shows Qt's boxes and dialogs.
 #pragma once
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 class QWidget;
+
+namespace suite {
+
+// Runs when a box that does not wait is closed, with the button pressed.
+using BoxClosed = std::function<void(QMessageBox::StandardButton)>;
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A message box; returns the button pressed (the escape button when the
-    // box is closed otherwise). owner may be nullptr.
+    // A message box that waits for the user; returns the button pressed (the
+    // escape button when the box is closed otherwise). owner may be nullptr.
     virtual QMessageBox::StandardButton Message(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
+
+    // A message box that does not wait: it opens (modal to the owner's
+    // window) and the call returns at once, without an event loop of its
+    // own. `closed` (may be empty) runs from the event loop once the user
+    // closes the box, never inside this call, and not at all when the owner
+    // goes away first.
+    virtual void OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                             QMessageBox::StandardButtons buttons, BoxClosed closed) = 0;
 
     // File dialogs: the chosen path, or "" when cancelled. The save dialog
     // asks nothing about existing files: the caller does.
@@ -30,6 +44,8 @@ class QtDialogs : public Dialogs {
 public:
     QMessageBox::StandardButton Message(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
+    void OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                     QMessageBox::StandardButtons buttons, BoxClosed closed) override;
     QString OpenFileName(QWidget* owner, const QString& caption, const QString& filter) override;
     QString SaveFileName(QWidget* owner, const QString& caption, const QString& filter,
                          const QString& defaultSuffix) override;
@@ -43,3 +59,9 @@ void SetAppDialogs(Dialogs* d);
 // Shorthands for the usual boxes.
 void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text);
 QMessageBox::StandardButton AskYesNo(QWidget* owner, const QString& caption, const QString& text);
+// A box with an OK button that does not wait; `afterwards` runs once it is
+// closed (the follow-up of a device's confirmation).
+void ShowMessageThen(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                     std::function<void()> afterwards);
+
+}  // namespace suite

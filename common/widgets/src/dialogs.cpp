@@ -1,6 +1,8 @@
-#include "dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QFileDialog>
+
+namespace suite {
 
 namespace {
 Dialogs* installed = nullptr;
@@ -10,6 +12,23 @@ QMessageBox::StandardButton QtDialogs::Message(QWidget* owner, QMessageBox::Icon
                                                const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, text, buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void QtDialogs::OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                            QMessageBox::StandardButtons buttons, BoxClosed closed) {
+    auto* box = new QMessageBox(icon, caption, text, buttons, owner);
+    // Queued: a box closed without a button (window close, Escape) knows its
+    // escape button only once its close has run; the answer is then the
+    // escape button, as Message says.
+    QObject::connect(
+        box, &QDialog::finished, box,
+        [box, closed = std::move(closed)](int) {
+            QAbstractButton* pressed = box->clickedButton();
+            box->deleteLater();
+            if (closed) closed(pressed ? box->standardButton(pressed) : QMessageBox::NoButton);
+        },
+        Qt::QueuedConnection);
+    box->open();
 }
 
 QString QtDialogs::OpenFileName(QWidget* owner, const QString& caption, const QString& filter) {
@@ -40,3 +59,13 @@ void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
 QMessageBox::StandardButton AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
     return AppDialogs().Message(owner, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
 }
+
+void ShowMessageThen(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                     std::function<void()> afterwards) {
+    AppDialogs().OpenMessage(owner, icon, caption, text, QMessageBox::Ok,
+                             [afterwards = std::move(afterwards)](QMessageBox::StandardButton) {
+                                 if (afterwards) afterwards();
+                             });
+}
+
+}  // namespace suite

@@ -2,19 +2,26 @@
 // answered from the queues (a box with an empty queue gets NoButton, a file
 // dialog ""). OnShow, when set, runs while the box is "open", so tests can
 // act as timers and replies do during a modal box.
+//
+// A box that does not wait (OpenMessage) stays open until the test closes
+// it with CloseBox, so a test sees what happens, and what does not, before
+// the user answers.
 #pragma once
 
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <deque>
 #include <functional>
 
-#include "dialogs.h"
+#include "widgets/dialogs.h"
+
+namespace suite {
 
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString Kind;  // "message", "open" or "save"
+        QString Kind;  // "message", "async" (does not wait), "open" or "save"
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
         QString Caption;
         QString Text;
@@ -36,20 +43,47 @@ public:
         return out;
     }
 
+    // Boxes that do not wait and are not closed yet, oldest first.
+    struct OpenBox {
+        Shown Box;
+        BoxClosed Closed;
+    };
+    std::deque<OpenBox> OpenBoxes;
+
+    // Closes the oldest open box as if `button` was pressed, running what
+    // waits on it. False when no box is open.
+    bool CloseBox(QMessageBox::StandardButton button = QMessageBox::Ok) {
+        if (OpenBoxes.empty()) return false;
+        OpenBox box = std::move(OpenBoxes.front());
+        OpenBoxes.pop_front();
+        if (box.Closed) box.Closed(button);
+        return true;
+    }
+
     QMessageBox::StandardButton Message(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override {
-        Log.append({"message", icon, caption, text, buttons, owner != nullptr});
-        if (OnShow) OnShow(Log.last());
+        Show({"message", icon, caption, text, buttons, owner != nullptr});
         return Buttons.isEmpty() ? QMessageBox::NoButton : Buttons.dequeue();
     }
+    void OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                     QMessageBox::StandardButtons buttons, BoxClosed closed) override {
+        Show({"async", icon, caption, text, buttons, owner != nullptr});
+        OpenBoxes.push_back({Log.last(), std::move(closed)});
+    }
     QString OpenFileName(QWidget* owner, const QString& caption, const QString&) override {
-        Log.append({"open", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
-        if (OnShow) OnShow(Log.last());
+        Show({"open", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
         return Files.isEmpty() ? QString() : Files.dequeue();
     }
     QString SaveFileName(QWidget* owner, const QString& caption, const QString&, const QString&) override {
-        Log.append({"save", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
-        if (OnShow) OnShow(Log.last());
+        Show({"save", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
         return Files.isEmpty() ? QString() : Files.dequeue();
     }
+
+private:
+    void Show(Shown shown) {
+        Log.append(std::move(shown));
+        if (OnShow) OnShow(Log.last());
+    }
 };
+
+}  // namespace suite

@@ -1,0 +1,139 @@
+// The shared boxes: boxes that do not wait report when they close (real and
+// scripted), and Qt's own texts follow the language switch.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+#include <memory>
+
+#include "widgets/dialogs.h"
+#include "widgets/qt_translation.h"
+#include "widgets/scripted_dialogs.h"
+
+using suite::ScriptedDialogs;
+
+namespace {
+
+struct Closed {
+    int calls = 0;
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
+    suite::BoxClosed Callback() {
+        return [this](QMessageBox::StandardButton b) {
+            ++calls;
+            button = b;
+        };
+    }
+};
+
+QMessageBox* OnlyBox(QWidget& owner) {
+    const auto boxes = owner.findChildren<QMessageBox*>();
+    return boxes.size() == 1 ? boxes[0] : nullptr;
+}
+
+// The standard buttons' texts of a new box, without their mnemonics.
+QStringList ButtonTexts() {
+    QMessageBox box(QMessageBox::Question, "x", "y", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList out;
+    for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) out << box.button(b)->text().remove('&');
+    return out;
+}
+
+}  // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void boxThatDoesNotWaitReportsTheButtonOnClose() {
+        QWidget owner;
+        owner.show();
+        suite::QtDialogs qt;
+        Closed pressed, escaped;
+        qt.OpenMessage(&owner, QMessageBox::Question, "Ustawienia", "Zapisać?", QMessageBox::Yes | QMessageBox::No,
+                       pressed.Callback());
+        // The call came back with the box open and nothing reported.
+        QMessageBox* box = OnlyBox(owner);
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(pressed.calls, 0);
+        box->button(QMessageBox::Yes)->click();
+        QCOMPARE(pressed.calls, 0);  // reported from the event loop
+        QCoreApplication::processEvents();
+        QCOMPARE(pressed.calls, 1);
+        QCOMPARE(pressed.button, QMessageBox::Yes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(owner.findChildren<QMessageBox*>().isEmpty());
+
+        // Closed without a button: the escape button, as a box that waits says.
+        qt.OpenMessage(&owner, QMessageBox::Question, "Ustawienia", "Zapisać?", QMessageBox::Yes | QMessageBox::No,
+                       escaped.Callback());
+        box = OnlyBox(owner);
+        QVERIFY(box);
+        QVERIFY(box->close());
+        QCoreApplication::processEvents();
+        QCOMPARE(escaped.calls, 1);
+        QCOMPARE(escaped.button, QMessageBox::No);
+        QCOMPARE(pressed.calls, 1);
+    }
+
+    void boxWhoseOwnerGoesAwayReportsNothing() {
+        Closed closed;
+        {
+            QWidget owner;
+            suite::QtDialogs().OpenMessage(&owner, QMessageBox::Information, "a", "b", QMessageBox::Ok,
+                                           closed.Callback());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(closed.calls, 0);
+    }
+
+    void scriptedBoxesStayOpenUntilTheTestClosesThem() {
+        ScriptedDialogs dialogs;
+        int afterFirst = 0;
+        Closed second;
+        suite::ShowMessageThen(nullptr, QMessageBox::Information, "Ustawienia", "Parametry zapisane",
+                               [&] { ++afterFirst; });
+        suite::AppDialogs().OpenMessage(nullptr, QMessageBox::Warning, "Konfiguracja", "Zapisano",
+                                        QMessageBox::Ok | QMessageBox::Cancel, second.Callback());
+        QCOMPARE(dialogs.OpenBoxes.size(), std::size_t(2));
+        QCOMPARE(dialogs.Log.size(), 2);
+        QCOMPARE(dialogs.Log[0].Kind, QString("async"));
+        QCOMPARE(dialogs.Log[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(dialogs.OpenBoxes.front().Box.Text, QString("Parametry zapisane"));
+        QCOMPARE(afterFirst, 0);
+
+        // Oldest first; each box's own follow-up, once.
+        QVERIFY(dialogs.CloseBox());
+        QCOMPARE(afterFirst, 1);
+        QCOMPARE(second.calls, 0);
+        QVERIFY(dialogs.CloseBox(QMessageBox::Cancel));
+        QCOMPARE(second.button, QMessageBox::Cancel);
+        QVERIFY(!dialogs.CloseBox());
+        QCOMPARE(afterFirst, 1);
+        QCOMPARE(second.calls, 1);
+    }
+
+    void qtTextsFollowTheLanguageSwitch() {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFileInfo::exists(QDir(folder).filePath("qtbase_pl.qm")))
+            QSKIP(qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
+        auto& app = *QCoreApplication::instance();
+        const QStringList polish{"Tak", "Nie", "Anuluj"}, english{"Yes", "No", "Cancel"};
+        QVERIFY(suite::InstallQtTranslator(app, "pl"));
+        QCOMPARE(ButtonTexts(), polish);
+        QVERIFY(!suite::InstallQtTranslator(app, "en"));
+        QCOMPARE(ButtonTexts(), english);
+        QVERIFY(suite::InstallQtTranslator(app, "pl"));
+        QVERIFY(suite::InstallQtTranslator(app, "pl"));
+        QCOMPARE(app.findChildren<QTranslator*>().size(), 1);
+        // A language without a file leaves English, not the last language.
+        QVERIFY(!suite::InstallQtTranslator(app, "xx"));
+        QCOMPARE(ButtonTexts(), english);
+        QVERIFY(app.findChildren<QTranslator*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"
