@@ -148,7 +148,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     std::string bytes;
     for (const std::string& line : text.Lines) bytes += line + textlines::BreakText(text.Break);
-    return atomic_file::Write(path_, bytes, ".tmp~");
+    return atomic_file::Write(path_, bytes);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

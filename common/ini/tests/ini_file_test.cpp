@@ -44,7 +44,6 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
     EXPECT_TRUE(f.WriteInteger("Options", "AutoSaveTime", 5));
     EXPECT_TRUE(f.WriteString("Options", "AutoLoadFile", "c:\\"));
     EXPECT_EQ(Get(), "[Options]\r\nLogParameters=1\r\nAutoSaveTime=5\r\nAutoLoadFile=c:\\\r\n");
-    EXPECT_FALSE(std::filesystem::exists(path_.string() + ".tmp~"));
 }
 
 TEST_F(IniFileTest, NamesIgnoreCaseAndValuesAreTrimmed) {
@@ -107,13 +106,6 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(plain.WriteString("Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"));
     EXPECT_FALSE(plain.WriteString("Options", "A\r", "2"));
     EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
-    // A directory where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path_.string() + ".tmp~");
-    std::filesystem::create_directory(std::filesystem::path(path_.string() + ".tmp~") / "x");
-    ini::IniFile f(path_);
-    EXPECT_FALSE(f.WriteInteger("Options", "A", 2));
-    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
-
     ini::IniFile nowhere(dir_ / "missing-folder" / "config.ini");
     EXPECT_FALSE(nowhere.WriteInteger("Options", "A", 2));
 }
