@@ -70,6 +70,12 @@ std::optional<Stamp> StampOf(const std::filesystem::path& path) {
     return StampFrom(st);
 }
 
+std::optional<Stamp> StampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written) {
     // The old file's mode is set explicitly below; a new file gets 0666, which
     // the umask narrows as for any other create.
@@ -82,15 +88,15 @@ bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* wri
     bool ok = WriteAll(fd, bytes);
     if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
-    struct stat st {};
-    if (ok && written != nullptr) ok = ::fstat(fd, &st) == 0;
+    std::optional<Stamp> stamp;
+    if (ok && written != nullptr) ok = (stamp = StampOf(fd)).has_value();
     if (::close(fd) != 0) ok = false;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
-    if (written != nullptr) *written = StampFrom(st);
+    if (written != nullptr) *written = *stamp;
     return SyncFolder(path);
 }
 

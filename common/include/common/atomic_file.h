@@ -23,6 +23,8 @@ struct Stamp {
 // The stamp of the file at path (following a link); nothing when there is no
 // file there or it cannot be examined.
 std::optional<Stamp> StampOf(const std::filesystem::path& path);
+// The stamp of an open file.
+std::optional<Stamp> StampOf(int fd);
 
 // Writes the bytes to a new temporary file beside path, syncs it to the
 // disk, renames it over path and syncs the folder, so path holds either its
