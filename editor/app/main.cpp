@@ -406,11 +406,11 @@ void TFMain::FormCreate() {
 
 void TFMain::FormDestroy() {
     ini::IniFile ini(ConfigPath.toStdString());
-    bool ok = true;
-    for (int i = 0; i < 16; ++i) ok &= ini.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
-    ok &= ini.WriteInteger(kSection, "Top", pos().y());
-    ok &= ini.WriteInteger(kSection, "Left", pos().x());
-    if (!ok) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
+    // One replace of the file for all the keys of the end of the run.
+    ini::IniFile::Batch batch(ini);
+    for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
+    batch.WriteInteger(kSection, "Top", pos().y()).WriteInteger(kSection, "Left", pos().x());
+    if (!batch.Commit()) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }

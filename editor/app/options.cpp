@@ -182,25 +182,27 @@ void TFOptions::FormCreate() {
 
     ini::IniFile ini(main_.ConfigPath.toStdString());
     if (!ini.Exists()) {
-        bool ok = true;
-        ok &= ini.WriteBool(kSection, "LogParameters", true);
-        ok &= ini.WriteBool(kSection, "LogFunctions", true);
-        ok &= ini.WriteBool(kSection, "AutoSave", true);
-        ok &= ini.WriteInteger(kSection, "AutoSaveTime", 5);
-        ok &= ini.WriteBool(kSection, "AutoLoad", true);
-        ok &= ini.WriteString(kSection, "AutoLoadFile", "c:\\");
-        ok &= ini.WriteBool(kSection, "DebugFile", true);
-        ok &= ini.WriteBool(kSection, "SaveComp", true);
-        ok &= ini.WriteInteger(kSection, "CommentLine", 50);
-        for (int i = 0; i < 16; ++i) ok &= ini.WriteBool(kSection, "ProgKq" + std::to_string(i), false);
-        ok &= ini.WriteBool(kSection, "AutoConnect", false);
-        ok &= ini.WriteInteger(kSection, "CommandHelp", 0);
-        ok &= ini.WriteBool(kSection, "ConUsb", false);
-        ok &= ini.WriteBool(kSection, "ConRS", true);
-        ok &= ini.WriteInteger(kSection, "ConCom", 0);
-        ok &= ini.WriteInteger(kSection, "ConBr", 0);
-        if (!ok) ReportWriteFailure();
+        ini::IniFile::Batch batch(ini);
+        batch.WriteBool(kSection, "LogParameters", true)
+            .WriteBool(kSection, "LogFunctions", true)
+            .WriteBool(kSection, "AutoSave", true)
+            .WriteInteger(kSection, "AutoSaveTime", 5)
+            .WriteBool(kSection, "AutoLoad", true)
+            .WriteString(kSection, "AutoLoadFile", "c:\\")
+            .WriteBool(kSection, "DebugFile", true)
+            .WriteBool(kSection, "SaveComp", true)
+            .WriteInteger(kSection, "CommentLine", 50);
+        for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), false);
+        batch.WriteBool(kSection, "AutoConnect", false)
+            .WriteInteger(kSection, "CommandHelp", 0)
+            .WriteBool(kSection, "ConUsb", false)
+            .WriteBool(kSection, "ConRS", true)
+            .WriteInteger(kSection, "ConCom", 0)
+            .WriteInteger(kSection, "ConBr", 0);
+        if (!batch.Commit()) ReportWriteFailure();
     }
+    // A file that cannot be read (a folder in its place) gives the defaults.
+    if (ini.ReadError()) ReportReadFailure();
 
     {
         const QSignalBlocker b1(AutoSaveTime), b2(CommentLine), b3(CommandHelp), b4(con_com), b5(con_br);
@@ -263,17 +265,18 @@ void TFOptions::ShowCentred() {
 
 void TFOptions::OkButtonClick() {
     ini::IniFile ini(main_.ConfigPath.toStdString());
-    bool ok = true;
-    ok &= ini.WriteBool(kSection, "LogParameters", LogParam->isChecked());
-    ok &= ini.WriteBool(kSection, "LogFunctions", LogFunc->isChecked());
-    ok &= ini.WriteBool(kSection, "AutoSave", AutoSave->isChecked());
-    ok &= ini.WriteInteger(kSection, "AutoSaveTime", AutoSaveTime->currentIndex());
-    ok &= ini.WriteBool(kSection, "AutoLoad", AutoLoad->isChecked());
-    ok &= ini.WriteBool(kSection, "DebugFile", DebugFile->isChecked());
-    ok &= ini.WriteBool(kSection, "SaveComp", SaveCompilation->isChecked());
-    ok &= ini.WriteInteger(kSection, "CommentLine", CommentLine->currentIndex());
-    ok &= ini.WriteBool(kSection, "AutoConnect", AutoConnect->isChecked());
-    ok &= ini.WriteInteger(kSection, "CommandHelp", CommandHelp->currentIndex());
+    const bool ok = ini::IniFile::Batch(ini)
+                        .WriteBool(kSection, "LogParameters", LogParam->isChecked())
+                        .WriteBool(kSection, "LogFunctions", LogFunc->isChecked())
+                        .WriteBool(kSection, "AutoSave", AutoSave->isChecked())
+                        .WriteInteger(kSection, "AutoSaveTime", AutoSaveTime->currentIndex())
+                        .WriteBool(kSection, "AutoLoad", AutoLoad->isChecked())
+                        .WriteBool(kSection, "DebugFile", DebugFile->isChecked())
+                        .WriteBool(kSection, "SaveComp", SaveCompilation->isChecked())
+                        .WriteInteger(kSection, "CommentLine", CommentLine->currentIndex())
+                        .WriteBool(kSection, "AutoConnect", AutoConnect->isChecked())
+                        .WriteInteger(kSection, "CommandHelp", CommandHelp->currentIndex())
+                        .Commit();
     if (!ok) {
         ReportWriteFailure();
         return;
@@ -290,11 +293,12 @@ void TFOptions::con_rsClick() {
 void TFOptions::SaveConnection() {
     con_com->hide();
     ini::IniFile ini(main_.ConfigPath.toStdString());
-    bool ok = true;
-    ok &= ini.WriteBool(kSection, "ConUsb", con_usb->isChecked());
-    ok &= ini.WriteBool(kSection, "ConRS", con_rs->isChecked());
-    ok &= ini.WriteInteger(kSection, "ConCom", con_com->currentIndex());
-    ok &= ini.WriteInteger(kSection, "ConBr", con_br->currentIndex());
+    const bool ok = ini::IniFile::Batch(ini)
+                        .WriteBool(kSection, "ConUsb", con_usb->isChecked())
+                        .WriteBool(kSection, "ConRS", con_rs->isChecked())
+                        .WriteInteger(kSection, "ConCom", con_com->currentIndex())
+                        .WriteInteger(kSection, "ConBr", con_br->currentIndex())
+                        .Commit();
     if (!ok) ReportWriteFailure();
 }
 
@@ -306,4 +310,8 @@ void TFOptions::FormDestroy() {
 
 void TFOptions::ReportWriteFailure() {
     ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + main_.ConfigPath);
+}
+
+void TFOptions::ReportReadFailure() {
+    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + main_.ConfigPath);
 }

@@ -56,6 +56,7 @@ private:
     void BuildControls();
     void FormCreate();
     void ReportWriteFailure();
+    void ReportReadFailure();
 
     TFMain& main_;
 };

@@ -44,7 +44,6 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
     EXPECT_TRUE(f.WriteInteger("Options", "AutoSaveTime", 5));
     EXPECT_TRUE(f.WriteString("Options", "AutoLoadFile", "c:\\"));
     EXPECT_EQ(Get(), "[Options]\r\nLogParameters=1\r\nAutoSaveTime=5\r\nAutoLoadFile=c:\\\r\n");
-    EXPECT_FALSE(std::filesystem::exists(path_.string() + ".tmp~"));
 }
 
 TEST_F(IniFileTest, NamesIgnoreCaseAndValuesAreTrimmed) {
@@ -100,22 +99,93 @@ TEST_F(IniFileTest, CodePage1250BytesPassThrough) {
     EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", ""), value);
 }
 
+TEST_F(IniFileTest, NamesCompareWithoutSurroundingBlanksOnBothSides) {
+    // The configurator's first section ends with a blank.
+    for (int save = 0; save < 2; ++save) {
+        ini::IniFile f(path_);
+        ASSERT_TRUE(f.WriteString("TQV-konfigurator ", "version", "1.30"));
+        ASSERT_TRUE(f.WriteInteger("DRIVERconfig", "MaxCurrent", 30 + save));
+    }
+    EXPECT_EQ(Get(), "[TQV-konfigurator ]\r\nversion=1.30\r\n[DRIVERconfig]\r\nMaxCurrent=31\r\n");
+    ini::IniFile f(path_);
+    EXPECT_EQ(f.ReadString("TQV-konfigurator ", "version", ""), "1.30");
+    EXPECT_EQ(f.ReadString("tqv-konfigurator", " Version\t", ""), "1.30");
+
+    Put("[ Options ]\n\tTop = 5\n");
+    EXPECT_EQ(f.ReadInteger("Options ", " top", 0), 5);
+    ASSERT_TRUE(f.WriteInteger(" options", "TOP ", 6));
+    EXPECT_EQ(Get(), "[ Options ]\nTOP =6\n");
+}
+
+TEST_F(IniFileTest, BatchWritesAllKeysInOrderOrNone) {
+    Put("[Options]\r\nB=0\r\n");
+    ini::IniFile f(path_);
+    ini::IniFile::Batch batch(f);
+    batch.WriteBool("Options", "A", true).WriteInteger("Options", "B", 7).WriteString("New", "C", "x");
+    batch.WriteInteger("Options", "A", 2);  // the later write of a key wins
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Get(), "[Options]\r\nB=7\r\nA=2\r\n[New]\r\nC=x\r\n");
+    EXPECT_TRUE(batch.Commit()) << "a committed batch is empty";
+
+    // One write that cannot stand in the file stops the whole batch.
+    batch.WriteInteger("Options", "B", 8).WriteString("Options", "D", "two\nlines");
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(f.ReadInteger("Options", "B", 0), 7);
+    EXPECT_EQ(Get(), "[Options]\r\nB=7\r\nA=2\r\n[New]\r\nC=x\r\n");
+}
+
+TEST_F(IniFileTest, TheFileIsReadAgainOnlyWhenItChanged) {
+    Put("[Options]\nA=1\n");
+    ini::IniFile f(path_);
+    ASSERT_EQ(f.ReadInteger("Options", "A", 0), 1);
+    // Same size and modification time: the kept text stands.
+    const auto stamp = std::filesystem::last_write_time(path_);
+    {
+        std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(12);
+        out << '2';
+    }
+    std::filesystem::last_write_time(path_, stamp);
+    EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
+    // Another size: read again.
+    Put("[Options]\nA=33\n");
+    EXPECT_EQ(f.ReadInteger("Options", "A", 0), 33);
+    // The object's own write needs no new read, another object's does.
+    ASSERT_TRUE(f.WriteInteger("Options", "B", 4));
+    ASSERT_TRUE(ini::IniFile(path_).WriteInteger("Options", "B", 5));
+    EXPECT_EQ(f.ReadInteger("Options", "B", 0), 5);
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadGivesDefaultsAndIsNotReplaced) {
+    std::filesystem::create_directories(path_ / "inside");
+    ini::IniFile f(path_);
+    EXPECT_TRUE(f.Exists());
+    EXPECT_EQ(f.ReadError(), std::errc::is_a_directory);
+    EXPECT_EQ(f.ReadInteger("Options", "Top", 10), 10);
+    EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", "c:\\"), "c:\\");
+    EXPECT_FALSE(f.WriteInteger("Options", "Top", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(path_ / "inside"));
+
+    EXPECT_FALSE(ini::IniFile(dir_ / "missing.ini").ReadError()) << "a missing file is no error";
+}
+
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
     Put("[Options]\r\nA=1\r\n");
-    // A line break would add lines of its own to the file.
-    ini::IniFile plain(path_);
-    EXPECT_FALSE(plain.WriteString("Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"));
-    EXPECT_FALSE(plain.WriteString("Options", "A\r", "2"));
-    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
-    // A directory where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path_.string() + ".tmp~");
-    std::filesystem::create_directory(std::filesystem::path(path_.string() + ".tmp~") / "x");
     ini::IniFile f(path_);
-    EXPECT_FALSE(f.WriteInteger("Options", "A", 2));
+    // Names and values that would not read back as written.
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {
+        {"Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"}, {"Options", "A\r", "2"},
+        {"Options", "A=B", "2"},  {"Options", " ;A", "2"},  {"Options", "[X]", "2"},
+        {"Op]tions", "A", "2"},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(f.WriteString(c.section, c.key, c.value)) << c.key;
     EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
+    EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
 
     ini::IniFile nowhere(dir_ / "missing-folder" / "config.ini");
     EXPECT_FALSE(nowhere.WriteInteger("Options", "A", 2));
+    EXPECT_FALSE(nowhere.Value("Options", "A").has_value());
 }
 
 }  // namespace

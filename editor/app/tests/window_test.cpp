@@ -117,6 +117,18 @@ private slots:
         QVERIFY(dialogs_->Log.isEmpty());
     }
 
+    void anUnreadableSettingsFileIsReportedAndTheDefaultsApply() {
+        QVERIFY(QDir().mkpath(Path("config.ini/inside")));  // a folder in the file's place
+        Start();
+        QCOMPARE(dialogs_->Texts(), QStringList{"Nie można odczytać pliku " + Config()});
+        QCOMPARE(dialogs_->Log.first().Caption, QString("RE-Zer"));
+        QCOMPARE(FMain->pos(), QPoint(10, 10));
+        QVERIFY(FOptions->AutoConnect->isChecked());
+        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
+        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 50);
+        QVERIFY(QFileInfo(Path("config.ini/inside")).isDir());
+    }
+
     void outOfRangeSettingsStillOpenTheWindow_data() {
         QTest::addColumn<QByteArray>("saveTime");
         QTest::addColumn<QByteArray>("commentLine");

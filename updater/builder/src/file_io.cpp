@@ -2,8 +2,6 @@
 
 #include "common/atomic_file.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <system_error>
 
@@ -26,7 +24,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return atomic_file::Write(path, text, ".tmp" + std::to_string(::getpid()));
+    return atomic_file::Write(path, text);
 }
 
 }  // namespace fenwoll

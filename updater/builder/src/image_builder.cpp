@@ -77,7 +77,10 @@ BuildDate SystemBuildClock::Today() const {
 }
 
 std::string IniKeyText::KeyText() const {
-    return ini::IniFile(path_).ReadString("Builder", "KeyText", kDefaultKeyText);
+    const ini::IniFile settings(path_);
+    std::string text = settings.ReadString("Builder", "KeyText", kDefaultKeyText);
+    unreadable_ = static_cast<bool>(settings.ReadError());
+    return text;
 }
 
 uint64_t BinaryLimit(const BuildSettings& s) {
@@ -175,7 +178,12 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
 
     if (s.xtea) {
         run.Header("Kodowanie pliku");
-        const std::optional<XteaKey> key = KeyFromText(key_.KeyText());
+        const std::string keyText = key_.KeyText();
+        if (key_.SettingsUnreadable()) {
+            run.Value(std::string(kSettingsFileName) + ":", "błąd odczytu");
+            run.Value("Klucz:", "domyślny");
+        }
+        const std::optional<XteaKey> key = KeyFromText(keyText);
         if (!key) return run.Stop(BuildOutcome::KeyTooShort, "Klucz:", "zbyt krótki");
         for (size_t at = 0; at + 8 <= image.size(); at += 8) XteaEncipher(kXteaCycles, image.data() + at, *key);
         const std::filesystem::path finalPath = WithSuffix(basePath, "_final.bin");

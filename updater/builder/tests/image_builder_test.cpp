@@ -258,10 +258,30 @@ TEST_F(ImageBuilderTest, KeyTextIsNeverLoggedAndAShortOneRefusesEnciphering) {
     }
 }
 
+TEST_F(ImageBuilderTest, UnreadableSettingsAreLoggedAndTheDefaultKeyEnciphers) {
+    WriteText(dir_ / "motor.hex", HexOfSize(3000));
+    BuildSettings s;
+    s.xtea = true;
+    ASSERT_EQ(Build(s, dir_ / "motor.hex").outcome, BuildOutcome::Done);
+    const std::vector<uint8_t> withDefault = ReadBytes(dir_ / "motor_final.bin");
+
+    std::filesystem::create_directories(dir_ / "Fenwoll.ini" / "inside");
+    const IniKeyText key(dir_ / "Fenwoll.ini");
+    const BuildResult r = Build(s, dir_ / "motor.hex", key);
+    ASSERT_EQ(r.outcome, BuildOutcome::Done);
+    EXPECT_EQ(Tail(r.log, 5), (std::vector<std::string>{FormatLogHeader("Kodowanie pliku"),
+                                                         FormatLogValue("Fenwoll.ini:", "błąd odczytu"),
+                                                         FormatLogValue("Klucz:", "domyślny"),
+                                                         FormatLogValue("Plik BIN:", "motor_final.bin"),
+                                                         FormatLogHeader("Zakończono powodzeniem")}));
+    EXPECT_EQ(ReadBytes(dir_ / "motor_final.bin"), withDefault);
+}
+
 TEST(IniKeyText, SettingOrDefault) {
     TempDir dir;
     const IniKeyText key(dir / "Fenwoll.ini");
     EXPECT_EQ(key.KeyText(), kDefaultKeyText);  // no settings file
+    EXPECT_FALSE(key.SettingsUnreadable());
     WriteText(dir / "Fenwoll.ini", "[Builder]\r\nKeyText=ABCDEFGHIJKLMNOP\r\n");
     EXPECT_EQ(key.KeyText(), "ABCDEFGHIJKLMNOP");
     WriteText(dir / "Fenwoll.ini", "[Builder]\r\nKeyText=\r\n");

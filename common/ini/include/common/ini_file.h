@@ -1,37 +1,58 @@
 // INI settings files as the programs have always kept them.
 //
 // The file is plain 8-bit text (code page 1250): "[Section]" lines and
-// "key=value" lines. Section and key names compare without regard to case;
-// values are read with surrounding blanks removed (and one pair of matching
-// quotes around them). Every write goes to the disk at once: the file is
-// read again, the one line is changed in place (or the key is appended to
-// the end of its section, the section to the end of the file), and the whole
-// file is written to a temporary file that then replaces the old one, so a
-// failed write never leaves a half-written file. Lines the class does not
-// change keep their bytes.
+// "key=value" lines. Section and key names compare without regard to case
+// and to blanks around them, on the caller's side as in the file; a section
+// or key the class adds is written with the caller's name as given (so the
+// section "TQV-konfigurator " keeps its blank). Values are read with
+// surrounding blanks removed (and one pair of matching quotes around them).
+// Lines the class does not change keep their bytes.
+//
+// The file is read once and kept; it is read again only when it has changed
+// on the disk (another inode, size or modification time). Every write call
+// goes to the disk at once: the changed text is written to a temporary file
+// that then replaces the old one (atomic_file::Write), so a failed write
+// never leaves a half-written file. A Batch writes many keys with one such
+// replace.
+//
+// A file that cannot be read (a folder in its place, an I/O error) reads as
+// empty: every key gives its default, ReadError() tells why, and writes fail
+// rather than replace it. A missing file is no error.
 //
 // Numbers are written in decimal; booleans as 1 or 0 and read as true for
 // any number other than 0. An integer is read in the decimal form or the
 // hexadecimal forms "$1F" / "0x1F"; a missing key or a value that is not a
 // number reads as the default.
+//
+// One object is used from one thread at a time.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace ini {
 
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
 
     const std::filesystem::path& Path() const { return path_; }
 
     // True when the file exists (whatever it holds).
     bool Exists() const;
+
+    // Why the file could not be read (e.g. is_a_directory, io_error); empty
+    // when it was read or does not exist.
+    std::error_code ReadError() const;
 
     // The trimmed value, or nothing when the section or the key is missing
     // (or the file cannot be read).
@@ -41,15 +62,47 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // Each returns false when the file could not be written, or when the
-    // section, key or value holds a line break; the file on the disk is then
-    // the one from before the call.
+    // Each returns false when the file could not be read or written, or when
+    // the names or the value cannot stand in one line of the file (a line
+    // break anywhere, "=" or a leading ";" or "[" in the key, "]" in the
+    // section); the file on the disk is then the one from before the call.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
 
 private:
+    struct Setting {
+        std::string Section, Key, Value;
+    };
+
+public:
+    // Many keys written in one go: the writes are collected and Commit puts
+    // them into the file in their order with a single replace, all or none.
+    class Batch {
+    public:
+        explicit Batch(IniFile& file) : file_(file) {}
+
+        Batch& WriteString(std::string_view section, std::string_view key, std::string_view value);
+        Batch& WriteInteger(std::string_view section, std::string_view key, int32_t value);
+        Batch& WriteBool(std::string_view section, std::string_view key, bool value);
+
+        // False as for a single write, with the file as before; the batch is
+        // empty afterwards either way.
+        bool Commit();
+
+    private:
+        IniFile& file_;
+        std::vector<Setting> writes_;
+    };
+
+private:
+    struct Text;
+
+    const Text* Current() const;
+    bool Apply(const std::vector<Setting>& writes);
+
     std::filesystem::path path_;
+    mutable std::unique_ptr<Text> text_;
 };
 
 }  // namespace ini

@@ -59,6 +59,9 @@ class KeyTextSource {
 public:
     virtual ~KeyTextSource() = default;
     virtual std::string KeyText() const = 0;
+    // True when the last KeyText() gave the default because the settings
+    // could not be read (a folder in the file's place, an I/O error).
+    virtual bool SettingsUnreadable() const { return false; }
 };
 
 // The key text the device bootloaders use unless the settings say otherwise.
@@ -66,16 +69,19 @@ inline constexpr std::string_view kDefaultKeyText =
     "0x5D3E0B7A, 0x4C1F6A0E, 0x3B0D5C8F, 0x6E2A1D4B";
 
 // Fenwoll's settings file next to the program holds the key text as
-// [Builder] KeyText=...; without that key the default applies.
+// [Builder] KeyText=...; without that key, or when the file cannot be read,
+// the default applies (the log then says so).
 inline constexpr std::string_view kSettingsFileName = "Fenwoll.ini";
 
 class IniKeyText : public KeyTextSource {
 public:
     explicit IniKeyText(std::filesystem::path iniPath) : path_(std::move(iniPath)) {}
     std::string KeyText() const override;  // read afresh on every build
+    bool SettingsUnreadable() const override { return unreadable_; }
 
 private:
     std::filesystem::path path_;
+    mutable bool unreadable_ = false;
 };
 
 class FixedKeyText : public KeyTextSource {
