@@ -51,6 +51,7 @@ TEST(Configurator, StartUp) {
     EXPECT_EQ(t.StatusBar[0], t.ProgramPath);
     EXPECT_EQ(t.DecimalPlaces, 3);
     EXPECT_EQ(rig.C("ComboBox_Decp").index, 3);
+    EXPECT_FALSE(t.CurrentScale);  // no model has said what 100 % is
     EXPECT_EQ(rig.C("Image_XProfile").picture, 3);
     const auto& cells = rig.C("StringGrid1").cells;
     EXPECT_EQ(cells.at({0, 0}), "Rejestry");

@@ -85,7 +85,7 @@ public:
     QString FirmwareVersion, FirmwareInfo;
     // Amperes that 100 % of the current bars means; nothing while unknown
     // (before any TQV962/TQV952 and after a KQA-TQV).
-    std::optional<float> CurrentScale = 0.0f;
+    std::optional<float> CurrentScale;
 
     uint8_t Connected() const { return link_.Connected(); }
     const std::string& ModelName() const { return link_.ModelName(); }
