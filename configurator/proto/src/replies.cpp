@@ -216,4 +216,142 @@ std::optional<Reply> DecodeReply(std::span<const uint8_t> r) {
     }
 }
 
+namespace {
+
+// A reply of `size` bytes with its code in front, zeros behind.
+std::vector<uint8_t> Sized(ReplyCode code, size_t size) {
+    std::vector<uint8_t> r(size, 0);
+    r[0] = static_cast<uint8_t>(code);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const ProgramState& v) {
+    auto r = Sized(ReplyCode::ProgramState, 2);
+    r[1] = v.state;
+    return r;
+}
+
+std::vector<uint8_t> Encode(const EncoderModeReply& v) {
+    auto r = Sized(ReplyCode::EncoderMode, 2);
+    r[1] = v.mode;
+    return r;
+}
+
+std::vector<uint8_t> Encode(const MotionControlSettings& v) {
+    auto r = Sized(ReplyCode::MotionControlSettings, 5);
+    r[1] = v.homingMode;
+    r[2] = v.switchOffAfterBlocking;
+    r[3] = v.positionMemory;
+    r[4] = v.homeAsLimitSwitches;
+    return r;
+}
+
+std::vector<uint8_t> Encode(const ModbusFrame& v) {
+    const size_t n = std::min<size_t>(v.frame.size(), 255);
+    auto r = Sized(ReplyCode::ModbusFrame, 2 + n);
+    r[1] = static_cast<uint8_t>(n);
+    std::copy_n(v.frame.begin(), n, r.begin() + 2);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const EncoderCount& v) {
+    auto r = Sized(ReplyCode::EncoderCount, 5);
+    PutU32(static_cast<uint32_t>(v.pulses), &r[1]);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const EncoderTestResult& v) {
+    auto r = Sized(ReplyCode::EncoderTestResult, 6);
+    PutU32(static_cast<uint32_t>(v.pulsesPerRevolution), &r[1]);
+    r[5] = v.result;
+    return r;
+}
+
+std::vector<uint8_t> Encode(const StatusReport& s) {
+    auto r = Sized(ReplyCode::StatusReport, kStatusReportLength);
+    PutF32(s.position, &r[1]);
+    PutF32(s.speed, &r[5]);
+    r[9] = s.ioBits;
+    r[10] = s.driveState;
+    PutU32(static_cast<uint32_t>(s.temperaturePlus25), &r[15]);
+    PutU32(s.analogInputMillivolts, &r[19]);
+    PutU32(s.supplyMillivolts, &r[23]);
+    PutU32(static_cast<uint32_t>(s.encoderCount), &r[27]);
+    PutF32(s.targetPosition, &r[31]);
+    PutF32(s.profileTime, &r[35]);
+    PutF32(s.accelerationTime, &r[39]);
+    PutF32(s.accelerationDistance, &r[47]);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const SettingsReport& s) {
+    auto r = Sized(ReplyCode::SettingsReport, kSettingsReportLength);
+    PutF32(s.minSpeed, &r[1]);
+    PutF32(s.maxSpeed, &r[5]);
+    PutF32(s.maxAcceleration, &r[9]);
+    PutU32(static_cast<uint32_t>(s.encoderResolution), &r[13]);
+    r[17] = s.encoderMode;
+    PutF32(s.firmwareVersion, &r[18]);
+    r[22] = s.microstepCode;
+    r[23] = s.motorCurrent;
+    r[24] = s.reducedCurrent;
+    r[25] = s.homingMode;
+    r[26] = s.modbusAddress;
+    r[27] = s.baudRateIndex;
+    r[28] = s.motorResolutionIndex;
+    r[29] = s.switchOffAfterBlocking;
+    r[30] = s.positionMemory;
+    r[31] = s.homeAsLimitSwitches;
+    r[32] = s.startInputStartStop;
+    r[33] = s.analogInputMode;
+    PutF32(s.analogAt0V, &r[34]);
+    PutF32(s.analogAt10V, &r[38]);
+    PutF32(s.scalingCoefficient, &r[42]);
+    r[46] = s.unitIndex;
+    PutU32(static_cast<uint32_t>(s.positionGain), &r[47]);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const IdentityReport& v) {
+    auto r = Sized(ReplyCode::IdentityReport, 5 + v.firmwareInfo.size() + 1);  // the text, its zero
+    PutF32(v.firmwareVersion, &r[1]);
+    std::copy(v.firmwareInfo.begin(), v.firmwareInfo.end(), r.begin() + 5);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const ProgramLength& v) {
+    auto r = Sized(ReplyCode::ProgramLength, 3);
+    PutU16BE(v.count, &r[1]);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const ReadBackCommand& v) {
+    auto r = Sized(ReplyCode::ReadBackCommand, 3 + v.command.size());
+    PutU16BE(v.index, &r[1]);
+    std::copy(v.command.begin(), v.command.end(), r.begin() + 3);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const UserRegisters& v) {
+    const size_t pairs = v.secondBlock ? kBlock1Pairs : kBlock0Pairs;
+    auto r = Sized(ReplyCode::UserRegisters, UserRegisterLength(pairs));
+    r[1] = v.secondBlock ? 1 : 0;
+    for (size_t k = 0; k < pairs; ++k) PutRegister(v.values[k], &r[kFirstPairOffset + 4 * k]);
+    return r;
+}
+
+std::vector<uint8_t> Encode(const Confirmation& v) { return Sized(v.code, 1); }
+
+std::vector<uint8_t> Encode(const UploadRequest& v) {
+    auto r = Sized(ReplyCode::UploadRequest, 3);
+    PutU16BE(v.index, &r[1]);
+    return r;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeReply(const Reply& reply) {
+    return std::visit([](const auto& v) { return Encode(v); }, reply);
+}
+
 }  // namespace tqv::proto

@@ -129,6 +129,10 @@ TEST(ProtoCommands, ConfigurationBlockFieldByField) {
     Bytes empty(63, 0);
     empty[0] = 236;
     EXPECT_EQ(Of(SaveAllSettings(ConfigBlock{})), empty);
+
+    // The controller reads back what was sent; a cut block is no block.
+    EXPECT_EQ(DecodeConfigBlock(std::span(expected).subspan(1)), b);
+    EXPECT_FALSE(DecodeConfigBlock(std::span(expected).subspan(1, kConfigBlockSize - 1)));
 }
 
 TEST(ProtoCommands, MicrostepCodesByListPosition) {

@@ -257,3 +257,51 @@ TEST(ProtoReplies, SmallReplies) {
     EXPECT_EQ(t.pulsesPerRevolution, 1025);
     EXPECT_EQ(t.result, 2);
 }
+
+// The controller's side of each layout: what it sends decodes to the same
+// fields and is exactly as long as the layout needs.
+TEST(ProtoReplies, EncodedRepliesDecodeBack) {
+    StatusReport status{1.5f, -2.0f, 0x41, 7, 96, 4500, 24000, -12, 3.0f, 1.25f, 0.5f, 0.75f};
+    SettingsReport settings{};
+    settings.maxSpeed = 10.0f;
+    settings.firmwareVersion = 2.04f;
+    settings.microstepCode = 128;
+    settings.positionGain = -5;
+    settings.startInputStartStop = true;
+    UserRegisters block1{};
+    block1.secondBlock = true;
+    block1.values[9] = std::bit_cast<uint32_t>(1.0f);
+    const Reply replies[] = {
+        ProgramState{3},
+        EncoderModeReply{2},
+        MotionControlSettings{2, true, false, true},
+        ModbusFrame{{1, 3, 0, 0x32, 0, 2}},
+        EncoderCount{-400},
+        EncoderTestResult{4000, 1},
+        status,
+        settings,
+        IdentityReport{1.16f, "v1.16 TQV"},
+        ProgramLength{300},
+        ReadBackCommand{299, {7, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        UserRegisters{},
+        block1,
+        Confirmation{ReplyCode::AllSettingsSaved},
+        UploadRequest{0x1234},
+    };
+    for (const Reply& reply : replies) {
+        const Bytes bytes = EncodeReply(reply);
+        SCOPED_TRACE(static_cast<int>(bytes[0]));
+        const auto decoded = DecodeReply(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->index(), reply.index());
+        EXPECT_EQ(EncodeReply(*decoded), bytes);
+        if (!std::holds_alternative<IdentityReport>(reply) && !std::holds_alternative<ModbusFrame>(reply) &&
+            !std::holds_alternative<UserRegisters>(reply)) {
+            // A fixed layout one byte short is no reply.
+            EXPECT_EQ(bytes.size(), MinimumReplyLength(bytes[0]));
+            EXPECT_FALSE(DecodeReply(std::span(bytes).first(bytes.size() - 1)).has_value());
+        }
+    }
+    EXPECT_EQ(EncodeReply(UserRegisters{}).size(), 62u);  // block 0: offsets 2 to 61
+    EXPECT_EQ(EncodeReply(IdentityReport{1.0f, "ab"}), (Bytes{100, 0, 0, 0x80, 0x3F, 'a', 'b', 0}));
+}

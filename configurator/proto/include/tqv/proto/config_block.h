@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tqv::proto {
 
@@ -54,6 +55,10 @@ struct ConfigBlock {
 
 // The 62 bytes behind the command code; reserved bytes are 0.
 std::array<uint8_t, kConfigBlockSize> EncodeConfigBlock(const ConfigBlock& block);
+
+// The controller's side: the block read back from the bytes behind the
+// command code; nothing when fewer than kConfigBlockSize bytes are given.
+std::optional<ConfigBlock> DecodeConfigBlock(std::span<const uint8_t> block);
 
 // Microstep code of the step-division list's position (0 to 7); the same for
 // every model. Positions without a code give nothing.

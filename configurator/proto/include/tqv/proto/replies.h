@@ -194,4 +194,10 @@ using Reply = std::variant<ProgramState, EncoderModeReply, MotionControlSettings
 // unknown code or a reply shorter than its layout.
 std::optional<Reply> DecodeReply(std::span<const uint8_t> reply);
 
+// The controller's side: the bytes of a reply, code first, exactly as long
+// as its layout (the identity text with its zero byte, a Modbus frame behind
+// its length byte, a user-register block with its pairs). Unused bytes are
+// 0. For the simulated controller and the tests.
+std::vector<uint8_t> EncodeReply(const Reply& reply);
+
 }  // namespace tqv::proto

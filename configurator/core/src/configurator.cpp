@@ -1,0 +1,408 @@
+#include "tqv/core/configurator.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <utility>
+
+namespace tqv {
+
+namespace {
+
+using texts::Language;
+using texts::Window;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QStringList ListOf(std::span<const std::string_view> items) {
+    QStringList list;
+    for (std::string_view item : items) list << Q(item);
+    return list;
+}
+
+QStringList Numbers(int from, int to) {
+    QStringList list;
+    for (int n = from; n <= to; ++n) list << QString::number(n);
+    return list;
+}
+
+constexpr std::string_view kTqv962 = "TQV962", kTqv952 = "TQV952", kKqaTqv = "KQA-TQV";
+
+// Captions that name the unit, per model family: revolutions for TQV962 and
+// TQV952, millimetres for KQA-TQV.
+struct UnitCaption {
+    const char* control;
+    const char* revolutions;
+    const char* millimetres;
+};
+constexpr UnitCaption kUnitCaptions[] = {
+    {"GroupBoxSpeedSets", "Prędkosc zadana [obr/s]", "Prędkosc zadana [mm/s]"},
+    {"GroupBox_PosSets", "Pozycja zadana [obr]", "Pozycja zadana [mm]"},
+    {"Label_SpeedMax", "Prędkosc maks [obr/s]", "Prędkosc maks [mm/s]"},
+    {"Label_Acc", "Przyspieszenie [obr/sek2]", "Przyspieszenie [mm/sek2]"},
+    {"Label_HomeSpeed", "Prędkosc [obr/sek]", "Prędkosc [mm/sek]"},
+    {"Label_SpeedActual", "Prędkosc aktualna [obr/s]", "Prędkosc aktualna [mm/s]"},
+    {"Label_PosActual", "Pozycja aktualna [obr]", "Pozycja aktualna [mm]"},
+    {"Label_PosDest", "Pozycja docelowa [obr]", "Pozycja docelowa [mm]"},
+    {"Label_ConfigSpeedMin", "Prędkosc min. [obr/s]", "Prędkosc min. [mm/s]"},
+    {"Label_ConfigSpeedMax", "Prędkosc maks.[obr/s]", "Prędkosc maks.[mm/s]"},
+    {"Label_ConfigAcc", "Przyspieszenie [obr/s^2]", "Przyspieszenie [mm/s^2]"},
+    {"Labe_lAutoFunc1_Speed", "Prędkosc [obr/s]", "Prędkosc [mm/s]"},
+};
+
+constexpr const char* kTabNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"};
+
+// The note when a command does not fit the device's output report.
+QString TooLongNote(Language language, uint8_t code) {
+    return language == Language::English
+               ? QStringLiteral("Command %1 does not fit the device's report").arg(code)
+               : QStringLiteral("Polecenie %1 nie mieści się w raporcie urządzenia").arg(code);
+}
+
+}  // namespace
+
+ReplyRoute RouteOf(uint8_t code) {
+    switch (code) {
+    case 35: case 86: case 97: case 99: case 100:
+        return ReplyRoute::Display;
+    case 87: case 90: case 91: case 106: case 151: case 152: case 153: case 162: case 214: case 220:
+    case 221: case 222: case 223: case 224: case 226: case 234: case 235: case 236:
+        return ReplyRoute::Notice;
+    case 31: case 103: case 104: case 230:
+        return ReplyRoute::Program;
+    default:
+        return ReplyRoute::Ignored;
+    }
+}
+
+Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
+    : QObject(parent), view_(view), link_(backend, *this) {
+    Form1.window = Window::Main;
+    FormProgress.window = Window::Progress;
+    Form2.window = Window::About;
+    Form3.window = Window::EncoderTest;
+    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, false);
+    for (const texts::ItemsEntry& entry : texts::ItemsTable())
+        FormOf(entry.window)[Q(entry.control)].items = ListOf(entry.items);
+
+    // The main window as designed, where the Parts' controls differ from
+    // the defaults.
+    Form& m = Form1;
+    m["ComboBox_StepDiv"].index = 4;  // "1/20"
+    m["ComboBox_MotorResol"].index = 2;
+    m["ComboBox_Units"].index = 0;
+    m["cb_AINmode"].index = 0;
+    m["siLangCombo1"].index = 0;
+    m["ComboBox_ModbusAdr"].items = Numbers(1, 32);
+    m["ComboBox_Decp"].items = Numbers(0, 4);
+    m["ComboBox_Decp"].index = DecimalPlaces;
+    m["ComboBox_Decp"].visible = false;
+    for (const char* bar : {"ScrollBar_Current", "ScrollBar_RedCurrent"}) {
+        m[bar].minimum = 5;
+        m[bar].maximum = 100;
+        m[bar].value = 5;
+    }
+    m["Label9"].text = QStringLiteral("In1");
+    m["Label10"].text = QStringLiteral("In2");
+    m["LabelInStop"].text = QStringLiteral("Stop");
+    m["Edit_AF_Speed"].text = QStringLiteral("1,0");
+    m["Edit_RevToLinearCoef"].text = QStringLiteral("1");
+    m["EditRx"].enabled = false;
+    m["Label_PosDest"].visible = false;
+    m["UserRegisters"].visible = false;
+    for (const char* button : {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
+        m[button].enabled = false;
+    m["CheckBox_SSI_8bit"].checked = true;
+    m["RadioButton_REAL"].checked = true;
+    for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
+        (void)m[control];
+
+    Form3["Memo_Enc"];
+    Form3["Edit_EncoderVal"].text = QStringLiteral("0");
+    Form3["Edit_EncoderVal"].visible = false;
+    Form3["Label_EncoderVal"].visible = false;
+    Form2["Info"];
+    FormProgress["ProgressBar"].maximum = 5;
+    FormProgress["Message"];
+    FormProgress["BtnOK"].enabled = false;
+}
+
+Configurator::~Configurator() = default;
+
+Form& Configurator::FormOf(Window window) {
+    return const_cast<Form&>(std::as_const(*this).FormOf(window));
+}
+
+const Form& Configurator::FormOf(Window window) const {
+    switch (window) {
+    case Window::Main: return Form1;
+    case Window::Progress: return FormProgress;
+    case Window::About: return Form2;
+    case Window::EncoderTest: return Form3;
+    }
+    return Form1;
+}
+
+QString Configurator::TabName(Tab tab) { return QString::fromLatin1(kTabNames[static_cast<int>(tab)]); }
+
+QString Configurator::Ids(Window window, int number) const {
+    return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
+}
+
+// The designed captions in the form's language: all of them at start, then
+// only those the translation table holds in both languages (the others keep
+// what the program wrote into them).
+void Configurator::ApplyCaptions(Form& form, bool translatedOnly) {
+    for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
+        if (translatedOnly && !entry.englishGiven) continue;
+        const QString text = Q(entry.Text(form.language));
+        if (entry.kind == texts::Kind::Window)
+            form.caption = text;
+        else
+            form[Q(entry.control)].text = text;
+    }
+}
+
+void Configurator::Changed() {
+    if (view_) view_->Changed();
+}
+
+// ---- start ------------------------------------------------------------------
+
+void Configurator::FormCreate(const QString& appDir) {
+    Form1.caption = Q(texts::kMainCaptionPrefix) + Q(texts::kVersion);
+
+    Control& grid = Form1["StringGrid1"];
+    grid.cells[{0, 0}] = Ids(Window::Main, 1);
+    for (int k = 0; k < 5; ++k) {
+        grid.cells[{0, k + 1}] = Q(texts::kRegisterGridRowHeaders[static_cast<size_t>(k)]);
+        grid.cells[{k + 1, 0}] = Q(texts::kRegisterGridColumnHeaders[static_cast<size_t>(k)]);
+    }
+    Form1["Image_XProfile"].picture = 3;  // the picture shown while a position is entered
+
+    AppDir = QDir::fromNativeSeparators(appDir);
+    if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
+    OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
+    ProgramPath = OpenDialog2Folder + QStringLiteral("/program_data.kqp");
+    // The program file itself is loaded by the program transfer.
+    StatusBar[0] = ProgramPath;
+    DecimalPlaces = 3;
+    Changed();
+}
+
+void Configurator::Start() { link_.Start(); }
+
+// ---- link -------------------------------------------------------------------
+
+SendResult Configurator::Send(const proto::Command& command) {
+    const SendResult result = link_.Send(command);
+    if (result == SendResult::TooLong) {
+        StatusBar[2] = TooLongNote(Form1.language, command.Code());
+        Changed();
+    }
+    return result;
+}
+
+void Configurator::LinkDisconnected() {
+    StatusBar[1] = Ids(Window::Main, 16);
+    Control& status = Form1["TextStatus"];
+    status.text = Ids(Window::Main, 17);
+    status.colour = kColourRed;
+    Changed();
+}
+
+void Configurator::LinkConnected() {
+    const QString text = Ids(Window::Main, 20) + QString::fromStdString(link_.ModelName());
+    StatusBar[1] = text;
+    Control& status = Form1["TextStatus"];
+    status.text = text;
+    status.colour = kColourLightGreen;
+    for (Tab tab : {Tab::TabSheet2, Tab::TabSheet3, Tab::TabSheet4, Tab::TabSheet5})
+        Form1[TabName(tab)].enabled = true;
+    SetupForModel();
+    Changed();
+}
+
+void Configurator::LinkReply(std::span<const uint8_t> reply) { HidDataReceived(reply); }
+
+void Configurator::btn_ReconnectClick() {
+    Send(proto::IdentityRequest());
+    Send(proto::SettingsRequest());
+}
+
+void Configurator::btn_ReadSettingsClick() {
+    Send(proto::SettingsRequest());
+    Send(proto::IdentityRequest());
+}
+
+void Configurator::PageControl1Change(Tab tab) {
+    ActivePage = tab;
+    int help = 0;
+    if (tab == Tab::TabSheet4)
+        help = 209;
+    else if (tab == Tab::TabSheet2)
+        help = 210;
+    else if (tab == Tab::TabSheet5)
+        help = 211;
+    if (help) Form1["MemoHelp"].text = Ids(Window::Main, help);
+    Changed();
+}
+
+void Configurator::DataTimerTimer() {
+    if (!link_.DataTimerTimer(ActivePage)) return;
+    Control& rx = Form1["EditRx"];
+    if (rx.colour == kColourBlue) {
+        rx.colour = kColourWindow;
+        Changed();
+    }
+}
+
+// ---- replies ----------------------------------------------------------------
+
+void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
+    if (reply.empty()) return;
+    const ReplyRoute route = RouteOf(reply[0]);
+    ++routed[static_cast<size_t>(route)];
+    switch (route) {
+    case ReplyRoute::Display: HandleDisplayReply(reply); break;
+    case ReplyRoute::Notice: HandleNoticeReply(reply); break;
+    case ReplyRoute::Program: HandleProgramReply(reply); break;
+    case ReplyRoute::Ignored: break;
+    }
+}
+
+// Not handled yet: the live display, settings and identity.
+void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
+// Not handled yet: encoder test, Modbus preview, user registers, confirmations.
+void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
+// Not handled yet: the program transfer.
+void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
+
+// ---- model adaptation -------------------------------------------------------
+
+void Configurator::SetupForModel() {
+    const std::string& model = link_.ModelName();
+    Form& m = Form1;
+    auto show = [&m](std::initializer_list<const char*> names, bool visible) {
+        for (const char* name : names) m[name].visible = visible;
+    };
+    auto enable = [&m](std::initializer_list<const char*> names, bool enabled) {
+        for (const char* name : names) m[name].enabled = enabled;
+    };
+    auto setCurrentMaximum = [&m](int maximum) {
+        Control& bar = m["ScrollBar_Current"];
+        bar.maximum = maximum;
+        bar.value = std::clamp(bar.value, bar.minimum, bar.maximum);
+    };
+
+    if (model == kTqv962 || model == kTqv952) {
+        const bool tqv962 = model == kTqv962;
+        DecimalPlaces = 3;
+        show({"cb_InStartStopMode", "cb_AutoSavePos", "btn_EncoderTest", "Edit_EncResol", "label_encres",
+              "LabelTemp", "label_UcTemp"},
+             true);
+        enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, true);
+        m["Edit_AF_Speed"].text = QStringLiteral("1");
+        m["LabelInStop"].text = QStringLiteral("Stop");
+        for (const UnitCaption& unit : kUnitCaptions) m[unit.control].text = QString::fromUtf8(unit.revolutions);
+        setCurrentMaximum(100);
+        // A KQA-TQV before may have renamed the incremental option.
+        m["RadioButton_EncINKR"].text =
+            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish));
+        CurrentScale = tqv962 ? 4.0f : 3.0f;
+        show({"RadioButton_EncABS", "Label_Vpower", "Label_Vzas"}, tqv962);
+        Control& steps = m["ComboBox_StepDiv"];
+        steps.items = tqv962 ? ListOf(texts::kStepDivisionsTqv962) : ListOf(texts::kStepDivisionsTqv952);
+        steps.index = -1;  // the settings report selects the controller's entry
+        m["Label9"].text = tqv962 ? QStringLiteral("In1") : QStringLiteral("EncA");
+        m["Label10"].text = tqv962 ? QStringLiteral("In2") : QStringLiteral("EncB");
+    } else if (model == kKqaTqv) {
+        DecimalPlaces = 1;
+        show({"cb_InStartStopMode", "cb_AutoSavePos", "label_encres", "RadioButton_EncABS"}, false);
+        enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, false);
+        show({"btn_EncoderTest", "LabelTemp", "label_UcTemp"}, true);
+        m["RadioButton_EncINKR"].text = QStringLiteral("Enkoder absolutny");
+        setCurrentMaximum(80);
+        m["Edit_AF_Speed"].text = QStringLiteral("100");
+        m["LabelInStop"].text = QStringLiteral("In3");
+        for (const UnitCaption& unit : kUnitCaptions) m[unit.control].text = QString::fromUtf8(unit.millimetres);
+        // The amperes of 100 % on this model are not known.
+        CurrentScale.reset();
+    }
+    m["ComboBox_Decp"].index = DecimalPlaces;
+    Changed();
+}
+
+// ---- language ---------------------------------------------------------------
+
+void Configurator::siLangCombo1Change(int index) {
+    Form1.language = index == 1 ? Language::English : Language::Polish;
+    Form1["siLangCombo1"].index = index == 1 ? 1 : 0;
+    ApplyCaptions(Form1, true);
+    Changed();
+}
+
+// ---- small windows ----------------------------------------------------------
+
+void Configurator::ShowForm(Window window) {
+    switch (window) {
+    case Window::About: Form2_FormShow(); break;
+    case Window::EncoderTest: Form3_FormShow(); break;
+    case Window::Progress: FormProgress_FormShow(); break;
+    case Window::Main: return;
+    }
+    if (view_) view_->ShowModal(window);
+}
+
+void Configurator::Oprogramie1Click() { ShowForm(Window::About); }
+
+void Configurator::btn_EncoderTestClick() { ShowForm(Window::EncoderTest); }
+
+void Configurator::Form3_FormShow() {
+    Form3.language = Form1.language;
+    ApplyCaptions(Form3, true);
+    const QString blank = QStringLiteral(" ");
+    Form3["Memo_Enc"].text = QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank,
+                                         Ids(Window::EncoderTest, 2)}
+                                 .join(QLatin1Char('\n'));
+    Changed();
+}
+
+void Configurator::Form3_btn_EncoderTestClick() {
+    Send(proto::EncoderTest());
+    Control& memo = Form3["Memo_Enc"];
+    memo.text = Ids(Window::EncoderTest, 3);
+    memo.colour = kColourWindow;
+    Changed();
+}
+
+void Configurator::Form3_JvXPButton1Click() {
+    if (view_) view_->CloseWindow(Window::EncoderTest);
+}
+
+void Configurator::Form2_FormShow() {
+    Form2.language = Form1.language;
+    ApplyCaptions(Form2, true);
+    const QString blank = QStringLiteral(" ");
+    Form2["Info"].text = QStringList{Ids(Window::About, 0) + Q(texts::kVersion), blank, Ids(Window::About, 2),
+                                     blank, Ids(Window::About, 1) + Q(kAboutWebAddress)}
+                             .join(QLatin1Char('\n'));
+    Changed();
+}
+
+void Configurator::Form2_btn_CloseClick() {
+    if (view_) view_->CloseWindow(Window::About);
+}
+
+void Configurator::FormProgress_FormShow() {
+    FormProgress["BtnOK"].enabled = false;
+    FormProgress.language = Form1.language;
+    ApplyCaptions(FormProgress, true);
+    Changed();
+}
+
+void Configurator::FormProgress_BtnOKClick() {
+    if (view_) view_->CloseWindow(Window::Progress);
+}
+
+}  // namespace tqv

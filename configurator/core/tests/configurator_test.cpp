@@ -1,0 +1,390 @@
+// The configurator's logic: start-up, link display, model adaptation,
+// language, the small windows and, end to end, the simulated controller.
+#include "tqv/core/configurator.h"
+
+#include <gtest/gtest.h>
+
+#include "test_rig.h"
+
+namespace tqv {
+namespace {
+
+using texts::Window;
+using Codes = std::vector<uint8_t>;
+
+struct ViewRecorder : ConfiguratorView {
+    void Changed() override { ++changes; }
+    void ShowModal(Window window) override { shown.push_back(window); }
+    void CloseWindow(Window window) override { closed.push_back(window); }
+    int changes = 0;
+    std::vector<Window> shown, closed;
+};
+
+struct Rig : testing::SimComputer {
+    Rig() { tqv.FormCreate(QStringLiteral("/opt/tqv")); }
+    void Start() {
+        tqv.Start();
+        Drive();
+    }
+    // Replaces whatever is plugged in by one device with that product.
+    std::string Connect(const std::string& product, size_t outputLength = 65) {
+        for (const auto& info : sim.Listed()) sim.Unplug(info.path);
+        hid::sim::DeviceSpec spec;
+        spec.outputLength = outputLength;
+        sim.PlugController(product, {}, spec);
+        Drive();
+        return sim.Listed().empty() ? std::string() : sim.Listed().back().path;
+    }
+    const Control& C(const char* name) const { return *tqv.Form1.Find(QString::fromUtf8(name)); }
+
+    ViewRecorder view;
+    Configurator tqv{sim, &view};
+};
+
+TEST(Configurator, StartUp) {
+    Rig rig;
+    const Configurator& t = rig.tqv;
+    EXPECT_EQ(t.Form1.caption, "TQV-KONFIGURATOR v1.30");
+    EXPECT_EQ(t.AppDir, "/opt/tqv/");
+    EXPECT_EQ(t.OpenDialog2Folder, "/opt/tqv/KQ_PROG/build");
+    EXPECT_EQ(t.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
+    EXPECT_EQ(t.StatusBar[0], t.ProgramPath);
+    EXPECT_EQ(t.DecimalPlaces, 3);
+    EXPECT_EQ(rig.C("ComboBox_Decp").index, 3);
+    EXPECT_FALSE(t.CurrentScale);  // no model has said what 100 % is
+    EXPECT_EQ(rig.C("Image_XProfile").picture, 3);
+    const auto& cells = rig.C("StringGrid1").cells;
+    EXPECT_EQ(cells.at({0, 0}), "Rejestry");
+    EXPECT_EQ(cells.at({0, 1}), "50-59");
+    EXPECT_EQ(cells.at({0, 5}), "90-99");
+    EXPECT_EQ(cells.at({1, 0}), "+ 0-1");
+    EXPECT_EQ(cells.at({5, 0}), "+ 8-9");
+    // As designed until a controller connects.
+    EXPECT_EQ(rig.C("ComboBox_StepDiv").items.size(), 8);
+    EXPECT_EQ(rig.C("ComboBox_StepDiv").items.value(rig.C("ComboBox_StepDiv").index), "1/20");
+    EXPECT_EQ(rig.C("TextStatus").text, "Brak urządzenia");
+    EXPECT_EQ(rig.C("TabSheet4").text, "Sterowanie");
+    EXPECT_EQ(t.Connected(), 0);
+    EXPECT_FALSE(t.DataTimerEnabled());
+    EXPECT_GT(rig.view.changes, 0);
+}
+
+TEST(Configurator, ConnectionStateIsShown) {
+    Rig rig;
+    rig.Start();
+    EXPECT_EQ(rig.tqv.StatusBar[1], "Rozłączony");
+    EXPECT_EQ(rig.C("TextStatus").text, "Brak urządzenia");
+    EXPECT_EQ(rig.C("TextStatus").colour, kColourRed);
+
+    rig.Connect("TQV962");
+    EXPECT_EQ(rig.tqv.StatusBar[1], "Połączony z TQV962");
+    EXPECT_EQ(rig.C("TextStatus").text, "Połączony z TQV962");
+    EXPECT_EQ(rig.C("TextStatus").colour, kColourLightGreen);
+    EXPECT_TRUE(rig.tqv.DataTimerEnabled());
+
+    // Texts fetched afterwards come in the new language.
+    rig.tqv.siLangCombo1Change(1);
+    rig.Connect("TQV952");
+    EXPECT_EQ(rig.tqv.StatusBar[1], "Connected to TQV952");
+    rig.Connect("Mouse");
+    EXPECT_EQ(rig.tqv.StatusBar[1], "Disconnected");
+    EXPECT_EQ(rig.C("TextStatus").text, "No device");
+}
+
+// Every row of the model table, for each model alone and in the sequences
+// that show what a model leaves for the next.
+TEST(Configurator, ModelAdaptation) {
+    struct Expect {
+        int decimals;
+        std::optional<float> scale;
+        int currentMax;
+        bool startStop, encAbs, vzas, modbusEnabled, encResol, encres;
+        int stepEntries;
+        QString label9, inStop, afSpeed, encInkr, speedCaption;
+    };
+    const Expect tqv962{3, 4.0f, 100, true, true, true, true, true, true, 9, "In1", "Stop", "1",
+                        "Enkoder inkrementalny", "Prędkosc zadana [obr/s]"};
+    const Expect tqv952{3, 3.0f, 100, true, false, false, true, true, true, 8, "EncA", "Stop", "1",
+                        "Enkoder inkrementalny", "Prędkosc zadana [obr/s]"};
+    // KQA-TQV first: what it leaves unchanged is as designed.
+    const Expect kqaFirst{1, std::nullopt, 80, false, false, true, false, true, false, 8, "In1", "In3", "100",
+                          "Enkoder absolutny", "Prędkosc zadana [mm/s]"};
+    // After a TQV952 its step list, labels and hidden supply stay.
+    const Expect kqaAfter952{1, std::nullopt, 80, false, false, false, false, true, false, 8, "EncA", "In3", "100",
+                             "Enkoder absolutny", "Prędkosc zadana [mm/s]"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> models;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"TQV962", {"TQV962"}, tqv962},
+        {"TQV952", {"TQV952"}, tqv952},
+        {"KQA-TQV first", {"KQA-TQV"}, kqaFirst},
+        {"KQA-TQV after TQV962", {"TQV962", "KQA-TQV"}, {1, std::nullopt, 80, false, false, true, false, true, false,
+                                                          9, "In1", "In3", "100", "Enkoder absolutny",
+                                                          "Prędkosc zadana [mm/s]"}},
+        {"KQA-TQV after TQV952", {"TQV952", "KQA-TQV"}, kqaAfter952},
+        {"TQV962 after KQA-TQV", {"KQA-TQV", "TQV962"}, tqv962},
+        {"TQV952 after KQA-TQV", {"KQA-TQV", "TQV952"}, tqv952},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.Start();
+        for (const std::string& model : c.models) rig.Connect(model);
+        const Expect& e = c.expect;
+        const Configurator& t = rig.tqv;
+        EXPECT_EQ(t.DecimalPlaces, e.decimals);
+        EXPECT_EQ(rig.C("ComboBox_Decp").index, e.decimals);
+        EXPECT_EQ(t.CurrentScale, e.scale);
+        EXPECT_EQ(rig.C("ScrollBar_Current").maximum, e.currentMax);
+        for (const char* name : {"cb_InStartStopMode", "cb_AutoSavePos"})
+            EXPECT_EQ(rig.C(name).visible, e.startStop) << name;
+        EXPECT_EQ(rig.C("label_encres").visible, e.encres);
+        EXPECT_EQ(rig.C("Edit_EncResol").visible, e.encResol);
+        EXPECT_EQ(rig.C("RadioButton_EncABS").visible, e.encAbs);
+        EXPECT_EQ(rig.C("Label_Vpower").visible, e.vzas);
+        EXPECT_EQ(rig.C("Label_Vzas").visible, e.vzas);
+        for (const char* name : {"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"})
+            EXPECT_EQ(rig.C(name).enabled, e.modbusEnabled) << name;
+        for (const char* name : {"btn_EncoderTest", "LabelTemp", "label_UcTemp"}) EXPECT_TRUE(rig.C(name).visible);
+        const Control& steps = rig.C("ComboBox_StepDiv");
+        EXPECT_EQ(steps.items.size(), e.stepEntries);
+        if (e.stepEntries == 9) {
+            EXPECT_EQ(steps.items.back(), "1/128");
+        }
+        if (c.models.back() != "KQA-TQV") {
+            EXPECT_EQ(steps.index, -1);  // the settings report selects
+            EXPECT_EQ(steps.items.contains("1/40"), e.stepEntries == 9);
+        }
+        EXPECT_EQ(rig.C("Label9").text, e.label9);
+        EXPECT_EQ(rig.C("Label10").text, e.label9 == "In1" ? "In2" : "EncB");
+        EXPECT_EQ(rig.C("LabelInStop").text, e.inStop);
+        EXPECT_EQ(rig.C("Edit_AF_Speed").text, e.afSpeed);
+        EXPECT_EQ(rig.C("RadioButton_EncINKR").text, e.encInkr);
+        EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, e.speedCaption);
+    }
+}
+
+TEST(Configurator, UnitCaptionsFollowTheModel) {
+    Rig rig;
+    rig.Start();
+    rig.Connect("KQA-TQV");
+    const char* twelve[] = {"GroupBoxSpeedSets", "GroupBox_PosSets", "Label_SpeedMax", "Label_Acc",
+                            "Label_HomeSpeed", "Label_SpeedActual", "Label_PosActual", "Label_PosDest",
+                            "Label_ConfigSpeedMin", "Label_ConfigSpeedMax", "Label_ConfigAcc",
+                            "Labe_lAutoFunc1_Speed"};
+    for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[mm")) << name;
+    rig.Connect("TQV962");
+    for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[obr")) << name;
+    EXPECT_EQ(rig.C("Label_PosDest").text, "Pozycja docelowa [obr]");
+}
+
+TEST(Configurator, TabsSetTheHelpText) {
+    Rig rig;
+    const QString designed = rig.C("MemoHelp").text;
+    rig.tqv.PageControl1Change(Tab::TabSheet3);
+    EXPECT_EQ(rig.C("MemoHelp").text, designed);
+    rig.tqv.PageControl1Change(Tab::TabSheet4);
+    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Pozwala sprawdzic stan"));
+    rig.tqv.PageControl1Change(Tab::TabSheet2);
+    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Ustawienia komunikacji RS485"));
+    rig.tqv.PageControl1Change(Tab::TabSheet1);
+    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Ustawienia komunikacji RS485"));
+    rig.tqv.PageControl1Change(Tab::TabSheet5);
+    EXPECT_EQ(rig.C("MemoHelp").text, "Program ");
+    rig.tqv.siLangCombo1Change(1);
+    rig.tqv.PageControl1Change(Tab::TabSheet5);
+    EXPECT_EQ(rig.C("MemoHelp").text, "Program");
+    rig.tqv.PageControl1Change(Tab::TabSheet4);
+    EXPECT_EQ(rig.C("MemoHelp").text, " ");
+}
+
+TEST(Configurator, PollTickResetsTheRxMarkOnlyWhileConnected) {
+    Rig rig;
+    rig.Start();
+    rig.tqv.Form1["EditRx"].colour = kColourBlue;
+    rig.tqv.DataTimerTimer();
+    EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);  // the timer is off
+    rig.Connect("TQV962");
+    rig.tqv.PageControl1Change(Tab::TabSheet1);
+    rig.sim.writes.clear();
+    rig.tqv.DataTimerTimer();
+    EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);
+    EXPECT_TRUE(rig.sim.writes.empty());
+}
+
+TEST(Configurator, LanguageSwitch) {
+    Rig rig;
+    rig.Start();
+    rig.Connect("KQA-TQV");
+    rig.tqv.siLangCombo1Change(1);
+    EXPECT_EQ(rig.C("siLangCombo1").index, 1);
+    EXPECT_EQ(rig.C("TabSheet1").text, "Functions");
+    EXPECT_EQ(rig.C("TabSheet3").text, "Configuration");
+    EXPECT_EQ(rig.C("TabSheet4").text, "Control");
+    EXPECT_EQ(rig.C("TabSheet2").text, "RS485");
+    EXPECT_EQ(rig.C("MemoHelp").text, "Help");
+    // What the program wrote into a one-language caption stays.
+    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder absolutny");
+    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Prędkosc zadana [mm/s]");
+    // Small windows take the language when shown, not before.
+    EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
+    rig.tqv.btn_EncoderTestClick();
+    EXPECT_EQ(rig.tqv.Form3.caption, "Encoder test");
+    EXPECT_EQ(rig.tqv.Form3.Find("Memo_Enc")->text,
+              "Test function lets you specify the correct connection of the encoder\n"
+              "The encoder should be mechanical connected with a stepper motor or drive\n \n"
+              "After pressing the START button motor perform a full rotation.");
+    rig.tqv.siLangCombo1Change(0);
+    EXPECT_EQ(rig.C("TabSheet1").text, "Funkcje");
+    EXPECT_EQ(rig.tqv.Form3.caption, "Encoder test");
+    rig.tqv.Form3_FormShow();
+    EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
+}
+
+TEST(Configurator, EncoderTestWindow) {
+    Rig rig;
+    rig.tqv.btn_EncoderTestClick();
+    EXPECT_EQ(rig.view.shown, std::vector{Window::EncoderTest});
+    Form& f = rig.tqv.Form3;
+    EXPECT_TRUE(f.Find("Memo_Enc")->text.startsWith("Funkcja testowania pozwala"));
+    EXPECT_FALSE(f.Find("Edit_EncoderVal")->visible);
+
+    // Without a controller: nothing sent, the text still shown.
+    f["Memo_Enc"].colour = kColourRed;
+    rig.tqv.Form3_btn_EncoderTestClick();
+    EXPECT_EQ(f.Find("Memo_Enc")->text, "Test rozpoczęty");
+    EXPECT_EQ(f.Find("Memo_Enc")->colour, kColourWindow);
+    EXPECT_TRUE(rig.sim.writes.empty());
+
+    rig.Start();
+    rig.Connect("TQV952");
+    rig.sim.writes.clear();
+    rig.tqv.Form3_btn_EncoderTestClick();
+    EXPECT_EQ(rig.sim.Commands(), Codes{219});
+    rig.tqv.Form3_JvXPButton1Click();
+    EXPECT_EQ(rig.view.closed, std::vector{Window::EncoderTest});
+}
+
+TEST(Configurator, AboutAndProgressWindows) {
+    Rig rig;
+    rig.tqv.Oprogramie1Click();
+    const QString first = rig.tqv.Form2.Find("Info")->text;
+    rig.tqv.Oprogramie1Click();
+    EXPECT_EQ(rig.tqv.Form2.Find("Info")->text, first);
+    const QStringList lines = first.split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "TQV-Zevirerudere wersja:  1.30");
+    EXPECT_EQ(lines[1], " ");
+    EXPECT_TRUE(lines[2].startsWith("Program TQV-KONFIGURATOR"));
+    EXPECT_EQ(lines[3], " ");
+    EXPECT_EQ(lines[4], "Najnowsze wersje znajdziesz na:  " + QString::fromUtf8(kAboutWebAddress.data()));
+    EXPECT_EQ(rig.view.shown, (std::vector{Window::About, Window::About}));
+    rig.tqv.Form2_btn_CloseClick();
+
+    Control& ok = rig.tqv.FormProgress["BtnOK"];
+    ok.enabled = true;
+    rig.tqv.siLangCombo1Change(1);
+    rig.tqv.FormProgress_FormShow();
+    EXPECT_FALSE(ok.enabled);
+    EXPECT_EQ(rig.tqv.FormProgress.caption, "Progress");
+    const Control& bar = *rig.tqv.FormProgress.Find("ProgressBar");
+    EXPECT_EQ(bar.minimum, 0);
+    EXPECT_EQ(bar.maximum, 5);
+    rig.tqv.FormProgress_BtnOKClick();
+    EXPECT_EQ(rig.view.closed, (std::vector{Window::About, Window::Progress}));
+}
+
+TEST(Configurator, RepliesRouteByTheirUnsignedCode) {
+    const std::pair<uint8_t, ReplyRoute> cases[] = {
+        {0, ReplyRoute::Ignored},    {255, ReplyRoute::Ignored},  {1, ReplyRoute::Ignored},
+        {35, ReplyRoute::Display},   {86, ReplyRoute::Display},   {97, ReplyRoute::Display},
+        {99, ReplyRoute::Display},   {100, ReplyRoute::Display},  {87, ReplyRoute::Notice},
+        {90, ReplyRoute::Notice},    {91, ReplyRoute::Notice},    {106, ReplyRoute::Notice},
+        {153, ReplyRoute::Notice},   {236, ReplyRoute::Notice},   {214, ReplyRoute::Notice},
+        {31, ReplyRoute::Program},   {103, ReplyRoute::Program},  {104, ReplyRoute::Program},
+        {230, ReplyRoute::Program},  {229, ReplyRoute::Ignored},  {225, ReplyRoute::Ignored},
+    };
+    for (const auto& [code, route] : cases) EXPECT_EQ(RouteOf(code), route) << int(code);
+}
+
+TEST(Configurator, CommandThatDoesNotFitIsNotedNotSent) {
+    Rig rig;
+    rig.Start();
+    rig.Connect("TQV962", 63);
+    rig.sim.writes.clear();
+    EXPECT_EQ(rig.tqv.Send(proto::SaveAllSettings({})), SendResult::TooLong);
+    EXPECT_TRUE(rig.sim.writes.empty());
+    EXPECT_TRUE(rig.tqv.StatusBar[2].contains("236"));
+}
+
+// End to end through the simulated controller.
+TEST(Configurator, EndToEnd) {
+    for (size_t outputLength : {size_t{65}, size_t{128}}) {
+        SCOPED_TRACE(outputLength);
+        Rig rig;
+        rig.Start();
+        const std::string path = rig.Connect("TQV962", outputLength);
+        // The two requests as whole reports.
+        ASSERT_EQ(rig.sim.writes.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            std::vector<uint8_t> expected(outputLength, 0);
+            expected[0] = 1;
+            expected[1] = k == 0 ? 100 : 99;
+            EXPECT_EQ(rig.sim.writes[k].report, expected);
+        }
+        EXPECT_EQ(rig.tqv.routed[static_cast<size_t>(ReplyRoute::Display)], 2u);
+
+        // The buttons, in their orders.
+        rig.sim.writes.clear();
+        rig.tqv.btn_ReconnectClick();
+        rig.tqv.btn_ReadSettingsClick();
+        EXPECT_EQ(rig.sim.Commands(), (Codes{100, 99, 99, 100}));
+
+        // Poll per tab.
+        rig.sim.writes.clear();
+        for (Tab tab : {Tab::TabSheet1, Tab::TabSheet2, Tab::TabSheet3, Tab::TabSheet4, Tab::TabSheet5}) {
+            rig.tqv.PageControl1Change(tab);
+            rig.tqv.DataTimerTimer();
+            rig.Drive();
+        }
+        EXPECT_EQ(rig.sim.Commands(), (Codes{97, 31}));
+        EXPECT_EQ(rig.tqv.routed[static_cast<size_t>(ReplyRoute::Program)], 1u);
+
+        // Unplugged: nothing goes out any more.
+        rig.sim.Unplug(path);
+        rig.Drive();
+        rig.sim.writes.clear();
+        rig.tqv.DataTimerTimer();
+        rig.tqv.btn_ReconnectClick();
+        rig.tqv.Form3_btn_EncoderTestClick();
+        EXPECT_TRUE(rig.sim.writes.empty());
+        EXPECT_EQ(rig.C("TextStatus").colour, kColourRed);
+    }
+}
+
+TEST(Configurator, SupersededControllerIsIgnoredEndToEnd) {
+    Rig rig;
+    const auto paths = rig.List({{"TQV962"}, {"TQV952"}});
+    rig.Start();
+    EXPECT_EQ(rig.tqv.ModelName(), "TQV952");
+    EXPECT_EQ(rig.tqv.CurrentScale, 3.0f);
+    // Both were asked; only the current one's two replies were handled.
+    EXPECT_EQ(rig.sim.Commands(paths[0]), (Codes{100, 99}));
+    EXPECT_EQ(rig.sim.Commands(paths[1]), (Codes{100, 99}));
+    EXPECT_EQ(rig.tqv.routed[static_cast<size_t>(ReplyRoute::Display)], 2u);
+    // The superseded one speaks up on its own: still ignored.
+    rig.sim.ControllerAt(paths[0])->SendReply(rig.sim, paths[0], {236});
+    rig.Drive();
+    EXPECT_EQ(rig.tqv.routed[static_cast<size_t>(ReplyRoute::Notice)], 0u);
+    // Commands go to the current one only.
+    rig.sim.writes.clear();
+    rig.tqv.btn_ReconnectClick();
+    EXPECT_TRUE(rig.sim.Commands(paths[0]).empty());
+    EXPECT_EQ(rig.sim.Commands(paths[1]), (Codes{100, 99}));
+}
+
+}  // namespace
+}  // namespace tqv

@@ -1,0 +1,59 @@
+// What TQV's core tests share: the one QCoreApplication and a simulated
+// computer whose queued events the test delivers.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <string>
+#include <vector>
+
+#include "tqv/sim/controller.h"
+
+namespace tqv::testing {
+
+inline QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "tqv_core_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// A simulated backend that delivers only when told.
+struct SimComputer {
+    SimComputer() {
+        App();
+        sim.autoDeliver = false;
+    }
+
+    // Delivers every queued reply and device change until nothing is left.
+    void Drive() {
+        for (int turn = 0; turn < 1000; ++turn) {
+            const size_t ran = sim.Pump();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (ran == 0 && sim.Idle()) break;
+        }
+    }
+
+    // The devices listed as (product, openable, output report length).
+    struct Dev {
+        std::string product;
+        bool openable = true;
+        size_t outputLength = 65;
+    };
+    std::vector<std::string> List(const std::vector<Dev>& devices) {
+        std::vector<std::string> paths;
+        for (const Dev& d : devices) {
+            hid::sim::DeviceSpec spec;
+            spec.openable = d.openable;
+            spec.outputLength = d.outputLength;
+            paths.push_back(sim.AddController(d.product, {}, spec));
+        }
+        return paths;
+    }
+
+    sim::TqvSim sim;
+};
+
+}  // namespace tqv::testing
