@@ -448,7 +448,7 @@ TEST_F(UpdaterTest, FailedOrOversizedWritesEndTheTransfer) {
   }
 }
 
-TEST_F(UpdaterTest, UnpermittedDeviceIsNamedOncePerArrival) {
+TEST_F(UpdaterTest, UnpermittedDeviceIsNamedOnceWhileListed) {
   auto unpermitted = [](const char* product, hid::Error why = hid::Error::NoPermission) {
     DeviceSpec spec{product, 0x1234, 0x00AB, false};
     spec.openError = why;
@@ -469,10 +469,12 @@ TEST_F(UpdaterTest, UnpermittedDeviceIsNamedOncePerArrival) {
   Drive();
   EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 1);
 
-  // Unplugged and back: named again.
-  sim.Unplug(tqv);
+  // Another device on its node, then the same model again: named again.
+  sim.SetProduct(tqv, "Mouse");
+  sim.NotifyChange();
   Drive();
-  sim.Plug(unpermitted("TQV962"));
+  sim.SetProduct(tqv, "TQV962");
+  sim.NotifyChange();
   Drive();
   EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 2);
 }
