@@ -283,6 +283,9 @@ void Updater::ReplaceLastLine(const QString& line) {
     AddLines({line});
     return;
   }
+  // The line's text moves every kilobyte and every percent, not with every
+  // block: the window redraws only a changed text.
+  if (view.memo.last() == line) return;
   view.memo.last() = line;
   ++view.lastLineRevision;
 }
