@@ -216,7 +216,7 @@ void Updater::Tick(int64_t elapsedMs) {
   waitedMs_ += elapsedMs;
   if (waitedMs_ < kReplyTimeoutMs) return;
   EndTransfer(kColourRed, kTextNoReply);
-  // Nothing more will come: the window may be closed as any other way.
+  // Nothing holds the window any more: its close box comes back.
   view.closeBoxRemoved = false;
   emit ViewChanged();
 }
