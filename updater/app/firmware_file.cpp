@@ -30,6 +30,13 @@ QString PageText(const uint8_t* page, size_t lengthOffset, size_t textOffset) {
   return QString::fromStdString(cp1250::ToUtf8(bytes));
 }
 
+ReadOutcome OpenFailed(ReadOutcome out) {
+  out.result = ReadResult::OpenFailed;
+  out.red = true;
+  out.lines << QStringLiteral("Failed to open file");
+  return out;
+}
+
 }  // namespace
 
 QString FormatNumber(double value, int decimals, const QLocale& locale) {
@@ -79,13 +86,13 @@ QString LogLine(const QString& label, const QString& value) {
 
 ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked,
                              const QLocale& locale) {
-  ReadOutcome out;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    out.red = true;
-    out.lines << QStringLiteral("Failed to open file");
-    return out;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return OpenFailed(ReadOutcome());
+  return ReadFirmwareFile(file, buffer, bootLinked, locale);
+}
+
+ReadOutcome ReadFirmwareFile(QIODevice& file, std::span<uint8_t> buffer, bool bootLinked, const QLocale& locale) {
+  ReadOutcome out;
   out.lines << QString(35, QLatin1Char('='));
 
   const qint64 size = file.size();
@@ -94,12 +101,7 @@ ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, boo
   std::fill_n(buffer.begin(), kReadLimit, uint8_t{0xFF});
   const qint64 want = std::min<qint64>(size, static_cast<qint64>(kReadLimit));
   const qint64 got = want > 0 ? file.read(reinterpret_cast<char*>(buffer.data()), want) : 0;
-  file.close();
-  if (got != want) {
-    out.red = true;
-    out.lines << QStringLiteral("Failed to open file");
-    return out;
-  }
+  if (got != want) return OpenFailed(std::move(out));
 
   const uint8_t* page = buffer.data();
   // A file shorter than its information page has no page to read.

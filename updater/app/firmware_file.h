@@ -3,6 +3,7 @@
 // loads it into the image buffer from which the upload sends it.
 #pragma once
 
+#include <QIODevice>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct ReadOutcome {
 // closing hint lines. Numbers follow `locale`.
 ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked,
                              const QLocale& locale);
+// The same from a device opened for reading; a read that gives fewer bytes
+// than the device's size fails as an open does.
+ReadOutcome ReadFirmwareFile(QIODevice& file, std::span<uint8_t> buffer, bool bootLinked, const QLocale& locale);
 
 // A 40-column log line: "--", the label padded to 18 columns, the first 19
 // characters of the value, hyphens to the end.

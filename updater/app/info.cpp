@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -29,6 +30,8 @@ void TForm2::FormCreate() {
       QStringLiteral("PJ-RH4"), QStringLiteral("PJ-KV4"), QStringLiteral("PJ-VOH4"), QStringLiteral("KQA-TQV"),
       QStringLiteral("TQV962"), QStringLiteral("BQH7W"), QStringLiteral("BQS71"), QStringLiteral("BQEK71W")};
   for (const QString& line : lines) MemoInfo->appendPlainText(line);
+  // Appending leaves the view at the end: show the program's name first.
+  MemoInfo->moveCursor(QTextCursor::Start);
 }
 
 void TForm2::Btn_CloseClick() { close(); }

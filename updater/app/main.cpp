@@ -17,6 +17,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -24,6 +28,7 @@ constexpr int kDesignWidth = 971;
 constexpr int kHeight = 392;
 constexpr int kOuterWidth = 429;  // only the left part shows
 constexpr int kBorder = 8;        // frame of a single-border window, each side
+constexpr int kReplyClockMs = 100;
 
 QFont Verdana(int pixelSize = 0) {
   QFont font(QStringLiteral("Verdana"));
@@ -88,6 +93,7 @@ TForm1::TForm1(hid::Backend& backend, TForm2* info, QWidget* parent)
   MemoProg->setReadOnly(true);
   MemoProg->setFont(Verdana());
   MemoProg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoProg->setUndoRedoEnabled(false);  // the progress line is rewritten in place for every block
   ListBox1 = Named(new QListWidget(this), "ListBox1", QRect(8, 42, 10, 10));
   ListBox1->setVisible(false);
   ProgressBar = Named(new QProgressBar(this), "ProgressBar", QRect(8, 300, 397, 18));
@@ -118,6 +124,10 @@ TForm1::TForm1(hid::Backend& backend, TForm2* info, QWidget* parent)
   connect(Btn_Close, &QPushButton::clicked, this, &TForm1::Btn_CloseClick);
   connect(btn_Help, &QPushButton::clicked, this, &TForm1::btn_HelpClick);
   connect(&updater_, &fenwoll::Updater::ViewChanged, this, &TForm1::Render);
+  replyClock_ = new QTimer(this);
+  replyClock_->setObjectName(QStringLiteral("replyClock"));
+  replyClock_->setInterval(kReplyClockMs);
+  connect(replyClock_, &QTimer::timeout, this, [this] { updater_.Tick(sinceTick_.restart()); });
   SetupBuilderPanel();
 
   FormCreate();
@@ -178,25 +188,22 @@ void TForm1::BuildBuilderPanel() {
 
 void TForm1::Render() {
   const fenwoll::ViewState& v = updater_.view;
-  Edit_BootStatus->setText(v.statusText);
-  QPalette status = Edit_BootStatus->palette();
-  status.setColor(QPalette::Base, ColourValue(v.statusColour));
-  Edit_BootStatus->setPalette(status);
+  if (shown_.statusText != v.statusText) {
+    shown_.statusText = v.statusText;
+    Edit_BootStatus->setText(v.statusText);
+  }
+  if (shown_.statusColour != v.statusColour) {
+    shown_.statusColour = v.statusColour;
+    QPalette status = Edit_BootStatus->palette();
+    status.setColor(QPalette::Base, ColourValue(v.statusColour));
+    Edit_BootStatus->setPalette(status);
+  }
   StatusBar_LedBootMode->SetOn(v.ledOn);
   btn_SetBootMode->setEnabled(v.bootEnabled);
   Btn_StartUpdate->setEnabled(v.startEnabled);
   Btn_OpenFile->setEnabled(v.openEnabled);
   Btn_Close->setEnabled(v.closeEnabled);
-
-  // One colour for the whole log.
-  QPalette memo = MemoProg->palette();
-  memo.setColor(QPalette::Text, ColourValue(v.memoColour));
-  MemoProg->setPalette(memo);
-  if (shownMemoRevision_ != v.memoRevision) {
-    shownMemoRevision_ = v.memoRevision;
-    MemoProg->setPlainText(v.memo.join(QLatin1Char('\n')));
-    MemoProg->verticalScrollBar()->setValue(MemoProg->verticalScrollBar()->maximum());
-  }
+  RenderMemo(v);
   ProgressBar->setMaximum(v.progressMax);
   ProgressBar->setValue(v.progressValue);
 
@@ -208,15 +215,50 @@ void TForm1::Render() {
     ListBox1->clear();
     ListBox1->addItems(v.deviceLabels);
   }
-
-  if (v.closeBoxRemoved && !closeBoxShownRemoved_) {
-    // The caption's close box stays disabled for the rest of the run.
-    closeBoxShownRemoved_ = true;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    if (visible) show();
-  }
+  RenderCloseBox(v.closeBoxRemoved);
+  SyncReplyClock();
   UpdateBuilderControls();
+}
+
+void TForm1::RenderMemo(const fenwoll::ViewState& v) {
+  if (shown_.memoColour != v.memoColour) {
+    // One colour for the whole log.
+    shown_.memoColour = v.memoColour;
+    QPalette memo = MemoProg->palette();
+    memo.setColor(QPalette::Text, ColourValue(v.memoColour));
+    MemoProg->setPalette(memo);
+  }
+  if (shown_.memoRevision != v.memoRevision) {
+    shown_.memoRevision = v.memoRevision;
+    shown_.lastLineRevision = v.lastLineRevision;
+    MemoProg->setPlainText(v.memo.join(QLatin1Char('\n')));
+    MemoProg->verticalScrollBar()->setValue(MemoProg->verticalScrollBar()->maximum());
+  } else if (shown_.lastLineRevision != v.lastLineRevision && !v.memo.isEmpty()) {
+    shown_.lastLineRevision = v.lastLineRevision;
+    QTextCursor line(MemoProg->document()->lastBlock());
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    line.insertText(v.memo.last());
+  }
+}
+
+void TForm1::RenderCloseBox(bool removed) {
+  // The caption's close box goes when an upload starts and stays away
+  // unless the device stopped answering.
+  if (removed == shown_.closeBoxRemoved) return;
+  shown_.closeBoxRemoved = removed;
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowCloseButtonHint, !removed);
+  if (visible) show();
+}
+
+void TForm1::SyncReplyClock() {
+  if (updater_.TransferRunning() == replyClock_->isActive()) return;
+  if (updater_.TransferRunning()) {
+    sinceTick_.start();
+    replyClock_->start();
+  } else {
+    replyClock_->stop();
+  }
 }
 
 void TForm1::Btn_OpenFileClick() {

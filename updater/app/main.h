@@ -6,10 +6,12 @@
 #include "hid/hid.h"
 #include "updater.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class TForm2;
 
 // The LED beside the link display: green when on, red when off.
@@ -111,11 +114,26 @@ class TForm1 : public QWidget {
   void SetupBuilderPanel();      // main_builder.cpp: connects the panel
   void UpdateBuilderControls();  // main_builder.cpp: after every change of the view
   void Render();
+  void RenderMemo(const fenwoll::ViewState& v);
+  void RenderCloseBox(bool removed);
+  void SyncReplyClock();
+
+  // What the widgets show now: each is set again only when it changes, so
+  // an acknowledgement costs the progress line and the bar, however long
+  // the log is.
+  struct Shown {
+    std::optional<QString> statusText;
+    std::optional<uint32_t> statusColour, memoColour;
+    uint64_t memoRevision = ~uint64_t{0}, lastLineRevision = ~uint64_t{0};
+    bool closeBoxRemoved = false;
+  };
 
   fenwoll::Updater updater_;
   TForm2* info_;
-  uint64_t shownMemoRevision_ = ~uint64_t{0};
-  bool closeBoxShownRemoved_ = false;
+  Shown shown_;
+  // Ticks the model's reply clock while an upload runs.
+  QTimer* replyClock_;
+  QElapsedTimer sinceTick_;
   std::unique_ptr<BuilderPanel, BuilderPanelDeleter> builder_;
 };
 

@@ -22,6 +22,11 @@ std::vector<hid::MatchGroup> DetectionRule() {
 
 }  // namespace
 
+QString NoPermissionText(const std::string& product) {
+  return QStringLiteral("Brak dostępu do urządzenia %1: zainstaluj regułę udev/70-motion-suite.rules (README)")
+      .arg(QString::fromStdString(product));
+}
+
 Updater::Updater(hid::Backend& backend, const QLocale& locale)
     : backend_(backend), locale_(locale), tracker_(backend, DetectionRule()) {
   connect(&backend_, &hid::Backend::DevicesChanged, this, &Updater::HidUpdateDeviceChange);
@@ -79,6 +84,7 @@ void Updater::HidUpdateDeviceChange() {
     const hid::Scan& scan = tracker_.Rescan();
     for (const hid::DeviceInfo& info : scan.devices)
       view.deviceLabels << QString::fromStdString(hid::DeviceLabel(info));
+    ReportNoPermission(scan);
     ShowNoDevice();
     state.LinkState = 0;
     if (const hid::Match* chosen = scan.Selected()) {
@@ -106,6 +112,19 @@ void Updater::HidUpdateDeviceChange() {
   emit ViewChanged();
 }
 
+// A matching device this user may not open looks like no device at all:
+// say why, once for as long as it stays listed.
+void Updater::ReportNoPermission(const hid::Scan& scan) {
+  std::erase_if(noPermissionShown_, [&](const auto& shown) {
+    return std::none_of(scan.devices.begin(), scan.devices.end(), [&](const hid::DeviceInfo& info) {
+      return info.path == shown.first && info.product == shown.second;
+    });
+  });
+  for (const hid::Match& m : scan.matches)
+    if (m.error == hid::Error::NoPermission && noPermissionShown_.emplace(m.info.path, m.info.product).second)
+      AddRedLine(NoPermissionText(m.info.product));
+}
+
 void Updater::DeviceGone(hid::Device* device) {
   if (device != state.SelectedDevice) return;
   state.SelectedDevice = nullptr;
@@ -123,7 +142,9 @@ bool Updater::SendCommand(uint8_t command, std::span<const uint8_t> payload) {
   const size_t length = state.SelectedDevice->OutputReportLength();
   const auto report = BuildReport(command, payload, length);
   if (!report) return false;
-  return state.SelectedDevice->Write(*report).ok();
+  if (!state.SelectedDevice->Write(*report).ok()) return false;
+  writtenSinceTick_ = true;
+  return true;
 }
 
 bool Updater::SendBlock(const uint8_t* block, uint16_t index) {
@@ -185,6 +206,21 @@ void Updater::StartUpdate() {
   emit ViewChanged();
 }
 
+void Updater::Tick(int64_t elapsedMs) {
+  if (!TransferRunning()) return;
+  if (writtenSinceTick_) {
+    writtenSinceTick_ = false;
+    waitedMs_ = 0;
+    return;
+  }
+  waitedMs_ += elapsedMs;
+  if (waitedMs_ < kReplyTimeoutMs) return;
+  EndTransfer(kColourRed, kTextNoReply);
+  // Nothing holds the window any more: its close box comes back.
+  view.closeBoxRemoved = false;
+  emit ViewChanged();
+}
+
 void Updater::EndTransfer(uint32_t colour, const std::optional<QString>& line) {
   transfer_ = Transfer::Idle;
   view.memoColour = colour;
@@ -243,10 +279,26 @@ void Updater::AddLines(const QStringList& lines) {
 }
 
 void Updater::ReplaceLastLine(const QString& line) {
-  if (view.memo.isEmpty())
-    view.memo << line;
-  else
-    view.memo.last() = line;
+  if (view.memo.isEmpty()) {
+    AddLines({line});
+    return;
+  }
+  // The line's text moves every kilobyte and every percent, not with every
+  // block: the window redraws only a changed text.
+  if (view.memo.last() == line) return;
+  view.memo.last() = line;
+  ++view.lastLineRevision;
+}
+
+// The log has one colour: a red line turns it all red, except while an
+// upload runs, when the line goes above the progress line.
+void Updater::AddRedLine(const QString& line) {
+  if (!TransferRunning() || view.memo.isEmpty()) {
+    view.memoColour = kColourRed;
+    AddLines({line});
+    return;
+  }
+  view.memo.insert(view.memo.size() - 1, line);
   ++view.memoRevision;
 }
 

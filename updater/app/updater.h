@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ inline const QString kTextDeviceFound = QStringLiteral("Znaleziono urzadzenie: "
 inline const QString kTextNoDevice = QStringLiteral("Brak urządzenia");
 inline const QString kTextConnectionLost = QStringLiteral("Utracono połączenie z urządzeniem");
 inline const QString kTextSendFailed = QStringLiteral("Błąd wysyłania danych do urządzenia");
+inline const QString kTextNoReply = QStringLiteral("Urządzenie nie odpowiada");
+
+// The log line for a matching device that this user may not open.
+QString NoPermissionText(const std::string& product);
+
+// How long an upload waits for the reply to a report it wrote.
+inline constexpr int kReplyTimeoutMs = 3000;
 
 // The module state shared by detection, reader and upload.
 struct ModuleState {
@@ -65,10 +73,11 @@ struct ViewState {
   bool startEnabled = false;
   bool openEnabled = true;
   bool closeEnabled = true;
-  bool closeBoxRemoved = false;  // once an upload started, for the rest of the run
+  bool closeBoxRemoved = false;  // once an upload started; back only after a reply time-out
   QStringList memo;
   uint32_t memoColour = kColourBlack;
-  uint64_t memoRevision = 0;  // changes whenever memo does
+  uint64_t memoRevision = 0;      // changes when lines are added or the memo is replaced
+  uint64_t lastLineRevision = 0;  // changes when only the last line is rewritten in place
   int progressMax = 100;
   int progressValue = 0;
   QStringList deviceLabels;  // the last scan's device list
@@ -94,6 +103,11 @@ class Updater : public QObject {
   void DeviceData(hid::Device* device, uint8_t reportId, const QByteArray& data);
 
   bool TransferRunning() const { return transfer_ != Transfer::Idle; }
+  // The reply clock while an upload runs: `elapsedMs` passed since the
+  // previous tick. The wait for a reply counts from the first tick after the
+  // report was written, so it is never cut short; a wait of kReplyTimeoutMs
+  // ends the upload as failed.
+  void Tick(int64_t elapsedMs);
   // The log lines before any operation.
   void AddStartupText();
 
@@ -109,16 +123,22 @@ class Updater : public QObject {
   bool SendCommand(uint8_t command, std::span<const uint8_t> payload = {});
   bool SendBlock(const uint8_t* block, uint16_t index);
   void DeviceGone(hid::Device* device);
+  void ReportNoPermission(const hid::Scan& scan);
   void EndTransfer(uint32_t colour, const std::optional<QString>& line);
   void SetMemo(QStringList lines);
   void AddLines(const QStringList& lines);
   void ReplaceLastLine(const QString& line);
+  void AddRedLine(const QString& line);
 
   hid::Backend& backend_;
   QLocale locale_;
   hid::DeviceTracker tracker_;  // holds the open devices, the selected one among them
   Transfer transfer_ = Transfer::Idle;
   std::string transferPath_;
+  bool writtenSinceTick_ = false;
+  int64_t waitedMs_ = 0;  // for the reply to the last report written
+  // Devices already named as not permitted, by path and product string.
+  std::set<std::pair<std::string, std::string>> noPermissionShown_;
   bool imageLoaded_ = false;  // the buffer holds the last accepted file
 };
 

@@ -62,7 +62,7 @@ void BootloaderModel::Received(hid::sim::SimBackend& sim, const std::string& pat
       Reply(sim, path, {kRspAck, static_cast<uint8_t>(acked >> 8), static_cast<uint8_t>(acked)});
   } else if (report[1] == kCmdFinish) {
     ++boot_.finishReceived;
-    if (f.silentFromBlock && boot_.blocksReceived > *f.silentFromBlock) return;
+    if (f.silentOnFinish || (f.silentFromBlock && boot_.blocksReceived > *f.silentFromBlock)) return;
     if (f.finishError) return Reply(sim, path, {kRspError, *f.finishError});
     const uint8_t* img = boot_.image.data();
     if (Le32(img) != kMagic) return Reply(sim, path, {kRspError, 2});

@@ -17,15 +17,16 @@ using hid::sim::DeviceSpec;
 // Ways a simulated bootloader can misbehave. Block numbers count the block
 // reports received (0 for the first), not the indices they carry.
 struct BootloaderFaults {
-  std::optional<uint32_t> errorAtBlock;  // answer error `errorCode` instead of an ack
+  std::optional<uint32_t> errorAtBlock{};  // answer error `errorCode` instead of an ack
   uint8_t errorCode = 1;
-  std::optional<uint32_t> silentFromBlock;       // no reply to this block or any later
-  std::optional<uint32_t> vanishAtBlock;         // unplugged on receiving this block
-  std::optional<uint32_t> duplicateAckAtBlock;   // this block is acknowledged twice
-  std::optional<uint32_t> outOfOrderAckAtBlock;  // acknowledges the previous index instead
-  std::optional<uint32_t> ackFFFFAtBlock;        // acknowledges index 0xFFFF instead
-  std::optional<uint32_t> shortReplyAtBlock;     // a 1-byte reply (just 0x64) instead
-  std::optional<uint8_t> finishError;            // the finish command answers this error
+  std::optional<uint32_t> silentFromBlock{};       // no reply to this block or any later
+  std::optional<uint32_t> vanishAtBlock{};         // unplugged on receiving this block
+  std::optional<uint32_t> duplicateAckAtBlock{};   // this block is acknowledged twice
+  std::optional<uint32_t> outOfOrderAckAtBlock{};  // acknowledges the previous index instead
+  std::optional<uint32_t> ackFFFFAtBlock{};        // acknowledges index 0xFFFF instead
+  std::optional<uint32_t> shortReplyAtBlock{};     // a 1-byte reply (just 0x64) instead
+  std::optional<uint8_t> finishError{};            // the finish command answers this error
+  bool silentOnFinish = false;                     // no reply to the finish command
 };
 
 // What a simulated bootloader received.

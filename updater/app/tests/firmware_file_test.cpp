@@ -1,6 +1,7 @@
 #include "firmware_file.h"
 #include "image_fixture.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,27 @@ TEST_F(FirmwareFile, MissingFileFailsToOpen) {
   EXPECT_EQ(out.result, ReadResult::OpenFailed);
   EXPECT_TRUE(out.red);
   EXPECT_EQ(out.lines, QStringList{"Failed to open file"});
+}
+
+// A file that gives fewer bytes than its size says.
+class ShortReadFile : public QBuffer {
+ public:
+  explicit ShortReadFile(const std::vector<uint8_t>& bytes, qint64 missing) : missing_(missing) {
+    setData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    open(QIODevice::ReadOnly);
+  }
+  qint64 size() const override { return QBuffer::size() + missing_; }
+
+ private:
+  qint64 missing_;
+};
+
+TEST_F(FirmwareFile, ShortReadFailsToOpen) {
+  ShortReadFile file(MakeImage(1024), 1);
+  const ReadOutcome out = ReadFirmwareFile(file, buffer, true, QLocale::c());
+  EXPECT_EQ(out.result, ReadResult::OpenFailed);
+  EXPECT_TRUE(out.red);
+  EXPECT_EQ(out.lines, QStringList({kRule, "Failed to open file"}));
 }
 
 TEST(FormatNumber, EveryThreeDigitsAreSeparated) {

@@ -74,6 +74,21 @@ class UpdaterTest : public ::testing::Test {
     return blocks;
   }
 
+  // `ms` pass without a reply; the reply clock's first tick after a write
+  // starts the count.
+  void Silence(int64_t ms) {
+    up.Tick(0);
+    up.Tick(ms);
+  }
+
+  void ExpectEndedRed(const QString& line) const {
+    EXPECT_FALSE(up.TransferRunning());
+    EXPECT_EQ(up.view.memo.last(), line);
+    EXPECT_EQ(up.view.memoColour, kColourRed);
+    EXPECT_TRUE(up.view.openEnabled && up.view.closeEnabled);
+    EXPECT_EQ(up.view.progressValue, 0);
+  }
+
   size_t Writes(uint8_t command) const {
     size_t n = 0;
     for (const auto& w : sim.writes) n += w.report[1] == command;
@@ -268,7 +283,7 @@ TEST_F(UpdaterTest, DeviceVanishingMidUploadEndsTheTransfer) {
   EXPECT_TRUE(up.view.ledOn);  // the LED is never switched off
 }
 
-TEST_F(UpdaterTest, SilentDeviceKeepsWaitingAndRescanKeepsStartDisabled) {
+TEST_F(UpdaterTest, SilentDeviceTimesOutAndRescanKeepsStartDisabled) {
   BootloaderFaults f;
   f.silentFromBlock = 3;
   Upload(f, testing::MakeImage(3000));
@@ -281,6 +296,46 @@ TEST_F(UpdaterTest, SilentDeviceKeepsWaitingAndRescanKeepsStartDisabled) {
   EXPECT_FALSE(up.view.startEnabled);
   up.StartUpdate();  // a second stream is never started
   EXPECT_EQ(BlockWrites().size(), 4u);
+
+  Silence(kReplyTimeoutMs - 1);
+  EXPECT_TRUE(up.TransferRunning());
+  up.Tick(1);
+  ExpectEndedRed(kTextNoReply);
+  EXPECT_FALSE(up.view.closeBoxRemoved);
+
+  // A reply that comes after all sends nothing; a new file brings Start back.
+  sim.SendInput(sim.BootloaderPath(), 1, {0x64, 0x00, 0x03});
+  Drive();
+  EXPECT_EQ(BlockWrites().size(), 4u);
+  EXPECT_EQ(up.view.memo.last(), kTextNoReply);
+  LoadImage(testing::MakeImage(3000));
+  EXPECT_TRUE(up.view.startEnabled);
+}
+
+TEST_F(UpdaterTest, SilenceAfterTheFinishCommandTimesOut) {
+  BootloaderFaults f;
+  f.silentOnFinish = true;
+  Upload(f, testing::MakeImage(1024));
+  EXPECT_EQ(Writes(0x65), 1u);
+  EXPECT_TRUE(up.TransferRunning());
+  Silence(kReplyTimeoutMs);
+  ExpectEndedRed(kTextNoReply);
+}
+
+TEST_F(UpdaterTest, SlowRepliesWithinTheBoundChangeNothing) {
+  sim.AddBootloader();
+  Start();
+  LoadImage(testing::MakeImage(1024));
+  up.StartUpdate();
+  while (!sim.Idle()) {
+    Silence(kReplyTimeoutMs - 1);
+    sim.Pump(1);
+  }
+  EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
+  EXPECT_EQ(up.view.memoColour, kColourBlack);
+  EXPECT_TRUE(up.view.closeBoxRemoved);
+  Silence(kReplyTimeoutMs);  // nothing waits any more
+  EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
 }
 
 TEST_F(UpdaterTest, DeviceDrivenAcknowledgements) {
@@ -325,14 +380,19 @@ TEST_F(UpdaterTest, StrayAndShortRepliesAreIgnored) {
   EXPECT_EQ(up.view.memo, before);
   EXPECT_TRUE(up.view.startEnabled);
 
-  // Too short for their codes while a transfer runs.
+  // Too short for their codes while the blocks go out: the upload goes on
+  // as if they had not come.
   up.StartUpdate();
-  sim.Pump(sim.Idle() ? 0 : 1000);
-  sim.writes.clear();
+  sim.Pump(3);
+  ASSERT_TRUE(up.TransferRunning());
   sim.SendInput(boot, 1, {0x64});
   sim.SendInput(boot, 1, {0x66});
+  sim.SendInput(boot, 1, {0x42, 0x00, 0x07});
   Drive();
-  EXPECT_TRUE(sim.writes.empty());
+  EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
+  const auto blocks = BlockWrites();
+  ASSERT_EQ(blocks.size(), 64u);
+  for (uint16_t n = 0; n < blocks.size(); ++n) EXPECT_EQ(blocks[n][2] << 8 | blocks[n][3], n);
 }
 
 TEST_F(UpdaterTest, ShortReplyStallsWithoutSending) {
@@ -358,26 +418,78 @@ TEST_F(UpdaterTest, FailedOrOversizedWritesEndTheTransfer) {
   struct Case {
     const char* name;
     size_t reportLength;
-    bool writeFails;
+    std::optional<size_t> failFromBlock;  // writes fail from this block report on (64: the finish)
+    size_t blocksWritten;
   };
-  const Case cases[] = {{"write fails", 65, true}, {"report too short for a block", 33, false}};
+  const Case cases[] = {
+      {"first block", 65, 0, 0},
+      {"a block in the middle", 65, 5, 5},
+      {"the finish command", 65, 64, 64},
+      {"report too short for a block", 33, std::nullopt, 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
     DeviceSpec spec;
     spec.outputLength = c.reportLength;
     const std::string path = rig.sim.AddBootloader({}, spec);
-    rig.sim.SetWriteFails(path, c.writeFails);
     rig.Start();
     rig.LoadImage(testing::MakeImage(1024));
+    if (c.failFromBlock == 0u) rig.sim.SetWriteFails(path, true);
     rig.up.StartUpdate();
-    const Updater& u = rig.up;
-    EXPECT_FALSE(u.TransferRunning());
-    EXPECT_EQ(u.view.memo.last(), kTextSendFailed);
-    EXPECT_EQ(u.view.memoColour, kColourRed);
-    EXPECT_TRUE(u.view.openEnabled && u.view.closeEnabled);
-    EXPECT_TRUE(rig.sim.writes.empty());
+    if (c.failFromBlock > 0u) {
+      rig.sim.Pump(*c.failFromBlock - 1);  // each reply sends the next block
+      rig.sim.SetWriteFails(path, true);
+      rig.Drive();
+    }
+    rig.ExpectEndedRed(kTextSendFailed);
+    EXPECT_EQ(rig.BlockWrites().size(), c.blocksWritten);
+    EXPECT_EQ(rig.Writes(0x65), 0u);
   }
+}
+
+TEST_F(UpdaterTest, UnpermittedDeviceIsNamedOnceWhileListed) {
+  auto unpermitted = [](const char* product, hid::Error why = hid::Error::NoPermission) {
+    DeviceSpec spec{product, 0x1234, 0x00AB, false};
+    spec.openError = why;
+    return spec;
+  };
+  const std::string tqv = sim.AddDevice(unpermitted("TQV962"));
+  sim.AddDevice(unpermitted("Keyboard"));                   // not one of ours
+  sim.AddDevice(unpermitted("PJ-KV4", hid::Error::Busy));  // another reason
+  Start();
+  EXPECT_EQ(up.view.statusText, kTextNoDevice);
+  EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Brak dostępu do urządzenia TQV962: zainstaluj regułę "
+                                                   "udev/70-motion-suite.rules (README)"));
+  EXPECT_EQ(up.view.memoColour, kColourRed);
+  EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 1);
+  EXPECT_EQ(up.view.memo.filter("Brak dostępu").size(), 1);
+
+  sim.NotifyChange();
+  Drive();
+  EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 1);
+
+  // Another device on its node, then the same model again: named again.
+  sim.SetProduct(tqv, "Mouse");
+  sim.NotifyChange();
+  Drive();
+  sim.SetProduct(tqv, "TQV962");
+  sim.NotifyChange();
+  Drive();
+  EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 2);
+}
+
+TEST_F(UpdaterTest, UnpermittedDeviceDuringAnUploadKeepsTheProgressLine) {
+  sim.AddBootloader();
+  Start();
+  LoadImage(testing::MakeImage(1024));
+  up.StartUpdate();
+  sim.Pump(3);
+  sim.Plug({"BQS71", 0x1234, 0x00AB, false});
+  Drive();
+  EXPECT_EQ(up.view.memo, QStringList({NoPermissionText("BQS71"), "Zapisano: 1KB   (Postęp: 98%)",
+                                       QString::fromUtf8("Aktualizacja zakończona")}));
+  EXPECT_EQ(up.view.memoColour, kColourBlack);
 }
 
 TEST_F(UpdaterTest, LongReportsArePaddedToTheDeviceLength) {

@@ -10,20 +10,51 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using SimBackend = fenwoll::sim::FenwollSim;
+
+namespace {
+
+void Drive(SimBackend& sim) {
+  for (int turn = 0; turn < 100000 && (sim.Pump() > 0 || !sim.Idle()); ++turn) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+// The window over one bootloader with these faults, scanned, with a firmware
+// file behind its open dialog.
+struct BootRig {
+  explicit BootRig(const fenwoll::sim::BootloaderFaults& faults) {
+    sim.autoDeliver = false;
+    sim.AddBootloader(faults);
+    fenwoll::testing::WriteFile(file, fenwoll::testing::MakeImage(1024));
+    form.emplace(sim);
+    form->OpenDialogFirmware = [this] { return file; };
+    Drive(sim);
+  }
+  void OpenAndStart() {
+    QTest::mouseClick(form->Btn_OpenFile, Qt::LeftButton);
+    QTest::mouseClick(form->Btn_StartUpdate, Qt::LeftButton);
+    Drive(sim);
+  }
+  SimBackend sim;
+  QTemporaryDir dir;
+  QString file = dir.filePath("fw.bin");
+  std::optional<TForm1> form;
+};
+
+}  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static void Drive(SimBackend& sim) {
-    for (int turn = 0; turn < 100000 && (sim.Pump() > 0 || !sim.Idle()); ++turn)
-      QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-  }
   static QColor TextColour(QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
 
  private slots:
@@ -115,20 +146,9 @@ class WindowTest : public QObject {
   }
 
   void ErrorTurnsTheLogRed() {
-    SimBackend sim;
-    sim.autoDeliver = false;
-    fenwoll::sim::BootloaderFaults faults;
-    faults.finishError = 3;
-    sim.AddBootloader(faults);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("fw.bin");
-    fenwoll::testing::WriteFile(file, fenwoll::testing::MakeImage(1024));
-    TForm1 form(sim);
-    form.OpenDialogFirmware = [&] { return file; };
-    Drive(sim);
-    QTest::mouseClick(form.Btn_OpenFile, Qt::LeftButton);
-    QTest::mouseClick(form.Btn_StartUpdate, Qt::LeftButton);
-    Drive(sim);
+    BootRig rig({.finishError = 3});
+    TForm1& form = *rig.form;
+    rig.OpenAndStart();
     QVERIFY(form.MemoProg->toPlainText().endsWith(QStringLiteral("\nNiezgodna wersja sprzętowa")));
     QCOMPARE(TextColour(form.MemoProg, QPalette::Text), QColor(0xFD, 0x7C, 0x66));
     QVERIFY(form.Btn_Close->isEnabled());
@@ -141,6 +161,30 @@ class WindowTest : public QObject {
     QCOMPARE(TextColour(form.MemoProg, QPalette::Text), QColor(Qt::black));
   }
 
+  void SilentDeviceTimesOutAndTheWindowCloses() {
+    BootRig rig({.silentFromBlock = 2});
+    TForm1& form = *rig.form;
+    form.show();
+    auto* clock = form.findChild<QTimer*>("replyClock");
+    QVERIFY(clock && !clock->isActive());
+    rig.OpenAndStart();
+    QVERIFY(clock->isActive());
+    QVERIFY(!form.close());
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+
+    form.Model().Tick(0);  // the first tick after the last write
+    form.Model().Tick(fenwoll::kReplyTimeoutMs);
+    QVERIFY(!clock->isActive());
+    QVERIFY(form.MemoProg->toPlainText().endsWith(QStringLiteral("\nUrządzenie nie odpowiada")));
+    QCOMPARE(TextColour(form.MemoProg, QPalette::Text), QColor(0xFD, 0x7C, 0x66));
+    QCOMPARE(form.ProgressBar->value(), 0);
+    QVERIFY(form.Btn_OpenFile->isEnabled());
+    QVERIFY(form.Btn_Close->isEnabled());
+    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.close());
+  }
+
   void InformationWindowListsTwelveDevices() {
     TForm2 info;
     QCOMPARE(info.windowTitle(), QStringLiteral("Bootloader USB VANTREL- informacje"));
@@ -151,6 +195,17 @@ class WindowTest : public QObject {
                                         "KQA-TQV", "TQV962", "BQH7W", "BQS71", "BQEK71W"}));
     QVERIFY(!lines.contains("PJ-WUHR"));
     QVERIFY(!info.MemoInfo->isReadOnly());
+  }
+
+  void InformationWindowOpensAtTheTop() {
+    TForm2 info;
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    QCOMPARE(info.MemoInfo->verticalScrollBar()->value(), 0);
+    const QRect view = info.MemoInfo->viewport()->rect();
+    QTextCursor second(info.MemoInfo->document()->findBlockByNumber(1));
+    QCOMPARE(info.MemoInfo->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+    QVERIFY(view.contains(info.MemoInfo->cursorRect(second)));
   }
 };
 
