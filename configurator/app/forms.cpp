@@ -8,9 +8,9 @@ namespace tqv {
 
 Forms::Forms()
     : form1(std::make_unique<TForm1>()),
-      formProgress(new TFormProgress(form1.get())),
-      form2(new TForm2(form1.get())),
-      form3(new TForm3(form1.get())) {}
+      formProgress(std::make_unique<TFormProgress>()),
+      form2(std::make_unique<TForm2>()),
+      form3(std::make_unique<TForm3>()) {}
 
 Forms::~Forms() = default;
 
@@ -20,8 +20,8 @@ texts::Language Forms::LanguageAt(int index) {
 
 void Forms::SetLanguage(texts::Language language) {
     form1->ApplyLanguage(language);
-    for (SmallForm* form : {static_cast<SmallForm*>(formProgress), static_cast<SmallForm*>(form2),
-                            static_cast<SmallForm*>(form3)})
+    for (SmallForm* form : {static_cast<SmallForm*>(formProgress.get()), static_cast<SmallForm*>(form2.get()),
+                            static_cast<SmallForm*>(form3.get())})
         form->SetLanguage(language);
     if (QCoreApplication* app = QCoreApplication::instance())
         suite::InstallQtTranslator(

@@ -22,10 +22,14 @@ struct Forms {
     // English).
     static texts::Language LanguageAt(int index);
 
+    // Each window is a top-level one of its own, so that a search by object
+    // name in one window never finds a control of another (the encoder test
+    // has its own "btn_EncoderTest" and "JvXPButton1"). Destroyed in the
+    // reverse order.
     std::unique_ptr<TForm1> form1;
-    TFormProgress* formProgress;  // owned by form1, like the two below
-    TForm2* form2;
-    TForm3* form3;
+    std::unique_ptr<TFormProgress> formProgress;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
 };
 
 }  // namespace tqv

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
 
 using namespace tqv;
 using texts::Language;
@@ -293,6 +296,8 @@ private slots:
         Find<QLabel>(form, "Label_SpeedMax").setText(QStringLiteral("Prędkosc maks [mm/s]"));
         forms_->SetLanguage(Language::English);
         QCOMPARE(form.CurrentLanguage(), Language::English);
+        // Qt's own texts follow: no translator in English.
+        QVERIFY(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
         QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Functions"));
         QCOMPARE(TabText(form, "TabSheet4"), QStringLiteral("Control"));
         QCOMPARE(TabText(form, "TabSheet2"), QStringLiteral("RS485"));
@@ -312,6 +317,9 @@ private slots:
         forms_->form3->hide();
 
         forms_->SetLanguage(Language::Polish);
+        const bool polishQt = QFileInfo::exists(
+            QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
+        QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
         QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Funkcje"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
@@ -422,8 +430,8 @@ private slots:
         }
         CheckChildren(form.centralWidget(), false);
         if (!shots.isEmpty() && !alternative) {
-            for (QDialog* small : {static_cast<QDialog*>(forms_->formProgress), static_cast<QDialog*>(forms_->form2),
-                                   static_cast<QDialog*>(forms_->form3)}) {
+            for (QDialog* small : {static_cast<QDialog*>(forms_->formProgress.get()),
+                                   static_cast<QDialog*>(forms_->form2.get()), static_cast<QDialog*>(forms_->form3.get())}) {
                 small->show();
                 QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QStringLiteral(".png"))));
                 small->hide();
