@@ -1,0 +1,65 @@
+// Small factories for the windows' controls: each gets its object name at
+// birth; captions come afterwards from the text layer (SetCaptions).
+#pragma once
+
+#include "captions.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include <span>
+#include <string_view>
+
+namespace tqv::build {
+
+template <typename W>
+W* Named(W* widget, std::string_view name) {
+    widget->setObjectName(ToQString(name));
+    return widget;
+}
+
+template <typename W>
+W* Make(QWidget* parent, std::string_view name) {
+    return Named(new W(parent), name);
+}
+
+// A text the text layer does not hold (a number, a start value).
+inline QLabel* Label(QWidget* parent, std::string_view name, const QString& text = {}) {
+    auto* label = Make<QLabel>(parent, name);
+    label->setText(text);
+    return label;
+}
+
+inline QLineEdit* Edit(QWidget* parent, std::string_view name, const QString& text = {}) {
+    auto* edit = Make<QLineEdit>(parent, name);
+    edit->setText(text);
+    return edit;
+}
+
+inline QLineEdit* ReadOnlyEdit(QWidget* parent, std::string_view name, const QString& text = {}) {
+    QLineEdit* edit = Edit(parent, name, text);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QStringList ToStringList(std::span<const std::string_view> items);
+// "first" to "last" in decimal.
+QStringList NumberItems(int first, int last);
+
+// A drop-down list with `items` and entry `selected` chosen (-1: none).
+QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected);
+// The same with the designed entries of the main window's text layer.
+QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected);
+
+// A group box with a grid layout of compact margins.
+QGroupBox* Group(QWidget* parent, std::string_view name, QGridLayout** grid);
+
+// A grid layout of compact margins on `parent`.
+QGridLayout* Grid(QWidget* parent, int margin = 4);
+
+}  // namespace tqv::build

@@ -1,0 +1,46 @@
+// Putting the text layer's designed captions into the widgets of a window,
+// and finding a window's controls by their object names.
+#pragma once
+
+#include "tqv/texts/texts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace tqv {
+
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The control of `window` named `name`, of type T; throws std::logic_error
+// naming the control when there is none of that type.
+template <typename T>
+T& Find(const QObject& window, std::string_view name) {
+    T* found = window.findChild<T*>(ToQString(name));
+    if (found == nullptr)
+        throw std::logic_error("no control " + std::string(name) + " of the expected kind in " +
+                               window.objectName().toStdString());
+    return *found;
+}
+
+// Which captions SetCaptions writes.
+enum class CaptionSet {
+    All,         // building the window: every caption the table holds
+    Translated,  // a language switch: only those with English
+};
+
+// Writes the window's captions from the text layer in `language`: the
+// window's own title (Kind::Window), menus and their items, tab texts,
+// group titles, labels, buttons, check and radio boxes, edits and memos.
+// File-dialog filters have no widget and are left to their users. Throws
+// std::logic_error when a caption's control is missing or of another kind.
+void SetCaptions(QWidget& window, texts::Window which, texts::Language language, CaptionSet set);
+
+}  // namespace tqv

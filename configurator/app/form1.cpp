@@ -1,0 +1,141 @@
+#include "form1.h"
+
+#include "build_helpers.h"
+#include "captions.h"
+#include "pictures.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tqv {
+
+using namespace build;
+using texts::Language;
+using texts::Window;
+
+namespace {
+
+// clMoneyGreen.
+const QColor kHelpPaneColour(192, 220, 192);
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion));
+    BuildMenu();
+
+    auto* central = Make<QWidget>(this, "Form1_Client");
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(3, 3, 3, 3);
+    column->setSpacing(3);
+    PageControl1 = Make<QTabWidget>(central, "PageControl1");
+    // The tabs in the order of their sheets.
+    for (QWidget* page : {BuildFunctionsTab(), BuildRs485Tab(), BuildConfigurationTab(), BuildControlTab(),
+                          BuildProgramTab()})
+        PageControl1->addTab(page, QString());
+    column->addWidget(PageControl1, 1);
+    BuildBottom(central);
+    BuildStatusBar();
+    // The devices of the last enumeration; never shown.
+    Make<QListWidget>(central, "ListBox1")->hide();
+
+    dataTimer_.setParent(this);
+    dataTimer_.setObjectName(QStringLiteral("DataTimer"));
+    dataTimer_.setInterval(200);
+
+    SetCaptions(*this, Window::Main, Language::Polish, CaptionSet::All);
+
+    // The register grid's headers; the corner is written once, in Polish.
+    StringGrid1->item(0, 0)->setText(ToQString(texts::Ids(Window::Main, 1, Language::Polish)));
+    for (int i = 0; i < 5; ++i) {
+        StringGrid1->item(i + 1, 0)->setText(ToQString(texts::kRegisterGridRowHeaders[i]));
+        StringGrid1->item(0, i + 1)->setText(ToQString(texts::kRegisterGridColumnHeaders[i]));
+    }
+
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ApplyLanguage(Language language) {
+    language_ = language;
+    SetCaptions(*this, Window::Main, language, CaptionSet::Translated);
+}
+
+QLabel& TForm1::StatusPanel(int index) const {
+    if (index < 0 || index >= kStatusPanelCount) throw std::out_of_range("status panel");
+    return *statusPanels_[index];
+}
+
+void TForm1::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* settings = Named(bar->addMenu(QString()), "Konfiguracja1");
+    settings->addAction(Named(new QAction(settings), "Odczytajzpliku1"));
+    settings->addAction(Named(new QAction(settings), "Zapiszdopliku1"));
+    QMenu* help = Named(bar->addMenu(QString()), "Pomoc1");
+    help->addAction(Named(new QAction(help), "Oprogramie1"));
+}
+
+void TForm1::BuildBottom(QWidget* central) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    TextStatus = ReadOnlyEdit(central, "TextStatus");
+    row->addWidget(TextStatus, 1);
+    siLangCombo1 = DesignedList(central, "siLangCombo1", 0);
+    siLangCombo1->setItemIcon(0, FlagPicture(Language::Polish));
+    siLangCombo1->setItemIcon(1, FlagPicture(Language::English));
+    row->addWidget(siLangCombo1);
+    JvXPButton4 = Make<QPushButton>(central, "JvXPButton4");
+    QFont bold = JvXPButton4->font();
+    bold.setBold(true);
+    JvXPButton4->setFont(bold);
+    QPalette red = JvXPButton4->palette();
+    red.setColor(QPalette::ButtonText, QColor(200, 0, 0));
+    JvXPButton4->setPalette(red);
+    JvXPButton4->setMinimumWidth(90);
+    row->addWidget(JvXPButton4);
+    static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
+
+    MemoHelp = Make<QPlainTextEdit>(central, "MemoHelp");
+    MemoHelp->setReadOnly(true);
+    MemoHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoHelp->setFixedHeight(68);
+    QPalette pane = MemoHelp->palette();
+    pane.setColor(QPalette::Base, kHelpPaneColour);
+    MemoHelp->setPalette(pane);
+    central->layout()->addWidget(MemoHelp);
+}
+
+void TForm1::BuildStatusBar() {
+    QStatusBar* bar = Named(new QStatusBar(this), "StatusBar");
+    bar->setSizeGripEnabled(false);
+    setStatusBar(bar);
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        QLabel* panel = Label(bar, "StatusBar_Panel" + std::to_string(i));
+        panel->setFixedWidth(kStatusPanelWidths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+}  // namespace tqv

@@ -1,0 +1,71 @@
+// TQV's main window: menu, the page control with its five tabs, the help
+// pane, the connection status, the language list, the STOP button outside
+// the tabs and the status bar. The window only builds its controls with
+// their designed captions, lists and states; the configurator's logic binds
+// to them by object name (Find<T>(form, "btn_SendProg")), renders into them
+// and forwards the user's signals (activated, clicked, actionTriggered).
+#pragma once
+
+#include "tqv/texts/texts.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace tqv {
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 597;
+    static constexpr int kClientHeight = 678;
+    static constexpr int kStatusPanelCount = 3;
+    static constexpr int kStatusPanelWidths[kStatusPanelCount] = {320, 120, 50};
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The language the captions are in; SetLanguage (forms.h) changes it.
+    texts::Language CurrentLanguage() const { return language_; }
+    // Writes the captions that have English in `language`; the others keep
+    // what the program wrote into them.
+    void ApplyLanguage(texts::Language language);
+
+    // Panel 0 (messages, the program file), 1 (connection), 2.
+    QLabel& StatusPanel(int index) const;
+
+    // The 200 ms poll timer, stopped as designed.
+    QTimer& DataTimer() { return dataTimer_; }
+
+    // The controls outside the tabs and the register grid, for quick
+    // access; every other control is found by its object name.
+    QTabWidget* PageControl1;
+    QLineEdit* TextStatus;
+    QPlainTextEdit* MemoHelp;
+    QComboBox* siLangCombo1;
+    QPushButton* JvXPButton4;
+    QTableWidget* StringGrid1;
+
+private:
+    void BuildMenu();
+    void BuildBottom(QWidget* central);
+    void BuildStatusBar();
+    QWidget* BuildFunctionsTab();
+    QWidget* BuildRs485Tab();
+    QWidget* BuildConfigurationTab();
+    QWidget* BuildControlTab();
+    QWidget* BuildProgramTab();
+
+    QLabel* statusPanels_[kStatusPanelCount] = {};
+    QTimer dataTimer_;
+    texts::Language language_ = texts::Language::Polish;
+};
+
+}  // namespace tqv

@@ -1,0 +1,122 @@
+#include "small_forms.h"
+
+#include "build_helpers.h"
+#include "captions.h"
+#include "pictures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace tqv {
+
+using namespace build;
+using texts::Window;
+
+namespace {
+
+constexpr Qt::WindowFlags kSingleBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                        Qt::WindowStaysOnTopHint;
+
+template <typename W>
+W* Placed(QWidget* parent, std::string_view name, const QRect& geometry) {
+    W* widget = Make<W>(parent, name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+}  // namespace
+
+SmallForm::SmallForm(QWidget* parent, Window which, const char* objectName, QSize client, Qt::WindowFlags flags)
+    : QDialog(parent, flags), which_(which) {
+    setObjectName(QLatin1String(objectName));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(client);
+}
+
+void SmallForm::SetLanguage(texts::Language language) {
+    language_ = language;
+    SetCaptions(*this, which_, language, CaptionSet::Translated);
+}
+
+QString SmallForm::Ids(int number) const { return ToQString(texts::Ids(which_, number, language_)); }
+
+TFormProgress::TFormProgress(QWidget* parent)
+    : SmallForm(parent, Window::Progress, "FormProgress", QSize(307, 106), kToolWindow) {
+    ProgressBar = Placed<QProgressBar>(this, "ProgressBar", QRect(8, 8, 291, 20));
+    ProgressBar->setRange(0, 5);
+    ProgressBar->setValue(0);
+    Message = Placed<QLineEdit>(this, "Message", QRect(8, 36, 291, 24));
+    Message->setReadOnly(true);
+    QFont bold = Message->font();
+    bold.setBold(true);
+    Message->setFont(bold);
+    QPalette caption = Message->palette();
+    caption.setColor(QPalette::Base, QColor(62, 110, 180));
+    caption.setColor(QPalette::Text, Qt::white);
+    Message->setPalette(caption);
+    BtnOK = Placed<QPushButton>(this, "BtnOK", QRect(116, 68, 75, 30));
+    BtnOK->setEnabled(false);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    SetCaptions(*this, Window::Progress, texts::Language::Polish, CaptionSet::All);
+}
+
+void TFormProgress::showEvent(QShowEvent* event) {
+    BtnOK->setEnabled(false);
+    SmallForm::showEvent(event);
+}
+
+TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSize(483, 234), kSingleBorder) {
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    Info = Placed<QTextEdit>(this, "Info", QRect(9, 8, 465, 105));
+    Info->setReadOnly(true);
+    Info->setFrameShape(QFrame::NoFrame);
+    Image2 = Placed<QLabel>(this, "Image2", QRect(9, 140, 81, 81));
+    Image2->setPixmap(AboutPicture());
+    btn_Close = Placed<QPushButton>(this, "btn_Close", QRect(200, 166, 83, 30));
+    connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    SetCaptions(*this, Window::About, texts::Language::Polish, CaptionSet::All);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    Info->clear();
+    const QString blank = QStringLiteral(" ");
+    Info->setPlainText(QStringList{Ids(0) + ToQString(texts::kVersion), blank, Ids(2), blank,
+                                   Ids(1) + ToQString(kWebAddress)}
+                           .join(QLatin1Char('\n')));
+    SmallForm::showEvent(event);
+}
+
+TForm3::TForm3(QWidget* parent)
+    : SmallForm(parent, Window::EncoderTest, "Form3", QSize(541, 120), kSingleBorder) {
+    Memo_Enc = Placed<QPlainTextEdit>(this, "Memo_Enc", QRect(8, 8, 385, 88));
+    Memo_Enc->setReadOnly(true);
+    Label_EncoderVal = Placed<QLabel>(this, "Label_EncoderVal", QRect(8, 99, 150, 20));
+    Label_EncoderVal->hide();
+    Edit_EncoderVal = Placed<QLineEdit>(this, "Edit_EncoderVal", QRect(160, 98, 90, 20));
+    Edit_EncoderVal->setReadOnly(true);
+    Edit_EncoderVal->setText(QStringLiteral("0"));
+    Edit_EncoderVal->hide();
+    btn_EncoderTest = Placed<QPushButton>(this, "btn_EncoderTest", QRect(405, 8, 128, 34));
+    JvXPButton1 = Placed<QPushButton>(this, "JvXPButton1", QRect(405, 50, 128, 34));
+    connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
+    SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, CaptionSet::All);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    Memo_Enc->setPlainText(Ids(0));
+    for (const QString& line : {Ids(1), QStringLiteral(" "), Ids(2)}) Memo_Enc->appendPlainText(line);
+    Memo_Enc->moveCursor(QTextCursor::Start);
+    SmallForm::showEvent(event);
+}
+
+}  // namespace tqv

@@ -1,0 +1,89 @@
+// TQV's three small windows, created once at start and shown modally: the
+// upload progress, the about window and the encoder test. Each takes the
+// language given by SetLanguage and fills its texts when it is shown.
+#pragma once
+
+#include "tqv/texts/texts.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace tqv {
+
+// The part every small window shares: its text-layer window, its fixed
+// client area and its language.
+class SmallForm : public QDialog {
+    Q_OBJECT
+public:
+    texts::Language CurrentLanguage() const { return language_; }
+    // Writes the captions with English now; the texts filled on show follow
+    // at the next show.
+    void SetLanguage(texts::Language language);
+
+protected:
+    SmallForm(QWidget* parent, texts::Window which, const char* objectName, QSize client, Qt::WindowFlags flags);
+    texts::Window Which() const { return which_; }
+    QString Ids(int number) const;
+
+private:
+    texts::Window which_;
+    texts::Language language_ = texts::Language::Polish;
+};
+
+// The progress of a program upload: a tool window that stays on top. Its
+// users move ProgressBar, write Message and enable BtnOK at the end.
+class TFormProgress : public SmallForm {
+    Q_OBJECT
+public:
+    explicit TFormProgress(QWidget* parent = nullptr);
+
+    QProgressBar* ProgressBar;
+    QLineEdit* Message;
+    QPushButton* BtnOK;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// "O programie": five lines and a picture.
+class TForm2 : public SmallForm {
+    Q_OBJECT
+public:
+    // Where the newest versions are published; a placeholder until the
+    // real address is settled.
+    static constexpr std::string_view kWebAddress = "www.example.com/tqv";
+
+    explicit TForm2(QWidget* parent = nullptr);
+
+    QTextEdit* Info;
+    QLabel* Image2;
+    QPushButton* btn_Close;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The encoder test: START asks the controller to turn the motor once; the
+// verdict lands in Memo_Enc.
+class TForm3 : public SmallForm {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo_Enc;
+    QLineEdit* Edit_EncoderVal;
+    QLabel* Label_EncoderVal;
+    QPushButton* btn_EncoderTest;  // "START"
+    QPushButton* JvXPButton1;      // "Zamknij"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace tqv

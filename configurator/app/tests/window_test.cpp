@@ -1,0 +1,475 @@
+// TQV's windows as built: frame, tabs, the designed controls, the language
+// switch, the small windows and a layout where nothing overlaps or is cut.
+#include "captions.h"
+#include "forms.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+
+using namespace tqv;
+using texts::Language;
+using texts::Window;
+
+namespace {
+
+// What a control shows, whatever its kind.
+QString Shown(const QObject* control) {
+    if (auto* w = qobject_cast<const QLineEdit*>(control)) return w->text();
+    if (auto* w = qobject_cast<const QLabel*>(control)) return w->text();
+    if (auto* w = qobject_cast<const QAbstractButton*>(control)) return w->text();
+    if (auto* w = qobject_cast<const QGroupBox*>(control)) return w->title();
+    if (auto* w = qobject_cast<const QComboBox*>(control)) return w->currentText();
+    if (auto* w = qobject_cast<const QPlainTextEdit*>(control)) return w->toPlainText();
+    if (auto* w = qobject_cast<const QMenu*>(control)) return w->title();
+    if (auto* w = qobject_cast<const QAction*>(control)) return w->text();
+    return QStringLiteral("<%1>").arg(QLatin1String(control->metaObject()->className()));
+}
+
+QString TabText(const TForm1& form, const char* page) {
+    return form.PageControl1->tabText(form.PageControl1->indexOf(&Find<QWidget>(form, page)));
+}
+
+QWidget& WindowOf(Forms& forms, Window which) {
+    switch (which) {
+        case Window::Main:
+            return *forms.form1;
+        case Window::Progress:
+            return *forms.formProgress;
+        case Window::About:
+            return *forms.form2;
+        case Window::EncoderTest:
+            return *forms.form3;
+    }
+    return *forms.form1;
+}
+
+// Widgets a layout may legitimately place on top of each other: the two
+// views of the RS485 preview and their buttons, the SSI resolutions over
+// the resolution edit. Only one of each pair is shown at a time.
+bool MayOverlap(const QWidget* a, const QWidget* b) {
+    const QStringList names{a->objectName(), b->objectName()};
+    return names.contains(QStringLiteral("UserRegisters")) || names.contains(QStringLiteral("GroupBox_SSI")) ||
+           names.contains(QStringLiteral("btn_DispModbusReg"));
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { forms_ = std::make_unique<Forms>(); }
+    void cleanup() { forms_.reset(); }
+
+    void mainWindowIsFixedWithoutMaximise() {
+        TForm1& form = *forms_->form1;
+        QCOMPARE(form.size(), QSize(597, 678));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.windowTitle(), QStringLiteral("TQV-KONFIGURATOR v1.30"));
+
+        QCOMPARE(form.menuBar()->actions().size(), 2);
+        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").actions().size(), 2);
+        QCOMPARE(Find<QMenu>(form, "Pomoc1").actions().size(), 1);
+        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("O programie"));
+
+        QCOMPARE(form.statusBar()->objectName(), QStringLiteral("StatusBar"));
+        for (int i = 0; i < TForm1::kStatusPanelCount; ++i)
+            QCOMPARE(form.StatusPanel(i).width(), TForm1::kStatusPanelWidths[i]);
+        QCOMPARE(form.DataTimer().interval(), 200);
+        QVERIFY(!form.DataTimer().isActive());
+        QCOMPARE(form.TextStatus->text(), QStringLiteral("Brak urządzenia"));
+        QVERIFY(form.TextStatus->isReadOnly());
+    }
+
+    void tabsInSheetOrder() {
+        const QTabWidget* tabs = forms_->form1->PageControl1;
+        const QStringList expected{QStringLiteral("Funkcje"), QStringLiteral("RS485"), QStringLiteral("Konfiguracja"),
+                                   QStringLiteral("Sterowanie"), QStringLiteral("Program")};
+        QCOMPARE(tabs->count(), expected.size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            QCOMPARE(tabs->tabText(i), expected[i]);
+            QCOMPARE(tabs->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+        }
+    }
+
+    // Every caption of the text layer has its control, of the right kind,
+    // showing the Polish text; every designed list has its entries.
+    void everyCaptionAndListHasItsControl() {
+        for (Window which : {Window::Main, Window::Progress, Window::About, Window::EncoderTest}) {
+            QWidget& window = WindowOf(*forms_, which);
+            for (const texts::CaptionEntry& entry : texts::Captions(which)) {
+                const QString expected = ToQString(entry.polish);
+                switch (entry.kind) {
+                    case texts::Kind::FileFilter:
+                        continue;
+                    case texts::Kind::Window:
+                        QCOMPARE(window.windowTitle(), expected);
+                        continue;
+                    case texts::Kind::Tab:
+                        QCOMPARE(TabText(*forms_->form1, entry.control.data()), expected);
+                        continue;
+                    default:
+                        break;
+                }
+                const QObject* control = window.findChild<QObject*>(ToQString(entry.control));
+                QVERIFY2(control != nullptr, entry.control.data());
+                QCOMPARE(Shown(control), expected);
+            }
+        }
+        for (const texts::ItemsEntry& entry : texts::ItemsTable()) {
+            const auto& list = Find<QComboBox>(WindowOf(*forms_, entry.window), entry.control);
+            QCOMPARE(list.count(), static_cast<int>(entry.items.size()));
+            for (int i = 0; i < list.count(); ++i) QCOMPARE(list.itemText(i), ToQString(entry.items[i]));
+        }
+    }
+
+    void designedControls_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char* name, const char* type, const char* text, bool shown = true,
+                            bool enabled = true) {
+            QTest::newRow(name) << QString::fromLatin1(type) << QString::fromUtf8(text) << shown << enabled;
+        };
+        // Funkcje.
+        row("Panel1", "QFrame", "<QFrame>");
+        row("Edit_AF_Speed", "QLineEdit", "1,0");
+        row("Edit_AF_Wait1", "QLineEdit", "500");
+        row("Edit_AF_Wait2", "QLineEdit", "500");
+        row("Edit_AF_Ain", "QCheckBox", "We. 0-10V");
+        row("Image1", "QLabel", "");
+        // RS485.
+        row("ComboBox_ModbusAdr", "QComboBox", "1");
+        row("ComboBox_MBusRate", "QComboBox", "");
+        row("EditRx", "QLineEdit", "Rx", true, false);
+        row("EditMbusFrameCnt", "QLineEdit", "0");
+        row("MemoMbusTrans", "QPlainTextEdit", "");
+        row("UserRegisters", "QGroupBox", "Rejestry użytkownika (adr. 50...150)", false);
+        row("RadioButton_REAL", "QRadioButton", "REAL", false);
+        row("LabelSelectUserReg", "QLabel", "50-51", false);
+        row("Label_REGVAL", "QLabel", "0", false);
+        row("btn_DispUserRegi", "QPushButton", "Tablica rejestrów użytkownika");
+        row("btn_DispModbusReg", "QPushButton", "Podgląd ramek MODBUS", false);
+        // Konfiguracja.
+        row("ScrollBar_Current", "QScrollBar", "<QScrollBar>");
+        row("Text_Current", "QLineEdit", "");
+        row("ComboBox_StepDiv", "QComboBox", "1/20");
+        row("ComboBox_MotorResol", "QComboBox", "200   (1,8°)");
+        row("ComboBox_Units", "QComboBox", "obr.");
+        row("cb_AINmode", "QComboBox", "Off ");
+        row("ComboBox_Decp", "QComboBox", "3", false);
+        row("Edit_RevToLinearCoef", "QLineEdit", "1");
+        row("GroupBox_SSI", "QGroupBox", "", false);
+        row("CheckBox_SSI_8bit", "QRadioButton", "8bit", false);
+        row("RadioButton_EncABS", "QRadioButton", "Enkoder absolutny (SSI)");
+        row("Edit_EncResol", "QLineEdit", "");
+        // Sterowanie.
+        row("Edit_Run", "QLineEdit", "Off");
+        row("Edit_Out2", "QLineEdit", "");
+        row("Btn_SimRUN", "QPushButton", "X", true, false);
+        row("Btn_SimHOME2", "QPushButton", "X", true, false);
+        row("btn_ChangeOut1", "QPushButton", "X");
+        row("LabelInStop", "QLabel", "Stop");
+        row("Label9", "QLabel", "In1");
+        row("Label10", "QLabel", "In2");
+        row("Edit_MotorStatus", "QLineEdit", "");
+        row("Label_PosDest", "QLabel", "Pozycja zadana", false);
+        row("Text_Xdest", "QLineEdit", "");
+        row("label_UcTemp", "QLabel", "");
+        row("Label_Vzas", "QLabel", "");
+        row("Label_EncRAW", "QLabel", "");
+        row("Edit_Vdest2", "QLineEdit", "0");
+        row("Edit_Xmove1", "QLineEdit", "0");
+        row("Edit_HomeSpeed", "QLineEdit", "0");
+        row("Edit_SetAcc", "QLineEdit", "0");
+        row("Image_XProfile", "QLabel", "");
+        row("Label_DistAccDec", "QLabel", "");
+        // Program.
+        row("EditProgSize", "QLineEdit", "0");
+        row("ComboBoxModulNumer", "QComboBox", "0");
+        row("btn_SaveProg", "QPushButton", "Zapisz do pliku", true, false);
+        row("MemoProgram", "QPlainTextEdit", "", false);
+        row("BtnR50", "QPushButton", "R50");
+        row("btnR72", "QPushButton", "R72");
+        row("BtnR74", "QPushButton", "R74");
+        row("editR50", "QLineEdit", "0");
+        row("editR96", "QLineEdit", "0");
+        // Outside the tabs.
+        row("ListBox1", "QListWidget", "<QListWidget>", false);
+        row("siLangCombo1", "QComboBox", "Polski");
+        row("JvXPButton4", "QPushButton", "STOP");
+        row("MemoHelp", "QPlainTextEdit", "Pomoc");
+    }
+
+    void designedControls() {
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        QFETCH(bool, enabled);
+        TForm1& form = *forms_->form1;
+        const QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
+        QCOMPARE(QLatin1String(control->metaObject()->className()), type);
+        QCOMPARE(Shown(control), text);
+        // Visible once its tab is the current one.
+        const QWidget* page = control->parentWidget();
+        while (page != form.centralWidget() && !page->objectName().startsWith(QLatin1String("TabSheet")))
+            page = page->parentWidget();
+        QCOMPARE(control->isVisibleTo(page), shown);
+        QCOMPARE(control->isEnabled(), enabled);
+    }
+
+    void rangesAndGrid() {
+        const TForm1& form = *forms_->form1;
+        for (const char* name : {"ScrollBar_Current", "ScrollBar_RedCurrent"}) {
+            const auto& bar = Find<QScrollBar>(form, name);
+            QCOMPARE(bar.minimum(), 5);
+            QCOMPARE(bar.maximum(), 100);
+            QCOMPARE(bar.singleStep(), 5);
+            QCOMPARE(bar.pageStep(), 10);
+            QCOMPARE(bar.value(), 5);
+        }
+        QCOMPARE(Find<QComboBox>(form, "ComboBox_MBusRate").currentIndex(), -1);
+        QCOMPARE(Find<QComboBox>(form, "ComboBox_ModbusAdr").count(), 32);
+        QCOMPARE(Find<QComboBox>(form, "ComboBoxModulNumer").count(), 16);
+        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS",
+                                 "RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"})
+            QVERIFY2(!Find<QRadioButton>(form, name).isChecked(), name);
+        QVERIFY(Find<QRadioButton>(form, "CheckBox_SSI_8bit").isChecked());
+        QVERIFY(Find<QRadioButton>(form, "RadioButton_REAL").isChecked());
+
+        const QTableWidget& grid = *form.StringGrid1;
+        QCOMPARE(grid.rowCount(), 6);
+        QCOMPARE(grid.columnCount(), 6);
+        QCOMPARE(grid.columnWidth(3), 75);
+        QCOMPARE(grid.rowHeight(3), 20);
+        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(grid.item(0, 0)->text(), QStringLiteral("Rejestry"));
+        QCOMPARE(grid.item(1, 0)->text(), QStringLiteral("50-59"));
+        QCOMPARE(grid.item(5, 0)->text(), QStringLiteral("90-99"));
+        QCOMPARE(grid.item(0, 1)->text(), QStringLiteral("+ 0-1"));
+        QCOMPARE(grid.item(0, 5)->text(), QStringLiteral("+ 8-9"));
+        QVERIFY(!(grid.item(0, 3)->flags() & Qt::ItemIsSelectable));
+        QVERIFY(grid.item(2, 3)->flags() & Qt::ItemIsSelectable);
+
+        // The 24 register pairs.
+        for (int n = 50; n <= 96; n += 2) {
+            QCOMPARE(form.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^[Bb]tnR%1$").arg(n))).size(),
+                     1);
+            QCOMPARE(Find<QLineEdit>(form, "editR" + std::to_string(n)).text(), QStringLiteral("0"));
+        }
+        QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("editR98")) == nullptr);
+    }
+
+    // A switch writes the captions with English and leaves the others,
+    // and what the program wrote into them, as they are.
+    void languageSwitchChangesOnlyTranslatedCaptions() {
+        TForm1& form = *forms_->form1;
+        Find<QLabel>(form, "Label_SpeedMax").setText(QStringLiteral("Prędkosc maks [mm/s]"));
+        forms_->SetLanguage(Language::English);
+        QCOMPARE(form.CurrentLanguage(), Language::English);
+        // Qt's own texts follow: no translator in English.
+        QVERIFY(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
+        QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Functions"));
+        QCOMPARE(TabText(form, "TabSheet4"), QStringLiteral("Control"));
+        QCOMPARE(TabText(form, "TabSheet2"), QStringLiteral("RS485"));
+        QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Help"));
+        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Zapisz"));
+        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(forms_->formProgress->windowTitle(), QStringLiteral("Progress"));
+        QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("About program"));
+        QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Encoder test"));
+        QCOMPARE(forms_->form3->Label_EncoderVal->text(), QStringLiteral("Pulses from encoder :"));
+
+        forms_->form3->show();
+        QCOMPARE(forms_->form3->Memo_Enc->toPlainText(),
+                 QStringLiteral("Test function lets you specify the correct connection of the encoder\n"
+                                "The encoder should be mechanical connected with a stepper motor or drive\n \n"
+                                "After pressing the START button motor perform a full rotation."));
+        forms_->form3->hide();
+
+        forms_->SetLanguage(Language::Polish);
+        const bool polishQt = QFileInfo::exists(
+            QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
+        QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
+        QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Funkcje"));
+        QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
+        QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
+        QCOMPARE(Forms::LanguageAt(1), Language::English);
+    }
+
+    void progressWindow() {
+        TFormProgress& progress = *forms_->formProgress;
+        QVERIFY(progress.windowFlags().testFlag(Qt::Tool));
+        QVERIFY(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!progress.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(progress.size(), QSize(307, 106));
+        QCOMPARE(progress.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(progress.ProgressBar->minimum(), 0);
+        QCOMPARE(progress.ProgressBar->maximum(), 5);
+        QCOMPARE(progress.BtnOK->text(), QStringLiteral("OK"));
+        // Shown again after an upload enabled OK: OK starts disabled.
+        for (int round = 0; round < 2; ++round) {
+            progress.show();
+            QVERIFY(!progress.BtnOK->isEnabled());
+            progress.BtnOK->setEnabled(true);
+            QTest::mouseClick(progress.BtnOK, Qt::LeftButton);
+            QVERIFY(progress.isHidden());
+        }
+    }
+
+    void aboutWindowShowsFiveLinesEachTime() {
+        TForm2& about = *forms_->form2;
+        QCOMPARE(about.size(), QSize(483, 234));
+        QVERIFY(!about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!about.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(about.Image2->pixmap().size(), QSize(81, 81));
+        for (int round = 0; round < 2; ++round) {
+            about.show();
+            const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QStringLiteral("TQV-Zevirerudere wersja:  1.30"));
+            QCOMPARE(lines[1], QStringLiteral(" "));
+            QVERIFY(lines[2].startsWith(QStringLiteral("Program TQV-KONFIGURATOR")));
+            QVERIFY(lines[4].startsWith(QStringLiteral("Najnowsze wersje znajdziesz na:  ")));
+            QTest::mouseClick(about.btn_Close, Qt::LeftButton);
+            QVERIFY(about.isHidden());
+        }
+    }
+
+    void encoderTestWindow() {
+        TForm3& test = *forms_->form3;
+        QCOMPARE(test.size(), QSize(541, 120));
+        QVERIFY(test.Memo_Enc->isReadOnly());
+        QCOMPARE(test.Memo_Enc->size(), QSize(385, 88));
+        test.show();
+        QVERIFY(test.Edit_EncoderVal->isHidden());
+        QVERIFY(test.Label_EncoderVal->isHidden());
+        QCOMPARE(test.Edit_EncoderVal->text(), QStringLiteral("0"));
+        QCOMPARE(test.btn_EncoderTest->text(), QStringLiteral("START"));
+        QCOMPARE(test.Memo_Enc->document()->blockCount(), 4);
+        QTest::mouseClick(test.JvXPButton1, Qt::LeftButton);
+        QVERIFY(test.isHidden());
+    }
+
+    // On every tab each shown control lies inside its parent, overlaps no
+    // shown sibling and has at least the room its text needs. Set
+    // TQV_SCREENSHOT_DIR to keep a picture of each tab.
+    // The second pass shows the other views and the longest captions the
+    // program writes (the unit "obr." of the unit list).
+    void layoutKeepsEveryControlReadable_data() {
+        QTest::addColumn<bool>("alternative");
+        QTest::newRow("designed") << false;
+        QTest::newRow("alternative") << true;
+    }
+
+    void layoutKeepsEveryControlReadable() {
+        QFETCH(bool, alternative);
+        TForm1& form = *forms_->form1;
+        if (alternative) {
+            for (const char* name : {"UserRegisters", "btn_DispModbusReg", "GroupBox_SSI", "Label_PosDest"})
+                Find<QWidget>(form, name).show();
+            Find<QWidget>(form, "btn_DispUserRegi").hide();
+            const std::pair<const char*, const char*> captions[] = {
+                {"Label_SpeedActual", "Prędkosc aktualna [obr./s]"}, {"Label_PosActual", "Pozycja aktualna [obr.]"},
+                {"Label_PosDest", "Pozycja docelowa [obr.]"},       {"Label_SpeedMax", "Prędkosc maks. [obr./s]"},
+                {"Label_Acc", "Przyspieszenie [obr./s^2]"},         {"Label_HomeSpeed", "Prędkosc [obr./s]"},
+                {"Label_ConfigSpeedMin", "Prędkosc min. [obr./s]"}, {"Label_ConfigSpeedMax", "Prędkosc maks. [obr./s]"},
+                {"Label_ConfigAcc", "Przyspieszenie [obr./s^2]"},   {"Labe_lAutoFunc1_Speed", "Prędkosc [obr./s]"},
+                {"label_UcTemp", "100 [C]"},                        {"Label_Vzas", "36 [V]"},
+                {"Label_Vain", "10,0 [V]"},                         {"Label_EncRAW", "-1234567 [imp]"},
+                {"Label_TimeAccDec", "1 234,57 [s]"},               {"Label_Time", "1 234,57 [s]"},
+                {"Label_DistAccDec", "99 999,000 [obr.]"},
+            };
+            for (const auto& [name, text] : captions) Find<QLabel>(form, name).setText(QString::fromUtf8(text));
+            for (const auto& [name, text] : {std::pair{"GroupBoxSpeedSets", "Prędkosc zadana [obr./s]"},
+                                             std::pair{"GroupBox_PosSets", "Pozycja zadana [obr.]"}})
+                Find<QGroupBox>(form, name).setTitle(QString::fromUtf8(text));
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(597, 678));
+        const QString shots = qEnvironmentVariable("TQV_SCREENSHOT_DIR");
+        for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+            form.PageControl1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QWidget* page = form.PageControl1->widget(tab);
+            if (!shots.isEmpty())
+                QVERIFY(form.grab().save(QDir(shots).filePath(page->objectName() + QLatin1Char('_') +
+                                                              QLatin1String(QTest::currentDataTag()) +
+                                                              QStringLiteral(".png"))));
+            CheckChildren(page);
+        }
+        CheckChildren(form.centralWidget(), false);
+        if (!shots.isEmpty() && !alternative) {
+            for (QDialog* small : {static_cast<QDialog*>(forms_->formProgress.get()),
+                                   static_cast<QDialog*>(forms_->form2.get()), static_cast<QDialog*>(forms_->form3.get())}) {
+                small->show();
+                QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QStringLiteral(".png"))));
+                small->hide();
+            }
+        }
+    }
+
+private:
+    void CheckChildren(QWidget* parent, bool deep = true) {
+        const QList<QWidget*> children = parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QWidget*> shown;
+        for (QWidget* child : children)
+            if (child->isVisible() && !child->isWindow()) shown << child;
+        for (QWidget* child : shown) {
+            const QString name = child->objectName();
+            QVERIFY2(parent->rect().contains(child->geometry()), qPrintable(name + QStringLiteral(" leaves its parent")));
+            const bool wraps = qobject_cast<QLabel*>(child) && static_cast<QLabel*>(child)->wordWrap();
+            if (auto* button = qobject_cast<QPushButton*>(child)) {
+                // The style wants push buttons wider than their text needs.
+                QVERIFY2(child->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                         qPrintable(name + QStringLiteral(" is cut")));
+            } else if (!wraps && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                                  qobject_cast<QGroupBox*>(child) || qobject_cast<QComboBox*>(child))) {
+                QVERIFY2(child->width() >= child->minimumSizeHint().width(),
+                         qPrintable(name + QStringLiteral(" is cut")));
+                QVERIFY2(child->height() >= child->minimumSizeHint().height(),
+                         qPrintable(name + QStringLiteral(" is cut")));
+            }
+            for (QWidget* other : shown)
+                if (other != child && !MayOverlap(child, other))
+                    QVERIFY2(!child->geometry().intersects(other->geometry()),
+                             qPrintable(name + QStringLiteral(" overlaps ") + other->objectName()));
+            if (deep) CheckChildren(child);
+        }
+    }
+
+    std::unique_ptr<Forms> forms_;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
