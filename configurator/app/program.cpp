@@ -1,12 +1,13 @@
 // TQV: the configurator of the stepper servo controller. Takes no
-// arguments; opens with no controller connected.
+// arguments; opens with no controller connected and finds one by itself.
 #include "captions.h"
 #include "forms.h"
+#include "main_view.h"
 
+#include "hid/hid.h"
+#include "tqv/core/configurator.h"
 #include "widgets/error_box.h"
 #include "widgets/qt_translation.h"
-
-#include <QComboBox>
 
 int main(int argc, char** argv) {
     suite::GuardedApplication app(argc, argv);
@@ -14,10 +15,14 @@ int main(int argc, char** argv) {
     // Standard buttons and file dialogs in Polish, like the windows.
     suite::InstallQtTranslator(app, QStringLiteral("pl"));
     try {
+        const std::unique_ptr<hid::Backend> backend = hid::CreateSystemBackend();
+        tqv::Configurator model(*backend);
         tqv::Forms forms;
-        QObject::connect(forms.form1->siLangCombo1, &QComboBox::activated, forms.form1.get(),
-                         [&forms](int index) { forms.SetLanguage(tqv::Forms::LanguageAt(index)); });
+        tqv::MainView view(model, forms);
+        // The program's folder is the stage folder, beside Pardex's KQ_PROG.
+        model.FormCreate(QCoreApplication::applicationDirPath());
         forms.form1->show();
+        model.Start();
         QApplication::exec();
     } catch (...) {
         suite::ShowCurrentException();

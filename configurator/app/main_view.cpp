@@ -1,0 +1,303 @@
+#include "main_view.h"
+
+#include "captions.h"
+#include "pictures.h"
+
+#include "widgets/dialogs.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace tqv {
+
+using texts::Window;
+
+namespace {
+
+constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About, Window::EncoderTest};
+
+// $00BBGGRR of the class library.
+QColor ColourOf(uint32_t colour) {
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+// Names of the window's captions that belong to no widget (file-dialog
+// filters).
+bool IsWidgetless(Window window, const QString& name) {
+    for (const texts::CaptionEntry& entry : texts::Captions(window))
+        if (entry.kind == texts::Kind::FileFilter && ToQString(entry.control) == name) return true;
+    return false;
+}
+
+// The page control holding `page`, with the page's index.
+QTabWidget* TabsOf(QWidget& page, int* index) {
+    for (QWidget* up = page.parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+            *index = tabs->indexOf(&page);
+            return *index >= 0 ? tabs : nullptr;
+        }
+    return nullptr;
+}
+
+void SetText(QObject& object, const QString& text) {
+    if (auto* w = qobject_cast<QLineEdit*>(&object)) {
+        if (w->text() != text) w->setText(text);
+    } else if (auto* w = qobject_cast<QLabel*>(&object)) {
+        if (w->text() != text) w->setText(text);
+    } else if (auto* w = qobject_cast<QAbstractButton*>(&object)) {
+        if (w->text() != text) w->setText(text);
+    } else if (auto* w = qobject_cast<QGroupBox*>(&object)) {
+        if (w->title() != text) w->setTitle(text);
+    } else if (auto* w = qobject_cast<QPlainTextEdit*>(&object)) {
+        if (w->toPlainText() != text) w->setPlainText(text);
+    } else if (auto* w = qobject_cast<QTextEdit*>(&object)) {
+        if (w->toPlainText() != text) w->setPlainText(text);
+    } else if (auto* w = qobject_cast<QMenu*>(&object)) {
+        if (w->title() != text) w->setTitle(text);
+    } else if (auto* w = qobject_cast<QAction*>(&object)) {
+        if (w->text() != text) w->setText(text);
+    }
+}
+
+void SetChecked(QObject& object, bool checked) {
+    if (auto* w = qobject_cast<QAbstractButton*>(&object); w && w->isCheckable() && w->isChecked() != checked) {
+        // An exclusive radio button cannot be cleared while exclusive.
+        const bool exclusive = w->autoExclusive();
+        if (!checked) w->setAutoExclusive(false);
+        w->setChecked(checked);
+        w->setAutoExclusive(exclusive);
+    } else if (auto* w = qobject_cast<QGroupBox*>(&object); w && w->isCheckable()) {
+        w->setChecked(checked);
+    } else if (auto* w = qobject_cast<QAction*>(&object); w && w->isCheckable()) {
+        w->setChecked(checked);
+    }
+}
+
+void SetItems(QComboBox& list, const QStringList& items, int index) {
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i) shown << list.itemText(i);
+    if (shown != items) {
+        list.clear();
+        list.addItems(items);
+    }
+    // addItem selected entry 0; the model's index decides.
+    if (list.currentIndex() != index) list.setCurrentIndex(index);
+}
+
+}  // namespace
+
+MainView::MainView(Configurator& model, Forms& forms) : model_(model), forms_(forms) {
+    ConnectUserSignals();
+    model_.SetView(this);
+}
+
+MainView::~MainView() { model_.SetView(nullptr); }
+
+QWidget& MainView::WindowOf(Window window) const {
+    switch (window) {
+    case Window::Main: return *forms_.form1;
+    case Window::Progress: return *forms_.formProgress;
+    case Window::About: return *forms_.form2;
+    case Window::EncoderTest: return *forms_.form3;
+    }
+    return *forms_.form1;
+}
+
+void MainView::ConnectUserSignals() {
+    TForm1& main = *forms_.form1;
+    auto click = [](QWidget& window, std::string_view name, QObject* context, auto handler) {
+        QObject::connect(&Find<QAbstractButton>(window, name), &QAbstractButton::clicked, context, handler);
+    };
+    click(main, "btn_Reconnect", this, [this] { model_.btn_ReconnectClick(); });
+    click(main, "btn_ReadSettings", this, [this] { model_.btn_ReadSettingsClick(); });
+    click(main, "btn_EncoderTest", this, [this] { model_.btn_EncoderTestClick(); });
+    connect(&Find<QAction>(main, "Oprogramie1"), &QAction::triggered, this, [this] { model_.Oprogramie1Click(); });
+    // Programmatic changes are made under a signal blocker: what arrives
+    // here is the user's.
+    connect(main.PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { model_.PageControl1Change(static_cast<Tab>(index)); });
+    connect(main.siLangCombo1, &QComboBox::activated, this, [this](int index) { model_.siLangCombo1Change(index); });
+    connect(&main.DataTimer(), &QTimer::timeout, this, [this] { model_.DataTimerTimer(); });
+
+    click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
+    click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
+    click(*forms_.form2, "btn_Close", this, [this] { model_.Form2_btn_CloseClick(); });
+    click(*forms_.formProgress, "BtnOK", this, [this] { model_.FormProgress_BtnOKClick(); });
+}
+
+void MainView::Changed() {
+    TForm1& main = *forms_.form1;
+    // One language path: the model switched, the windows and Qt's own texts
+    // follow; then every text is rendered again over the designed captions.
+    const bool switched = model_.Form1.language != main.CurrentLanguage();
+    if (switched) forms_.SetLanguage(model_.Form1.language);
+    for (Window window : kWindows) RenderForm(model_.FormOf(window), switched);
+
+    for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
+        QLabel& panel = main.StatusPanel(i);
+        if (panel.text() != model_.StatusBar[size_t(i)]) panel.setText(model_.StatusBar[size_t(i)]);
+    }
+    const int page = static_cast<int>(model_.ActivePage);
+    if (main.PageControl1->currentIndex() != page) {
+        const QSignalBlocker block(main.PageControl1);
+        main.PageControl1->setCurrentIndex(page);
+    }
+    QTimer& timer = main.DataTimer();
+    if (model_.DataTimerEnabled() != timer.isActive()) {
+        if (model_.DataTimerEnabled())
+            timer.start(kDataTimerIntervalMs);
+        else
+            timer.stop();
+    }
+}
+
+void MainView::RenderForm(const Form& form, bool allTexts) {
+    QWidget& window = WindowOf(form.window);
+    if (window.windowTitle() != form.caption && !form.caption.isEmpty()) window.setWindowTitle(form.caption);
+    Rendered& rendered = rendered_[form.window];
+    rendered.window = form.window;
+    for (const auto& [name, control] : form.controls) RenderControl(window, rendered, name, control, allTexts);
+}
+
+QObject* MainView::WidgetOf(QWidget& window, Rendered& rendered, const QString& name) {
+    const auto known = rendered.widgets.find(name);
+    if (known != rendered.widgets.end()) return known->second;
+    QObject* found = window.findChild<QObject*>(name);
+    if (found == nullptr && !IsWidgetless(rendered.window, name))
+        throw std::logic_error("no control " + name.toStdString() + " in " + window.objectName().toStdString());
+    rendered.widgets.emplace(name, found);
+    return found;
+}
+
+void MainView::SetColour(QWidget& widget, uint32_t colour) {
+    if (!designedPalettes_.contains(&widget)) {
+        designedPalettes_.insert(&widget, widget.palette());
+        designedAutoFill_.insert(&widget, widget.autoFillBackground());
+    }
+    if (colour == kColourWindow) {
+        // The control's normal background, as it was built.
+        widget.setPalette(designedPalettes_.value(&widget));
+        widget.setAutoFillBackground(designedAutoFill_.value(&widget));
+        return;
+    }
+    QPalette palette = widget.palette();
+    const QColor background = ColourOf(colour);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
+                             bool allTexts) {
+    Control& last = rendered.controls[name];  // the model's defaults the first time
+    if (last == now && !allTexts) return;
+    QObject* object = WidgetOf(window, rendered, name);
+    if (object == nullptr) {
+        last = now;
+        return;
+    }
+    const QSignalBlocker block(object);
+    auto* widget = qobject_cast<QWidget*>(object);
+    int page = -1;
+    QTabWidget* tabs = widget ? TabsOf(*widget, &page) : nullptr;
+
+    if (last.text != now.text || (allTexts && !now.text.isEmpty())) {
+        if (tabs)
+            tabs->setTabText(page, now.text);
+        else
+            SetText(*object, now.text);
+    }
+    if (last.visible != now.visible) {
+        if (tabs)
+            tabs->setTabVisible(page, now.visible);
+        else if (widget)
+            widget->setVisible(now.visible);
+        else if (auto* action = qobject_cast<QAction*>(object))
+            action->setVisible(now.visible);
+    }
+    if (last.enabled != now.enabled) {
+        if (tabs)
+            tabs->setTabEnabled(page, now.enabled);
+        else if (widget)
+            widget->setEnabled(now.enabled);
+        else if (auto* action = qobject_cast<QAction*>(object))
+            action->setEnabled(now.enabled);
+    }
+    if (last.checked != now.checked) SetChecked(*object, now.checked);
+    if (auto* list = qobject_cast<QComboBox*>(object)) {
+        if (last.items != now.items)
+            SetItems(*list, now.items, now.index);
+        else if (last.index != now.index && list->currentIndex() != now.index)
+            list->setCurrentIndex(now.index);
+    }
+    if (last.minimum != now.minimum || last.maximum != now.maximum || last.value != now.value) {
+        if (auto* slider = qobject_cast<QAbstractSlider*>(object)) {
+            slider->setRange(now.minimum, now.maximum);
+            slider->setValue(now.value);
+        } else if (auto* bar = qobject_cast<QProgressBar*>(object)) {
+            bar->setRange(now.minimum, now.maximum);
+            bar->setValue(now.value);
+        }
+    }
+    if (last.picture != now.picture)
+        if (auto* label = qobject_cast<QLabel*>(object))
+            label->setPixmap(now.picture >= 0 ? ProfilePicture(now.picture, label->size()) : QPixmap());
+    if (last.cells != now.cells)
+        if (auto* grid = qobject_cast<QTableWidget*>(object))
+            for (const auto& [cell, text] : now.cells) {
+                const auto [column, row] = cell;
+                QTableWidgetItem* item = grid->item(row, column);
+                if (item == nullptr) grid->setItem(row, column, item = new QTableWidgetItem);
+                if (item->text() != text) item->setText(text);
+            }
+    if (last.colour != now.colour && widget) SetColour(*widget, now.colour);
+    last = now;
+}
+
+void MainView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text) {
+    suite::AppDialogs().Message(forms_.form1.get(), IconOf(icon), caption, text, QMessageBox::Ok);
+}
+
+void MainView::ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {
+    suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, {});
+}
+
+void MainView::ShowModal(Window window) {
+    if (window == Window::Main) return;
+    QWidget& form = WindowOf(window);
+    // Application-modal, shown without an event loop of its own.
+    form.show();
+    form.activateWindow();
+}
+
+void MainView::CloseWindow(Window window) {
+    if (window != Window::Main) WindowOf(window).hide();
+}
+
+}  // namespace tqv

@@ -1,0 +1,59 @@
+// The binding between TQV's logic (tqv::Configurator) and its windows: each
+// Changed() of the model renders the controls it holds onto the widgets of
+// the same object name (only what changed since the last rendering, under
+// QSignalBlocker so nothing echoes back), and the user's own actions go to
+// the model's handlers. The poll timer follows the model.
+#pragma once
+
+#include "forms.h"
+#include "tqv/core/configurator.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPalette>
+
+#include <map>
+
+namespace tqv {
+
+class MainView : public QObject, public ConfiguratorView {
+    Q_OBJECT
+public:
+    // Connects the windows' user signals to `model`'s handlers and becomes
+    // its view; both must outlive this object.
+    MainView(Configurator& model, Forms& forms);
+    ~MainView() override;
+
+    // ConfiguratorView
+    void Changed() override;
+    void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override;
+    void ShowNotice(MessageIcon icon, const QString& caption, const QString& text) override;
+    void ShowModal(texts::Window window) override;
+    void CloseWindow(texts::Window window) override;
+
+    QWidget& WindowOf(texts::Window window) const;
+
+private:
+    // What a window was last rendered with; controls start from the model's
+    // defaults, which stand for "as the window was built".
+    struct Rendered {
+        texts::Window window = texts::Window::Main;
+        std::map<QString, Control> controls;
+        std::map<QString, QObject*> widgets;
+    };
+
+    void ConnectUserSignals();
+    void RenderForm(const Form& form, bool allTexts);
+    void RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
+                       bool allTexts);
+    QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
+    void SetColour(QWidget& widget, uint32_t colour);
+
+    Configurator& model_;
+    Forms& forms_;
+    std::map<texts::Window, Rendered> rendered_;
+    QHash<QWidget*, QPalette> designedPalettes_;
+    QHash<QWidget*, bool> designedAutoFill_;
+};
+
+}  // namespace tqv

@@ -1,0 +1,245 @@
+// TQV end to end: the model, the windows and the binding between them on a
+// simulated computer with simulated controllers. Time and device events
+// come in only when the test delivers them.
+#include "captions.h"
+#include "forms.h"
+#include "main_view.h"
+
+#include "widgets/scripted_dialogs.h"
+#include "tqv/core/configurator.h"
+#include "tqv/sim/controller.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+using namespace tqv;
+using texts::Language;
+using texts::Window;
+
+namespace {
+
+const QColor kLightGreen(0xAF, 0xD8, 0x87);  // $0087D8AF
+const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
+
+QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
+
+struct Rig {
+    Rig() {
+        sim.autoDeliver = false;
+        view = std::make_unique<MainView>(model, forms);
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        model.Start();
+        Drive();
+    }
+
+    // Delivers every queued device event and reply, and the events they post.
+    void Drive() {
+        for (int turn = 0; turn < 1000; ++turn) {
+            const size_t ran = sim.Pump();
+            QCoreApplication::processEvents();
+            if (ran == 0 && sim.Idle()) break;
+        }
+    }
+
+    // The command codes written since the last call.
+    std::vector<uint8_t> Sent() {
+        std::vector<uint8_t> codes;
+        for (size_t i = seen; i < sim.writes.size(); ++i) codes.push_back(sim.writes[i].report.at(1));
+        seen = sim.writes.size();
+        return codes;
+    }
+
+    TForm1& main() { return *forms.form1; }
+
+    QTemporaryDir dir;
+    suite::ScriptedDialogs dialogs;
+    sim::TqvSim sim;
+    Configurator model{sim};
+    Forms forms;
+    std::unique_ptr<MainView> view;
+    size_t seen = 0;
+};
+
+}  // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // With no controller the windows show the model's start: every control
+    // the model holds has its widget (a missing one throws), the program
+    // file in panel 0, the configuration tab, the red "no device" line.
+    void startsDisconnected() {
+        Rig rig;
+        QCOMPARE(rig.main().windowTitle(), QStringLiteral("TQV-KONFIGURATOR v1.30"));
+        QCOMPARE(rig.main().PageControl1->currentIndex(), 2);
+        QCOMPARE(rig.main().StatusPanel(0).text(), rig.model.ProgramPath);
+        QVERIFY(rig.model.ProgramPath.endsWith(QStringLiteral("/KQ_PROG/build/program_data.kqp")));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Brak urządzenia"));
+        QCOMPARE(Background(*rig.main().TextStatus), kRed);
+        QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Rozłączony"));
+        QVERIFY(!rig.main().DataTimer().isActive());
+        QVERIFY(rig.sim.writes.empty());
+        // Rendering echoes nothing back into the model.
+        QCOMPARE(rig.model.ActivePage, Tab::TabSheet3);
+    }
+
+    // A controller plugged in: connected on light green, 100 then 99 as
+    // whole reports of the device's output length, the poll timer running.
+    void plugConnectsWithFullReports_data() {
+        QTest::addColumn<int>("outputLength");
+        QTest::newRow("default 65") << 65;
+        QTest::newRow("257") << 257;
+    }
+    void plugConnectsWithFullReports() {
+        QFETCH(int, outputLength);
+        Rig rig;
+        hid::sim::DeviceSpec spec;
+        spec.outputLength = size_t(outputLength);
+        rig.sim.PlugController("TQV962", {}, spec);
+        rig.Drive();
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{100, 99}));
+        for (const auto& written : rig.sim.writes) {
+            QCOMPARE(written.report.size(), size_t(outputLength));
+            QCOMPARE(written.report[0], uint8_t(1));
+        }
+        QVERIFY(rig.main().DataTimer().isActive());
+        QCOMPARE(rig.main().DataTimer().interval(), 200);
+    }
+
+    // The poll asks what the tab the user chose shows: 97 on "Sterowanie",
+    // 31 on "Program", nothing on the others.
+    void pollFollowsTheUsersTab() {
+        Rig rig;
+        rig.sim.PlugController();
+        rig.Drive();
+        rig.Sent();
+        const std::vector<std::vector<uint8_t>> expected = {{}, {}, {}, {97}, {31}};
+        for (int tab = 0; tab < 5; ++tab) {
+            rig.main().PageControl1->setCurrentIndex(tab);  // as the user's click does
+            QCOMPARE(rig.model.ActivePage, static_cast<Tab>(tab));
+            rig.model.DataTimerTimer();  // one 200 ms tick
+            rig.Drive();
+            QCOMPARE(rig.Sent(), expected[size_t(tab)]);
+        }
+        QCOMPARE(rig.main().MemoHelp->toPlainText(),
+                 ToQString(texts::Ids(Window::Main, 211, Language::Polish)));
+    }
+
+    // Two controllers: both are asked, the last decides, and the superseded
+    // one's replies change nothing.
+    void supersededControllerIsIgnored() {
+        Rig rig;
+        const std::string first = rig.sim.AddController("TQV952");
+        const std::string last = rig.sim.AddController("TQV962");
+        rig.sim.NotifyChange();
+        rig.Drive();
+        QCOMPARE(rig.sim.Commands(first), (std::vector<uint8_t>{100, 99}));
+        QCOMPARE(rig.sim.Commands(last), (std::vector<uint8_t>{100, 99}));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        const auto routed = rig.model.routed;
+        const QString encoderCaption = rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text();
+
+        sim::Controller& old = *rig.sim.ControllerAt(first);
+        old.SendReply(rig.sim, first, {100, 0, 0, 0, 0, 'X', 0});
+        old.SendReply(rig.sim, first, {97});
+        rig.Drive();
+        QVERIFY(rig.model.routed == routed);
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text(), encoderCaption);
+    }
+
+    // Unplugged: the disconnected texts on red, the timer off and nothing
+    // sent, whatever the user clicks.
+    void unplugDisconnectsAndSendsNothing() {
+        Rig rig;
+        rig.sim.PlugController();
+        rig.Drive();
+        const std::string path = rig.sim.Listed().at(0).path;
+        rig.sim.Unplug(path);
+        rig.Drive();
+        rig.Sent();
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Brak urządzenia"));
+        QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Rozłączony"));
+        QCOMPARE(Background(*rig.main().TextStatus), kRed);
+        QVERIFY(!rig.main().DataTimer().isActive());
+        Find<QPushButton>(rig.main(), "btn_Reconnect").click();
+        Find<QPushButton>(rig.main(), "btn_ReadSettings").click();
+        rig.model.DataTimerTimer();
+        rig.Drive();
+        QVERIFY(rig.Sent().empty());
+    }
+
+    // English from the language list: the model and every window agree,
+    // translated captions change, status texts fetched afterwards are
+    // English, and a small window shown later takes the language.
+    void languageSwitchReachesModelAndWindows() {
+        Rig rig;
+        emit rig.main().siLangCombo1->activated(1);
+        QCOMPARE(rig.model.Form1.language, Language::English);
+        QCOMPARE(rig.main().CurrentLanguage(), Language::English);
+        QCOMPARE(rig.main().siLangCombo1->currentIndex(), 1);
+        QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Control"));
+        rig.sim.PlugController();
+        rig.Drive();
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Connected to TQV962"));
+
+        Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
+        QCOMPARE(rig.forms.form3->CurrentLanguage(), Language::English);
+        QVERIFY(rig.forms.form3->Memo_Enc->toPlainText().startsWith(
+            ToQString(texts::Ids(Window::EncoderTest, 0, Language::English))));
+
+        emit rig.main().siLangCombo1->activated(0);
+        QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Sterowanie"));
+        QCOMPARE(rig.main().CurrentLanguage(), Language::Polish);
+    }
+
+    // "Pomoc" > "O programie": the about window with its five lines, shown
+    // without a loop of its own, closed by its button.
+    void aboutWindowShowsFiveLines() {
+        Rig rig;
+        Find<QAction>(rig.main(), "Oprogramie1").trigger();
+        TForm2& about = *rig.forms.form2;
+        QVERIFY(about.isVisible());
+        QCOMPARE(about.windowModality(), Qt::ApplicationModal);
+        const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines[0].endsWith(ToQString(texts::kVersion)));
+        QVERIFY(lines[4].endsWith(ToQString(kAboutWebAddress)));
+        about.btn_Close->click();
+        QVERIFY(!about.isVisible());
+    }
+
+    // The encoder test: START sends 219 and the memo says the test runs.
+    void encoderTestStartSends219() {
+        Rig rig;
+        rig.sim.PlugController();
+        rig.Drive();
+        rig.Sent();
+        Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
+        TForm3& test = *rig.forms.form3;
+        QVERIFY(test.isVisible());
+        test.btn_EncoderTest->click();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{219}));
+        QCOMPARE(test.Memo_Enc->toPlainText(), ToQString(texts::Ids(Window::EncoderTest, 3, Language::Polish)));
+        test.JvXPButton1->click();
+        QVERIFY(!test.isVisible());
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"
