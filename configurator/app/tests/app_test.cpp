@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,18 +100,26 @@ private slots:
     // whole reports of the device's output length, the poll timer running.
     void plugConnectsWithFullReports_data() {
         QTest::addColumn<int>("outputLength");
-        QTest::newRow("default 65") << 65;
-        QTest::newRow("257") << 257;
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("speedCaption");
+        QTest::newRow("TQV962, default 65") << 65 << "TQV962" << "Prędkosc zadana [obr/s]";
+        QTest::newRow("KQA-TQV, 257") << 257 << "KQA-TQV" << "Prędkosc zadana [mm/s]";
+        QTest::newRow("TQV952, 257") << 257 << "TQV952" << "Prędkosc zadana [obr/s]";
     }
     void plugConnectsWithFullReports() {
         QFETCH(int, outputLength);
+        QFETCH(QString, model);
+        QFETCH(QString, speedCaption);
         Rig rig;
         hid::sim::DeviceSpec spec;
         spec.outputLength = size_t(outputLength);
-        rig.sim.PlugController("TQV962", {}, spec);
+        rig.sim.PlugController(model.toStdString(), {}, spec);
         rig.Drive();
-        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
-        QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Połączony z TQV962"));
+        const QString connected = QStringLiteral("Połączony z ") + model;
+        QCOMPARE(rig.main().TextStatus->text(), connected);
+        QCOMPARE(rig.main().StatusPanel(1).text(), connected);
+        // The model adaptation reaches the widgets.
+        QCOMPARE(Find<QGroupBox>(rig.main(), "GroupBoxSpeedSets").title(), speedCaption);
         QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);
         QCOMPARE(rig.Sent(), (std::vector<uint8_t>{100, 99}));
         for (const auto& written : rig.sim.writes) {
