@@ -202,6 +202,7 @@ private slots:
         QCOMPARE(rig.model.Form1.language, Language::English);
         QCOMPARE(rig.main().CurrentLanguage(), Language::English);
         QCOMPARE(rig.main().siLangCombo1->currentIndex(), 1);
+        QVERIFY(!rig.main().siLangCombo1->itemIcon(1).isNull());  // the flags survive the rendering
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Control"));
         rig.sim.PlugController();
         rig.Drive();
