@@ -111,6 +111,9 @@ void SetItems(QComboBox& list, const QStringList& items, int index) {
 }  // namespace
 
 MainView::MainView(Configurator& model, Forms& forms) : model_(model), forms_(forms) {
+    // The state a user gives a control reaches the model before any handler
+    // of the same signal runs (slots run in the order they were connected).
+    ConnectUserEdits();
     ConnectUserSignals();
     model_.SetView(this);
 }
@@ -125,6 +128,58 @@ QWidget& MainView::WindowOf(Window window) const {
     case Window::EncoderTest: return *forms_.form3;
     }
     return *forms_.form1;
+}
+
+template <typename Model, typename Shown>
+void MainView::UserChanged(Window window, const QString& name, Model model, Shown shown) {
+    model(model_.FormOf(window)[name]);
+    Rendered& rendered = rendered_[window];
+    rendered.window = window;
+    shown(rendered.controls[name]);
+}
+
+void MainView::ConnectUserEdits() {
+    // Programmatic changes are made under a signal blocker: what arrives
+    // here is the user's.
+    auto named = [](const QObject* object) {
+        return !object->objectName().isEmpty() && !object->objectName().startsWith(QLatin1String("qt_"));
+    };
+    for (Window window : kWindows) {
+        QWidget& form = WindowOf(window);
+        for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+            if (!named(edit)) continue;
+            connect(edit, &QLineEdit::textEdited, this, [this, window, edit](const QString& text) {
+                UserChanged(
+                    window, edit->objectName(), [&](Control& c) { c.text = text; },
+                    [&](Control& c) { c.text = edit->text(); });
+            });
+        }
+        for (QComboBox* list : form.findChildren<QComboBox*>()) {
+            if (!named(list)) continue;
+            connect(list, &QComboBox::activated, this, [this, window, list](int index) {
+                UserChanged(
+                    window, list->objectName(), [&](Control& c) { c.index = index; },
+                    [&](Control& c) { c.index = list->currentIndex(); });
+            });
+        }
+        for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+            if (!named(button) || !button->isCheckable()) continue;
+            // Also the radio button an exclusive choice clears.
+            connect(button, &QAbstractButton::toggled, this, [this, window, button](bool checked) {
+                UserChanged(
+                    window, button->objectName(), [&](Control& c) { c.checked = checked; },
+                    [&](Control& c) { c.checked = button->isChecked(); });
+            });
+        }
+        for (QAbstractSlider* slider : form.findChildren<QAbstractSlider*>()) {
+            if (!named(slider)) continue;
+            connect(slider, &QAbstractSlider::valueChanged, this, [this, window, slider](int value) {
+                UserChanged(
+                    window, slider->objectName(), [&](Control& c) { c.value = value; },
+                    [&](Control& c) { c.value = slider->value(); });
+            });
+        }
+    }
 }
 
 void MainView::ConnectUserSignals() {

@@ -42,7 +42,13 @@ private:
         std::map<QString, QObject*> widgets;
     };
 
+    void ConnectUserEdits();
     void ConnectUserSignals();
+    // The user changed `name` of `window`: the model takes the change and
+    // what was last rendered takes what the widget shows now, so nothing is
+    // rendered back and a later change of the model's own shows.
+    template <typename Model, typename Shown>
+    void UserChanged(texts::Window window, const QString& name, Model model, Shown shown);
     void RenderForm(const Form& form, bool allTexts);
     void RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
                        bool allTexts);

@@ -249,6 +249,31 @@ private slots:
         test.JvXPButton1->click();
         QVERIFY(!test.isVisible());
     }
+
+    // What the user types, picks or ticks reaches the model before the
+    // handlers read it, and is not rendered back over; a later change of the
+    // model's own still shows.
+    void userInputReachesTheModel() {
+        Rig rig;
+        auto& edit = Find<QLineEdit>(rig.main(), "Edit_EncResol");
+        QTest::keyClicks(&edit, "123");
+        const QString typed = edit.text();
+        QCOMPARE(rig.model.Form1["Edit_EncResol"].text, typed);
+        rig.model.Form1["Edit_EncResol"].text = "7";
+        rig.view->Changed();
+        QCOMPARE(edit.text(), QStringLiteral("7"));
+
+        auto& units = Find<QComboBox>(rig.main(), "ComboBox_Units");
+        QVERIFY(units.count() > 2);
+        units.setCurrentIndex(2);  // as the user's pick does, then its signal
+        emit units.activated(2);
+        QCOMPARE(rig.model.Form1["ComboBox_Units"].index, 2);
+
+        auto& box = Find<QAbstractButton>(rig.main(), "cb_AutoRed");
+        const bool was = box.isChecked();
+        box.click();
+        QCOMPARE(rig.model.Form1["cb_AutoRed"].checked, !was);
+    }
 };
 
 QTEST_MAIN(AppTest)
