@@ -65,9 +65,11 @@ ReplyRoute RouteOf(uint8_t code) {
     switch (code) {
     case 35: case 86: case 97: case 99: case 100:
         return ReplyRoute::Display;
-    case 87: case 90: case 91: case 106: case 151: case 152: case 153: case 162: case 214: case 220:
+    case 151: case 152: case 153: case 162: case 214: case 220:
     case 221: case 222: case 223: case 224: case 226: case 234: case 235: case 236:
         return ReplyRoute::Notice;
+    case 87: case 90: case 91: case 106:
+        return ReplyRoute::Test;
     case 31: case 103: case 104: case 230:
         return ReplyRoute::Program;
     default:
@@ -267,16 +269,19 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
     case ReplyRoute::Display: HandleDisplayReply(reply); break;
     case ReplyRoute::Notice: HandleNoticeReply(reply); break;
     case ReplyRoute::Program: HandleProgramReply(reply); break;
+    case ReplyRoute::Test: HandleTestReply(reply); break;
     case ReplyRoute::Ignored: break;
     }
 }
 
 // Not handled yet: the live display, settings and identity.
 void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
-// Not handled yet: encoder test, Modbus preview, user registers, confirmations.
+// Not handled yet: drive-state notices and confirmations.
 void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
 // Not handled yet: the program transfer.
 void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
+// Not handled yet: encoder test, Modbus preview, user registers.
+void Configurator::HandleTestReply(std::span<const uint8_t> /*reply*/) {}
 
 // ---- model adaptation -------------------------------------------------------
 

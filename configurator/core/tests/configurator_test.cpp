@@ -301,8 +301,8 @@ TEST(Configurator, RepliesRouteByTheirUnsignedCode) {
     const std::pair<uint8_t, ReplyRoute> cases[] = {
         {0, ReplyRoute::Ignored},    {255, ReplyRoute::Ignored},  {1, ReplyRoute::Ignored},
         {35, ReplyRoute::Display},   {86, ReplyRoute::Display},   {97, ReplyRoute::Display},
-        {99, ReplyRoute::Display},   {100, ReplyRoute::Display},  {87, ReplyRoute::Notice},
-        {90, ReplyRoute::Notice},    {91, ReplyRoute::Notice},    {106, ReplyRoute::Notice},
+        {99, ReplyRoute::Display},   {100, ReplyRoute::Display},  {87, ReplyRoute::Test},
+        {90, ReplyRoute::Test},      {91, ReplyRoute::Test},      {106, ReplyRoute::Test},
         {153, ReplyRoute::Notice},   {236, ReplyRoute::Notice},   {214, ReplyRoute::Notice},
         {31, ReplyRoute::Program},   {103, ReplyRoute::Program},  {104, ReplyRoute::Program},
         {230, ReplyRoute::Program},  {229, ReplyRoute::Ignored},  {225, ReplyRoute::Ignored},

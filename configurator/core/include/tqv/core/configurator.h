@@ -57,8 +57,9 @@ public:
 enum class ReplyRoute {
     Ignored,  // not a reply TQV knows
     Display,  // 35, 86, 97, 99, 100: the main window's live display and settings
-    Notice,   // encoder test, Modbus preview, user registers and confirmations
+    Notice,   // 151..236: drive-state notices and confirmations of stored settings
     Program,  // 31, 103, 104, 230: the program transfer
+    Test,     // 87, 90, 91, 106: Modbus preview, encoder test, user registers
 };
 ReplyRoute RouteOf(uint8_t code);
 
@@ -96,7 +97,7 @@ public:
     static QString TabName(Tab tab);  // "TabSheet1" ...
 
     // Reports routed to each handling since start (Ignored counts the rest).
-    std::array<size_t, 4> routed{};
+    std::array<size_t, 5> routed{};
 
     // ---- start ---------------------------------------------------------
     // The main window's start-up; appDir is the program's folder.
@@ -138,6 +139,7 @@ private:
     void HandleDisplayReply(std::span<const uint8_t> reply);
     void HandleNoticeReply(std::span<const uint8_t> reply);
     void HandleProgramReply(std::span<const uint8_t> reply);
+    void HandleTestReply(std::span<const uint8_t> reply);
 
     QString Ids(texts::Window window, int number) const;
     void ApplyCaptions(Form& form, bool translatedOnly);
