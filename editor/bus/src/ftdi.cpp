@@ -43,7 +43,17 @@ void CFtdi::SetRetry(bool on)
 
 void CFtdi::StopRetry()
 {
+    waiting_ = false;
     SetRetry(false);
+}
+
+void CFtdi::StartWait()
+{
+    if (!connected_) return;
+    // A fresh interval: the timer restarts even when it was running.
+    SetRetry(false);
+    waiting_ = true;
+    SetRetry(true);
 }
 
 void CFtdi::Connect(const ConnectionSettings& settings)
@@ -82,7 +92,7 @@ void CFtdi::Connect(const ConnectionSettings& settings)
 void CFtdi::CloseDevice()
 {
     SetPoll(false);
-    SetRetry(false);
+    StopRetry();
     link_.Close();
     connected_ = false;
     receiver_.Reset();
@@ -140,6 +150,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
 
     std::copy(frame.begin(), frame.end(), txFrame_.begin());
     txLength_ = frame.size();
+    waiting_ = false;
     lastAddress_ = address;
     retryCount_ = 0;
     if (!WriteBytes(frame)) return false;
@@ -191,7 +202,12 @@ void CFtdi::TimeoutTimerTimer()
 {
     if (!retryActive_) return;
     if (!connected_) {
-        SetRetry(false);
+        StopRetry();
+        return;
+    }
+    if (waiting_) {
+        StopRetry();
+        if (sink_) sink_->OnWaitOver();
         return;
     }
     ++retryCount_;

@@ -29,6 +29,8 @@ public:
     virtual void OnGiveUp(uint8_t address) = 0;
     // The link went down (disconnect, device error).
     virtual void OnLinkDown() = 0;
+    // A wait armed by CFtdi::StartWait is over.
+    virtual void OnWaitOver() {}
 };
 
 // The connection settings: the maker's converter (else a plain converter
@@ -68,6 +70,11 @@ public:
                    bool expectReply = true);
     // The awaited reply arrived (or the wait is abandoned).
     void StopRetry();
+    // Runs the retry timer for one interval without a request: its next tick
+    // calls FrameSink::OnWaitOver instead of resending. A request sent,
+    // StopRetry or the link going down ends the wait without that call.
+    void StartWait();
+    bool Waiting() const { return waiting_; }
 
     // Timer handlers.
     void UsbTimerTimer();
@@ -101,6 +108,7 @@ private:
     bool connected_ = false;
     bool pollActive_ = false;
     bool retryActive_ = false;
+    bool waiting_ = false;  // the retry timer runs for StartWait
     uint8_t retryCount_ = 0;
     uint8_t lastAddress_ = 0;
     std::array<uint8_t, kMaxFrameLength> txFrame_{};
