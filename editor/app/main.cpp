@@ -193,10 +193,9 @@ void TFMain::BuildControls() {
     LastClickTimer->setInterval(200);
     connect(LastClickTimer, &QTimer::timeout, this, &TFMain::LastClickTimerTimer);
     LastClickTimer->start();
+    // The bus glue sets their intervals (1 ms, 100 ms) and drives them.
     UsbTimer = new QTimer(this);
-    UsbTimer->setInterval(1);
     TimeoutTimer = new QTimer(this);
-    TimeoutTimer->setInterval(100);
 
     connect(ProgramEdit, &QsciScintilla::textChanged, this, &TFMain::ProgramEditChange);
     connect(ProgramEdit, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {

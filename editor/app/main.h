@@ -18,8 +18,8 @@
 //   - FOptions's controls are the running settings (options.h).
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
 //     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
-//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are created
-//     stopped and connected to nothing.
+//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are driven by the
+//     bus glue (bus::LinkTimers), which also polls when the port has data.
 //   - Message boxes and file dialogs: suite::AppDialogs() (widgets/dialogs.h).
 #pragma once
 

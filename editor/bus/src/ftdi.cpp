@@ -58,6 +58,7 @@ void CFtdi::StartWait()
 
 void CFtdi::Connect(const ConnectionSettings& settings)
 {
+    const CallScope call(depth_);
     if (connected_) return;
     if (link_.DeviceCount() <= 0) {
         SetPanel(0, kTextNoDevice);
@@ -100,6 +101,7 @@ void CFtdi::CloseDevice()
 
 void CFtdi::Disconnect()
 {
+    const CallScope call(depth_);
     if (!connected_) return;
     CloseDevice();
     SetPanel(0, kTextEnded);
@@ -133,6 +135,7 @@ bool CFtdi::WriteBytes(std::span<const uint8_t> bytes)
 bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data,
                       bool expectReply)
 {
+    const CallScope call(depth_);
     if (!connected_) {
         SetPanel(0, kTextEnded);
         SetPanel(2, kTextDown);
@@ -160,6 +163,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
 
 void CFtdi::UsbTimerTimer()
 {
+    const CallScope call(depth_);
     if (!connected_) return;
     std::size_t waiting = 0;
     if (!link_.Status(waiting)) {
@@ -200,6 +204,7 @@ void CFtdi::ReceiveByte(uint8_t byte)
 
 void CFtdi::TimeoutTimerTimer()
 {
+    const CallScope call(depth_);
     if (!retryActive_) return;
     if (!connected_) {
         StopRetry();

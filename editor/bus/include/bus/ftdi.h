@@ -80,6 +80,9 @@ public:
     void UsbTimerTimer();
     void TimeoutTimerTimer();
 
+    // A call of this link is under way (the converter may report data from
+    // inside it): a poll must wait until it returns.
+    bool InCall() const { return depth_ > 0; }
     bool PollActive() const { return pollActive_; }
     bool RetryActive() const { return retryActive_; }
     uint8_t RetryCount() const { return retryCount_; }
@@ -93,6 +96,12 @@ public:
     void SetPanel(int panel, const std::string& text) { view_.SetStatusPanel(panel, text); }
 
 private:
+    struct CallScope {
+        explicit CallScope(int& d) : depth(d) { ++depth; }
+        ~CallScope() { --depth; }
+        int& depth;
+    };
+
     bool WriteBytes(std::span<const uint8_t> bytes);
     void ReceiveByte(uint8_t byte);
     void LinkLost();
@@ -109,6 +118,7 @@ private:
     bool pollActive_ = false;
     bool retryActive_ = false;
     bool waiting_ = false;  // the retry timer runs for StartWait
+    int depth_ = 0;         // calls of the link under way
     uint8_t retryCount_ = 0;
     uint8_t lastAddress_ = 0;
     std::array<uint8_t, kMaxFrameLength> txFrame_{};
