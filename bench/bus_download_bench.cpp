@@ -1,21 +1,51 @@
-// Download of 1,000 records at 115200 baud through the real serial backend
-// and the simulated modules behind a pseudo-terminal, which hold every reply
-// back for its wire time. Reports the ratio of the measured time to the
-// wire-time lower bound (requests and acknowledgements, 10 bits per byte).
+// Download of 1,000 records at 115200 baud as Pardex runs it: the real serial
+// backend, the program's own timers (bus::LinkTimers: the 1 ms poll, the
+// 100 ms retry restarted by each request, the poll when the port has data)
+// in an event loop, and the simulated modules behind a pseudo-terminal,
+// which hold every reply back for its wire time.
+//
+// Reports the ratio of the measured time to the wire-time lower bound
+// (requests and acknowledgements, 10 bits per byte) and the resends; an
+// iteration that does not end in "SUKCES" with the module holding exactly
+// the records sent fails.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 
+#include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/sim.h"
-#include "bus/timer_driver.h"
 
 namespace {
 
 constexpr int kBaud = 115200;
 constexpr int kRecords = 1000;
+constexpr int kLimitMs = 60000;
+const std::string kSuccess = "Programowanie zakończone - SUKCES";
+
+// What the window shows, reduced to what the benchmark needs: the timer
+// switches go to the program's timers, resend notes are counted, the last
+// pane line ends the event loop.
+class BenchView : public bus::BusView {
+public:
+    bus::LinkTimers* timers = nullptr;
+    QEventLoop* loop = nullptr;
+    int resends = 0;
+    std::string lastLine;
+
+    void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
+    void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
+    void AddNote(const std::string&) override { ++resends; }
+    void AddPaneLine(const std::string& text) override
+    {
+        lastLine = text;
+        if (text.starts_with("Programowanie zakończone") && loop) loop->quit();
+    }
+};
 
 void BM_Download1000Records(benchmark::State& state)
 {
@@ -29,10 +59,13 @@ void BM_Download1000Records(benchmark::State& state)
     bus::SerialBusLink serial([&] {
         return std::vector<bus::PortEntry>{{pty.SlavePath(), "FT232R USB UART", true, bus::kConverterVendorId}};
     });
-    bus::TimedView view;
+    BenchView view;
     bus::CFtdi link(serial, view);
     bus::BusOperations ops(link, view);
-    bus::TimerDriver timers(link, view);
+    QTimer usbTimer, timeoutTimer;
+    bus::LinkTimers timers(link, usbTimer, timeoutTimer);
+    timers.PollOnData(serial);
+    view.timers = &timers;
     ops.ConnectCommand({false, 4});
     if (!link.Connected()) {
         state.SkipWithError("cannot open the pseudo-terminal");
@@ -41,28 +74,42 @@ void BM_Download1000Records(benchmark::State& state)
 
     bus::ProgramImage img;
     for (int i = 0; i < kRecords; ++i)
-        img.modules[0].push_back(compiler::ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        img.modules[0].push_back(compiler::ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8,
+                                                         static_cast<uint8_t>(i)});
+    const std::vector<std::array<uint8_t, 11>> expected(img.modules[0].begin(), img.modules[0].end());
     bus::ModuleSelection sel{};
     sel[0] = true;
 
     // Start (12 + 8 bytes) and each record (23 + 8 bytes) on the wire.
     const double boundSeconds = (20.0 + kRecords * 31.0) * 10.0 / kBaud;
     double total = 0;
+    int resends = 0;
     for (auto _ : state) {
+        pty.WithBus([](bus::sim::Bus& b) { b.At(0).records.clear(); });
+        view.resends = 0;
+        QEventLoop loop;
+        view.loop = &loop;
+        QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
         const auto start = Clock::now();
-        const int64_t from = timers.Now();
         ops.Program(img, sel, "");
-        // The window's timers on the real clock, waiting on the port between ticks.
-        while (ops.Busy()) {
-            serial.WaitForData(1);
-            timers.AdvanceTo(from + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-        }
+        if (ops.Busy()) loop.exec();
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        view.loop = nullptr;
         state.SetIterationTime(s);
         total += s;
+        resends += view.resends;
+
+        const bool stored = pty.WithBus([&](bus::sim::Bus& b) { return b.At(0).Program() == expected; });
+        if (ops.Busy() || view.lastLine != kSuccess || !stored) {
+            state.SkipWithError(ops.Busy()             ? "the download did not end in time"
+                                : view.lastLine != kSuccess ? "the download did not end in SUKCES"
+                                                        : "the module does not hold exactly the records sent");
+            break;
+        }
     }
     state.counters["wire_bound_s"] = boundSeconds;
     state.counters["ratio_to_wire"] = total / static_cast<double>(state.iterations()) / boundSeconds;
+    state.counters["resends"] = resends;
     state.counters["low_latency"] = serial.LowLatency() ? 1 : 0;
 }
 BENCHMARK(BM_Download1000Records)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -244,11 +244,14 @@ struct Bench {
             Require(ops.GetState() == bus::BusOperations::State::Idle);
         }
         const auto state = ops.GetState();
-        if (state == bus::BusOperations::State::AwaitStart ||
-            state == bus::BusOperations::State::AwaitRecord) {
+        if (state == bus::BusOperations::State::AwaitStart || state == bus::BusOperations::State::AwaitRecord ||
+            state == bus::BusOperations::State::AwaitLateAck) {
             Require(ops.ProgModule() < bus::kModuleCount);
             Require(ops.ProgIndex() <= CompiledProgram().modules[ops.ProgModule()].size());
         }
+        // The wait after a resent record runs on the retry timer, and only then.
+        Require(link.Waiting() == (state == bus::BusOperations::State::AwaitLateAck));
+        if (link.Waiting()) Require(link.RetryActive());
     }
 
     // A frame with a good sum put on the receive queue.

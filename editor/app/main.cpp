@@ -21,6 +21,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QPainter>
+#include <QPainterPath>
+#include <cctype>
+#include <chrono>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
@@ -52,6 +56,26 @@ constexpr int kFrameHeight = 73;
 QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
 
 }  // namespace
+
+QIcon HomeGlyph() {
+    // A house: the axis goes back to its start position.
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.2));
+    QPainterPath roof;
+    roof.moveTo(1.5, 8);
+    roof.lineTo(8, 1.5);
+    roof.lineTo(14.5, 8);
+    p.drawPath(roof);
+    p.setBrush(QColor(200, 60, 40));
+    p.drawRect(QRectF(3.5, 7.5, 9, 7));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 10, 3, 4.5));
+    return QIcon(pixmap);
+}
 
 MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     MainLayout l{};
@@ -169,18 +193,25 @@ void TFMain::BuildControls() {
     LastClickTimer->setInterval(200);
     connect(LastClickTimer, &QTimer::timeout, this, &TFMain::LastClickTimerTimer);
     LastClickTimer->start();
+    // The bus glue sets their intervals (1 ms, 100 ms) and drives them.
     UsbTimer = new QTimer(this);
-    UsbTimer->setInterval(1);
     TimeoutTimer = new QTimer(this);
-    TimeoutTimer->setInterval(100);
 
     connect(ProgramEdit, &QsciScintilla::textChanged, this, &TFMain::ProgramEditChange);
     connect(ProgramEdit, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        if (ch == '.') ShowCompletion();
+        // Each typed line is an undo step of its own.
+        if (ch == '\n' || ch == '\r') EndUndoStep();
+        if (ch == '.' && CompletionAfterDot(TextBeforeCaret(ProgramEdit))) ShowCompletion(true);
     });
     // Ctrl+Space opens the command list (instead of the editor's own list).
     if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
     ProgramEdit->installEventFilter(this);
+    EditClock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    // Typing goes into the program from the start.
+    ProgramEdit->setFocus();
 }
 
 void TFMain::SetUpEditor(QsciScintilla* editor, bool preview) {
@@ -217,6 +248,7 @@ void TFMain::BuildToolBar() {
         b->setIcon(st->standardIcon(icon));
         b->setAutoRaise(true);
         b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);  // out of the Tab chain: the keyboard stays in the editor
         return b;
     };
     SpeedButton6 = button(0, QStyle::SP_FileIcon, "Nowy", "SpeedButton6");
@@ -257,6 +289,7 @@ void TFMain::BuildToolBar() {
     SpeedButton24 = button(644, QStyle::SP_ArrowRight, QString(), "SpeedButton24");
     SpeedButton24->setVisible(false);
     SpeedButton22 = button(703, QStyle::SP_DirHomeIcon, QString(), "SpeedButton22");
+    SpeedButton22->setIcon(HomeGlyph());
 
     connect(SpeedButton6, &QToolButton::clicked, this, &TFMain::Nowy1Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TFMain::Otwrz1Click);
@@ -504,19 +537,64 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
             ShowCompletion();
             return true;
         }
+        EditorKey(*key);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFMain::ShowCompletion() {
+void TFMain::EditorKey(const QKeyEvent& key) {
+    const bool typing = !key.text().isEmpty() || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
+    if (typing) {
+        // A pause ends the undo step.
+        const int64_t now = EditClock();
+        if (now - lastKeyMs_ >= kUndoPauseMs) EndUndoStep();
+        lastKeyMs_ = now;
+    }
+    if (!dotList_ || !ProgramEdit->isListActive()) return;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A "." that ends a sentence: Enter breaks the line.
+        if (!listMoved_) ProgramEdit->cancelList();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        listMoved_ = true;
+        return;
+    default:
+        if (!key.text().isEmpty() && key.text().front().isPrint()) listMoved_ = true;  // typing narrows the list
+        return;
+    }
+}
+
+void TFMain::EndUndoStep() {
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+QByteArray TextBeforeCaret(QsciScintilla* editor) {
+    int line = 0, index = 0;
+    editor->getCursorPosition(&line, &index);
+    const long pos = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return editor->bytes(static_cast<int>(lineStart), static_cast<int>(pos)).left(static_cast<int>(pos - lineStart));
+}
+
+bool CompletionAfterDot(const QByteArray& lineBeforeCaret) {
+    // Inside a "%" comment, or a decimal point: a sentence or a number, no command.
+    if (lineBeforeCaret.contains('%')) return false;
+    const qsizetype dot = lineBeforeCaret.lastIndexOf('.');
+    return !(dot > 0 && std::isdigit(static_cast<unsigned char>(lineBeforeCaret[dot - 1])));
+}
+
+void TFMain::ShowCompletion(bool afterDot) {
+    dotList_ = afterDot;
+    listMoved_ = false;
     // The chosen item replaces the word before the caret; the word ends at
     // any of "()[]. " or the start of the line.
-    int line = 0, index = 0;
-    ProgramEdit->getCursorPosition(&line, &index);
-    const long pos = ProgramEdit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long lineStart = ProgramEdit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    const QByteArray before =
-        ProgramEdit->bytes(static_cast<int>(lineStart), static_cast<int>(pos)).left(static_cast<int>(pos - lineStart));
+    const QByteArray before = TextBeforeCaret(ProgramEdit);
     int len = 0;
     while (len < before.size() && !QByteArray("()[]. ").contains(before[before.size() - 1 - len])) ++len;
     const QByteArray list = CompletionItems().join(' ').toUtf8();
@@ -570,7 +648,21 @@ void TFMain::ProgressFlash() {
 // --- CompileHost ---
 
 void TFMain::ClearReport() { ErrorEdit->clear(); }
-void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLocal(cp1250Line)); }
+
+void TFMain::ShowFirstErrorLine() {
+    QTextCursor first = ErrorEdit->document()->find("[Błąd - linia: ");
+    if (first.isNull()) return;
+    // The pane stands at its end: moving up to the line brings it to the top.
+    first.movePosition(QTextCursor::StartOfBlock);
+    ErrorEdit->setTextCursor(first);
+    ErrorEdit->ensureCursorVisible();
+}
+void TFMain::AddReportLine(const std::string& cp1250Line) {
+    // After errors the compiler says the compiled-program files were not
+    // written: true only when the debug-file option would have written them.
+    if (cp1250Line == compiler::NotWrittenLine() && FOptions && !FOptions->DebugFile->isChecked()) return;
+    AddErrorLine(FromLocal(cp1250Line));
+}
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
 void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }

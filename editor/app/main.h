@@ -7,7 +7,8 @@
 //   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
 //     with its own calls (insert(), replaceSelectedText()) so the insertion
 //     counts as an edit and sets ProgramModified.
-//   - ProgramModified: global flag, 1 after an edit, 0 after a save.
+//   - ProgramModified: global flag, 1 after an edit, 0 after a save, New,
+//     Open or the auto-load at start.
 //   - TFMain::AddErrorLine(text, colour): appends a line to the message pane
 //     ErrorEdit; ClearReport() empties it.
 //   - TFMain::SetPanelText(i, text) / PanelText(i): status bar panels 0..3
@@ -17,16 +18,19 @@
 //   - FOptions's controls are the running settings (options.h).
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
 //     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
-//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are created
-//     stopped and connected to nothing.
+//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are driven by the
+//     bus glue (bus::LinkTimers), which also polls when the port has data.
 //   - Message boxes and file dialogs: suite::AppDialogs() (widgets/dialogs.h).
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +40,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -50,7 +55,8 @@ class TFOptions;
 
 extern TFMain* FMain;
 extern TFOptions* FOptions;
-// 1 after an edit of the program in the editor, 0 after a save.
+// 1 after an edit of the program in the editor; 0 after a save, New, Open or
+// the auto-load at start.
 extern uint8_t ProgramModified;
 
 // The caption text of the window and the version shown by it.
@@ -67,6 +73,14 @@ struct MainLayout {
 // previousEditHeight: the editor's height before this layout (the preview
 // pages take their height from it).
 MainLayout ComputeLayout(int width, int height, int previousEditHeight);
+
+// The glyph of the tool button that sends the module to its start position.
+QIcon HomeGlyph();
+// The bytes of the editor's caret line before the caret (UTF-8).
+QByteArray TextBeforeCaret(QsciScintilla* editor);
+// Whether a "." just typed opens the command list: not inside a "%"
+// comment, not as the decimal point right after a digit.
+bool CompletionAfterDot(const QByteArray& lineBeforeCaret);
 
 class TFMain : public QMainWindow, public compiler::CompileHost {
     Q_OBJECT
@@ -147,13 +161,18 @@ public:
     // Replaces an editor's text from the program; never sets ProgramModified.
     void FillEditor(QsciScintilla* editor, const QString& text);
     void ClearPreviews();  // kq0edit..kq15edit and const_val
-    // Loads a program file into ProgramEdit (not counted as an edit). On a
-    // read error shows the error box and returns false.
+    // Loads a program file into ProgramEdit (not counted as an edit; clears
+    // ProgramModified). On a read error shows the error box and returns false.
     bool LoadProgramFile(const QString& path);
     void ProgressFlash();
 
     // Window keys of config.ini: read at start, written at the end.
     void FormDestroy();
+
+    // Milliseconds on a steady clock; a pause in typing is measured on it
+    // (tests replace it).
+    std::function<int64_t()> EditClock;
+    static constexpr int64_t kUndoPauseMs = 1000;
 
     // --- CompileHost ---
     void ClearReport() override;
@@ -183,7 +202,9 @@ public slots:
     void Oprogramie1Click();
     void LastClickTimerTimer();
     void FormResize();
-    void ShowCompletion();
+    // The command list; afterDot: opened by a typed "." (Enter then breaks
+    // the line unless the user moved in the list).
+    void ShowCompletion(bool afterDot = false);
 
     // Bus commands (main_bus.cpp).
     void Programuj1Click();
@@ -231,11 +252,21 @@ private:
     // After a successful save: progress flash, caption, flag, status text.
     void Saved(const QString& status);
 
+    // Ends the editor's current undo step: what is typed next is undone apart.
+    void EndUndoStep();
+    // The key goes to the editor: undo steps and the list after ".".
+    void EditorKey(const QKeyEvent& key);
+    // After a compile with errors: the first error line in view.
+    void ShowFirstErrorLine();
+
     std::unique_ptr<compiler::CComp> comp_;
     progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
     bool filling_ = false;  // programmatic change of ProgramEdit under way
     bool saving_ = false;   // a save (and its dialogs) is under way
     int previousEditHeight_ = 497;
+    int64_t lastKeyMs_ = INT64_MIN / 2;  // EditClock at the last key typed into the editor
+    bool dotList_ = false;               // the open list came from a typed "."
+    bool listMoved_ = false;             // the user moved in it (keys or typing)
 };
 
 // Creates the windows of Pardex in their order (TFMain first, then

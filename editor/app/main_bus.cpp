@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "adres.h"
+#include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/timer_driver.h"
@@ -74,9 +75,8 @@ public:
     explicit BusGlue(TFMain& w)
         : QObject(&w), w_(w), link_(gLinkOverride ? *gLinkOverride : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
     {
-        w_.UsbTimer->setTimerType(Qt::PreciseTimer);
-        connect(w_.UsbTimer, &QTimer::timeout, this, [this] { ftdi_.UsbTimerTimer(); });
-        connect(w_.TimeoutTimer, &QTimer::timeout, this, [this] { ftdi_.TimeoutTimerTimer(); });
+        // A reply from the converter is handled when it comes, not at the next poll.
+        if (!gLinkOverride) timers_.PollOnData(serial_);
     }
 
     bus::CFtdi& Link() { return ftdi_; }
@@ -102,14 +102,12 @@ public:
     }
     void SetPollTimer(bool on) override
     {
-        on ? w_.UsbTimer->start() : w_.UsbTimer->stop();
+        timers_.SetPollTimer(on);
         testClock_.SetPollTimer(on);
     }
-    // A request sent while the retry runs leaves its count alone.
     void SetRetryTimer(bool on) override
     {
-        if (!on) w_.TimeoutTimer->stop();
-        else if (!w_.TimeoutTimer->isActive()) w_.TimeoutTimer->start();
+        timers_.SetRetryTimer(on);
         testClock_.SetRetryTimer(on);
     }
     void ShowFrame(int direction, std::span<const uint8_t> frame) override
@@ -193,6 +191,7 @@ private:
     bus::BusLink& link_;
     bus::CFtdi ftdi_;
     bus::BusOperations ops_;
+    bus::LinkTimers timers_{ftdi_, *w_.UsbTimer, *w_.TimeoutTimer};
     bus::TimerDriver testClock_{ftdi_};  // the same timers on the tests' clock
     QString lastPaneLine_;  // the line the bus operations wrote last
 };

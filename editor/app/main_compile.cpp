@@ -59,4 +59,5 @@ void TFMain::Kompiluj1Click() {
 
     if (!FOptions || FOptions->DebugFile->isChecked()) report(WriteProgramFiles(*comp_, ctx));
     ProgressBar->setValue(0);
+    if (comp_->ErrorCount != 0) ShowFirstErrorLine();
 }

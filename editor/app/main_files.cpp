@@ -42,10 +42,12 @@ void TFMain::Nowy1Click() {
     if (!AskToSave()) return;
     FileName.clear();
     FillEditor(ProgramEdit, QString());
+    ProgramModified = 0;  // a new text has no edits (the question was asked)
     SetCaption();
     ClearPreviews();
     ErrorEdit->clear();
     SetPanelText(0, QString());
+    ProgramEdit->setFocus();
 }
 
 void TFMain::Otwrz1Click() {
@@ -62,6 +64,7 @@ void TFMain::Otwrz1Click() {
     ClearPreviews();
     ErrorEdit->clear();
     SetPanelText(0, "Program został otwarty");
+    ProgramEdit->setFocus();
 }
 
 bool TFMain::LoadProgramFile(const QString& path) {
@@ -88,6 +91,9 @@ bool TFMain::LoadProgramFile(const QString& path) {
     for (std::string& line : split.Lines) line = cp1250::ToUtf8(line);
     lineBreak_ = split.Break;
     FillEditor(ProgramEdit, QString::fromStdString(progtext::JoinLines(split.Lines, progtext::LineBreak::Lf)));
+    // The text is the file's: nothing to save until it is edited (Open and
+    // the auto-load at start).
+    ProgramModified = 0;
     return true;
 }
 
@@ -97,6 +103,10 @@ bool TFMain::SaveTo(const QString& path) {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    // The write is buffered: a full disk or a size limit shows only when the
+    // buffer goes out, and commit() would then put the short file in the
+    // program's place. Nothing replaces the program unless all of it is out.
+    if (ok) ok = file.flush() && file.error() == QFileDevice::NoError;
     if (ok) ok = file.commit();
     if (!ok) {
         const QString reason = file.errorString();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -285,6 +286,14 @@ void TFOptions::OkButtonClick() {
 }
 
 void TFOptions::CanelButtonClick() { hide(); }
+
+void TFOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CanelButtonClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TFOptions::con_rsClick() {
     if (SettingsLoaded == 1) SaveConnection();

@@ -52,6 +52,10 @@ public slots:
     void CanelButtonClick();
     void con_rsClick();
 
+protected:
+    // Esc is Cancel, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildControls();
     void FormCreate();

@@ -8,12 +8,18 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "lexer.h"
 #include "main.h"
@@ -41,6 +47,31 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// A disk without room, for the scope: a file-size limit of 0 with SIGXFSZ
+// ignored, so a write fails (EFBIG) instead of ending the process. Both are
+// restored at the end.
+class NoRoomOnDisk {
+public:
+    NoRoomOnDisk() {
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &action_);
+        const rlimit none{0, limit_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomOnDisk() {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        sigaction(SIGXFSZ, &action_, nullptr);
+    }
+    NoRoomOnDisk(const NoRoomOnDisk&) = delete;
+    NoRoomOnDisk& operator=(const NoRoomOnDisk&) = delete;
+
+private:
+    rlimit limit_{};
+    struct sigaction action_ {};
+};
 
 }  // namespace
 
@@ -164,12 +195,13 @@ private slots:
         QDir(dir_->path()).mkdir("folder");
         for (const QString& name : {QString("folder"), QString("missing.txt"), QString("prog.txt")}) {
             WriteAll(Config(), "[Options]\r\nAutoConnect=0\r\nAutoLoadFile=" + Path(name).toUtf8() + "\r\n");
-            Start();
+            ProgramModified = 1;  // left by an edit before: the loaded text has none
+            CreateForms(dir_->path());
             const bool loaded = name == "prog.txt";
             QCOMPARE(FMain->FileName, loaded ? Path(name) : QString());
             QCOMPARE(FMain->ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
             QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + (loaded ? Path(name) : QString("Nowy")) + "]");
-            QCOMPARE(ProgramModified, uint8_t(0));
+            QCOMPARE(ProgramModified, uint8_t(loaded ? 0 : 1));
             delete FOptions;
             delete FMain;
         }
@@ -206,19 +238,48 @@ private slots:
         QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
         QCOMPARE(ProgramModified, uint8_t(0));
 
-        // New clears the text without touching the flag.
+        // New clears the text; it has no edits.
         FMain->Nowy1Click();
         QCOMPARE(FMain->ProgramEdit->text(), QString());
         QCOMPARE(ProgramModified, uint8_t(0));
     }
 
-    void completionListInsertsTheChosenCommand() {
+    void aDotOpensTheListOnlyWhereACommandMayFollow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("list");
+        QTest::newRow("after a word") << "x." << true;
+        QTest::newRow("at the line start") << "." << true;
+        QTest::newRow("decimal point") << "SetVmax(1, 2." << false;
+        QTest::newRow("comment line") << "% koniec programu." << false;
+        QTest::newRow("trailing comment") << "End(0) % i to wszystko." << false;
+    }
+    void aDotOpensTheListOnlyWhereACommandMayFollow() {
+        QFETCH(QString, typed);
+        QFETCH(bool, list);
         Start();
         FMain->ProgramEdit->setFocus();
-        Type("0.");
-        QVERIFY(FMain->ProgramEdit->isListActive());
+        Type(typed);
+        QCOMPARE(FMain->ProgramEdit->isListActive(), list);
+        // Enter without a move in the list ends the line.
         QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), QString("0.CfgDriver()"));
+        QCOMPARE(FMain->ProgramEdit->text(), typed + "\n");
+        QVERIFY(!FMain->ProgramEdit->isListActive());
+    }
+
+    void completionListInsertsTheChosenCommand() {
+        Start();
+        FMain->show();
+        FMain->ProgramEdit->setFocus();
+        // After a move in the list Enter takes the item.
+        Type("x.");
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Down);
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+        QCOMPARE(FMain->ProgramEdit->text(), QString("x.SetVmin()"));
+        // So after typing that narrows it.
+        FMain->FillEditor(FMain->ProgramEdit, QString());
+        Type("y.sto");
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+        QCOMPARE(FMain->ProgramEdit->text(), QString("y.Stop()"));
 
         // Ctrl+Space completes the word before the caret.
         FMain->FillEditor(FMain->ProgramEdit, "1 wait");
@@ -231,6 +292,51 @@ private slots:
         QCOMPARE(FMain->ProgramEdit->text(), QString("1 WaitInput()"));
         QCOMPARE(ProgramModified, uint8_t(1));
         QCOMPARE(CompletionItems().size(), 36);
+        // Its list takes Enter at once.
+        FMain->FillEditor(FMain->ProgramEdit, QString());
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+        QCOMPARE(FMain->ProgramEdit->text(), QString("CfgDriver()"));
+    }
+
+    void undoGoesBackALineOrAPauseAtATime() {
+        Start();
+        int64_t now = 0;
+        FMain->EditClock = [&now] { return now; };
+        FMain->ProgramEdit->setFocus();
+        Type("abc\ndef");
+        now += 500;
+        Type("g");  // a short pause: the same step
+        now += TFMain::kUndoPauseMs;
+        Type("hi");
+        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\ndefghi"));
+        FMain->Cofnij1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\ndefg"));
+        FMain->Cofnij1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\n"));
+        FMain->Cofnij1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        FMain->Ponw1Click();
+        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\n"));
+    }
+
+    void keyboardFocusIsInTheEditor() {
+        WriteAll(Path("p.txt"), "End(0)");
+        Start();
+        FMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(FMain));
+        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        // A tool button clicked leaves it there.
+        QTest::mouseClick(FMain->SpeedButton12, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        // New and Open give it back to the editor.
+        FMain->ErrorEdit->setFocus();
+        FMain->Nowy1Click();
+        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        FMain->ErrorEdit->setFocus();
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
     }
 
     void programFilesRoundTripByteForByte_data() {
@@ -273,13 +379,13 @@ private slots:
             QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
             QCOMPARE(ProgramModified, uint8_t(1));
         }
-        // No: the command goes on and the flag stays for the next text.
+        // No: the command goes on, and the new text has no edits.
         dialogs_->Log.clear();
         dialogs_->Buttons << QMessageBox::No;
         FMain->Nowy1Click();
         QCOMPARE(dialogs_->Log.size(), 1);
         QCOMPARE(FMain->ProgramEdit->text(), QString());
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ProgramModified, uint8_t(0));
         // An edited but empty text asks nothing; a cancelled open warns.
         dialogs_->Log.clear();
         Type("\n\n");
@@ -334,6 +440,58 @@ private slots:
         QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path("old.txt") + "]");
         QCOMPARE(FMain->PanelText(0), QString("Program został zapisany"));
         QCOMPARE(ProgramModified, uint8_t(0));
+    }
+
+    void aSaveWithoutRoomOnTheDiskKeepsTheOldFile() {
+        Start();
+        WriteAll(Path("p.txt"), "End(0)\r\n");
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        Type("Stop(0)\n");
+        const QString caption = FMain->windowTitle();
+        dialogs_->Log.clear();
+        {
+            NoRoomOnDisk full;
+            QVERIFY(!FMain->Zapisz1Click());
+            FMain->AutoSaveTimerTimer();
+        }
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("End(0)\r\n"));
+        QCOMPARE(dialogs_->Log.size(), 2);  // one error box for each save
+        for (const auto& box : dialogs_->Log) {
+            QCOMPARE(box.Icon, QMessageBox::Critical);
+            QVERIFY(box.Text.startsWith("Nie można zapisać pliku " + Path("p.txt")));
+        }
+        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(FMain->windowTitle(), caption);
+        QVERIFY(FMain->PanelText(0) != "Program zostal zapisany");
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), (QStringList{"config.ini", "p.txt"}));
+        // With room again the same save goes through.
+        QVERIFY(FMain->Zapisz1Click());
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("Stop(0)\r\nEnd(0)\r\n"));
+    }
+
+    void anOpenedOrNewProgramIsNotSavedUntilEdited() {
+        Start();
+        Type("x");
+        dialogs_->Buttons << QMessageBox::No;
+        FMain->Nowy1Click();
+        QCOMPARE(ProgramModified, uint8_t(0));
+
+        // A file whose line breaks a save would change.
+        const QByteArray mixed("End(0)\r\nStop(1)\nEnd(1)");
+        WriteAll(Path("p.txt"), mixed);
+        Type("y");
+        dialogs_->Buttons << QMessageBox::No;
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(ProgramModified, uint8_t(0));
+        FMain->AutoSaveTimerTimer();
+        QCOMPARE(ReadAll(Path("p.txt")), mixed);
+        // Closing asks nothing about an untouched file.
+        dialogs_->Log.clear();
+        FMain->show();
+        QVERIFY(FMain->close());
+        QVERIFY(dialogs_->Log.isEmpty());
     }
 
     void autoSaveWritesOnlyAnEditedTitledProgramAndNeverReenters() {
@@ -424,6 +582,29 @@ private slots:
         QVERIFY(QFile::exists(Path("build/functions.txt")));
         QVERIFY(!QFile::exists(Path("build/program_data.kqp")));
         QCOMPARE(FMain->ProgressBar->value(), 0);
+        const QString notWritten = "Pliki program_data.kqp i program.txt nie zostały zapisane";
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains(notWritten));
+        // Without the debug-file option no such file would have been written.
+        FOptions->DebugFile->setChecked(false);
+        FMain->Kompiluj1Click();
+        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
+        QVERIFY(!FMain->ErrorEdit->toPlainText().contains(notWritten));
+    }
+
+    void aFailedCompileShowsItsFirstErrorLine() {
+        Start();
+        FOptions->SaveCompilation->setChecked(false);
+        FMain->show();
+        QString program;
+        for (int i = 0; i < 40; ++i) program += "NoSuchCommand(1)\n";
+        FMain->FillEditor(FMain->ProgramEdit, program);
+        FMain->Kompiluj1Click();
+        QCoreApplication::processEvents();
+        const QTextCursor first = FMain->ErrorEdit->document()->find("[Błąd - linia: 1]");
+        QVERIFY(!first.isNull());
+        const QRect line = FMain->ErrorEdit->cursorRect(first);
+        QVERIFY2(line.top() >= 0 && line.bottom() <= FMain->ErrorEdit->viewport()->height(),
+                 qPrintable(QString::number(line.top())));
     }
 
     void layoutAtTheMinimumSize() {
@@ -484,6 +665,23 @@ private slots:
 
         QVERIFY(FMain->LastClickTimer->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(!FMain->LastClickTimer->isActive(), 2000);
+    }
+
+    void homeButtonIsNoFolderAndEscCancelsTheSettings() {
+        Start();
+        const QImage home = FMain->SpeedButton22->icon().pixmap(16).toImage();
+        QVERIFY(!home.isNull());
+        for (const auto folder : {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon,
+                                  QStyle::SP_DirClosedIcon})
+            QVERIFY(home != FMain->style()->standardIcon(folder).pixmap(16).toImage());
+
+        FMain->show();
+        FMain->Opcje1->trigger();
+        QVERIFY(FOptions->isVisible());
+        FOptions->LogParam->click();
+        QTest::keyClick(FOptions->LogParam, Qt::Key_Escape);
+        QVERIFY(FOptions->isHidden());
+        QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));  // as Cancel: nothing written
     }
 
     void settingsWindowWritesOnOkAndConnectionChangesAtOnce() {

@@ -43,11 +43,22 @@ void CFtdi::SetRetry(bool on)
 
 void CFtdi::StopRetry()
 {
+    waiting_ = false;
     SetRetry(false);
+}
+
+void CFtdi::StartWait()
+{
+    if (!connected_) return;
+    // A fresh interval: the timer restarts even when it was running.
+    SetRetry(false);
+    waiting_ = true;
+    SetRetry(true);
 }
 
 void CFtdi::Connect(const ConnectionSettings& settings)
 {
+    const CallScope call(depth_);
     if (connected_) return;
     if (link_.DeviceCount() <= 0) {
         SetPanel(0, kTextNoDevice);
@@ -82,7 +93,7 @@ void CFtdi::Connect(const ConnectionSettings& settings)
 void CFtdi::CloseDevice()
 {
     SetPoll(false);
-    SetRetry(false);
+    StopRetry();
     link_.Close();
     connected_ = false;
     receiver_.Reset();
@@ -90,6 +101,7 @@ void CFtdi::CloseDevice()
 
 void CFtdi::Disconnect()
 {
+    const CallScope call(depth_);
     if (!connected_) return;
     CloseDevice();
     SetPanel(0, kTextEnded);
@@ -123,6 +135,7 @@ bool CFtdi::WriteBytes(std::span<const uint8_t> bytes)
 bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data,
                       bool expectReply)
 {
+    const CallScope call(depth_);
     if (!connected_) {
         SetPanel(0, kTextEnded);
         SetPanel(2, kTextDown);
@@ -140,6 +153,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
 
     std::copy(frame.begin(), frame.end(), txFrame_.begin());
     txLength_ = frame.size();
+    waiting_ = false;
     lastAddress_ = address;
     retryCount_ = 0;
     if (!WriteBytes(frame)) return false;
@@ -149,6 +163,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
 
 void CFtdi::UsbTimerTimer()
 {
+    const CallScope call(depth_);
     if (!connected_) return;
     std::size_t waiting = 0;
     if (!link_.Status(waiting)) {
@@ -189,9 +204,15 @@ void CFtdi::ReceiveByte(uint8_t byte)
 
 void CFtdi::TimeoutTimerTimer()
 {
+    const CallScope call(depth_);
     if (!retryActive_) return;
     if (!connected_) {
-        SetRetry(false);
+        StopRetry();
+        return;
+    }
+    if (waiting_) {
+        StopRetry();
+        if (sink_) sink_->OnWaitOver();
         return;
     }
     ++retryCount_;

@@ -19,6 +19,25 @@ std::string NoReplyText(uint8_t address)
 }
 }  // namespace
 
+std::string VisibleText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            // The Control Pictures block: U+2400 + code, U+2421 for DEL.
+            const unsigned cp = b == 0x7F ? 0x2421 : 0x2400 + b;
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 uint8_t NextSelectedModule(const ModuleSelection& sel, int start)
 {
     for (int i = start < 0 ? 0 : start; i < kModuleCount; ++i)
@@ -203,6 +222,19 @@ void BusOperations::SendNextRecord()
                               std::to_string(records.size()) + "]");
 }
 
+void BusOperations::RecordDone()
+{
+    if (progIndex_ < image_.modules[progModule_].size())
+        SendNextRecord();
+    else
+        WalkModules(static_cast<uint8_t>(progModule_ + 1), true);
+}
+
+bool BusOperations::Programming() const
+{
+    return state_ == State::AwaitStart || state_ == State::AwaitRecord || state_ == State::AwaitLateAck;
+}
+
 void BusOperations::FailProgramming(const std::string& reason)
 {
     state_ = State::Idle;
@@ -220,9 +252,11 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame)
     const auto data = FrameData(frame);
     switch (FrameFunction(frame)) {
     case FnScan:
-        if (state_ != State::Scanning || address != scanAddress_) return;
-        link_.StopRetry();
+        if (state_ != State::Scanning || address >= kModuleCount) return;
+        // A late reply still marks its module; only the address asked moves the scan on.
         found_[address] = 1;
+        if (address != scanAddress_) return;
+        link_.StopRetry();
         AdvanceScan();
         return;
     case FnProgramStart:
@@ -230,16 +264,21 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame)
         link_.StopRetry();
         SendNextRecord();
         return;
-    case FnProgramRecord:
+    case FnProgramRecord: {
+        // In AwaitLateAck a second acknowledgement of the resent record is dropped.
         if (state_ != State::AwaitRecord || address != progModule_) return;
+        const bool resent = link_.RetryCount() > 0;
         link_.StopRetry();
-        if (progIndex_ < image_.modules[progModule_].size())
-            SendNextRecord();
-        else
-            WalkModules(static_cast<uint8_t>(progModule_ + 1), true);
+        if (resent) {
+            state_ = State::AwaitLateAck;
+            link_.StartWait();
+            return;
+        }
+        RecordDone();
         return;
+    }
     case FnMessage:
-        view_.AddModuleMessage("Wiadomość: " + cp1250::ToUtf8(std::string(data.begin(), data.end())));
+        view_.AddModuleMessage("Wiadomość: " + VisibleText(cp1250::ToUtf8(std::string(data.begin(), data.end()))));
         return;
     case FnSetAddress:
         if (state_ != State::ChangingAddress || address != oldAddress_ || data.empty()) return;
@@ -288,15 +327,22 @@ void BusOperations::OnGiveUp(uint8_t address)
         FailProgramming(NoReplyText(address));
         return;
     default:
+        // The status panel is rewritten by the next poll: the pane keeps it.
         state_ = State::Idle;
         link_.SetPanel(0, NoReplyText(address));
+        view_.AddPaneLine(NoReplyText(address));
         return;
     }
 }
 
+void BusOperations::OnWaitOver()
+{
+    if (state_ == State::AwaitLateAck) RecordDone();
+}
+
 void BusOperations::OnLinkDown()
 {
-    if (state_ == State::AwaitStart || state_ == State::AwaitRecord) FailProgramming({});
+    if (Programming()) FailProgramming({});
     state_ = State::Idle;
 }
 

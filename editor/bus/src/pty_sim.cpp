@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,6 +39,9 @@ void PtySim::Loop()
     const auto wire = [this](std::size_t n) {
         return std::chrono::nanoseconds(static_cast<int64_t>(n) * 10 * 1'000'000'000LL / baud_);
     };
+    // Wake as close to the due time as the kernel allows: the default timer
+    // slack (50 us) would add to every reply's wire time.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     uint8_t buf[512];
     while (!stop_) {
         pollfd p{master_, POLLIN, 0};

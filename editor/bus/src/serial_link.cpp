@@ -43,6 +43,7 @@ SerialBusLink::SerialBusLink(Enumerator ports) : ports_(std::move(ports)) {}
 
 SerialBusLink::~SerialBusLink()
 {
+    inSignal_ = false;
     Close();
 }
 
@@ -73,6 +74,14 @@ bool SerialBusLink::Open(const std::string& description)
             return false;
         }
         lowLatency_ = RequestLowLatency(static_cast<int>(port_->handle()));
+        QObject::connect(port_.get(), &QSerialPort::readyRead, [this] {
+            // What runs here may close the link: the port then lives on
+            // until its signal has returned.
+            const bool outer = !inSignal_;
+            inSignal_ = true;
+            if (onData_) onData_();
+            if (outer) inSignal_ = false;
+        });
         return true;
     }
     return false;
@@ -150,7 +159,14 @@ bool SerialBusLink::Write(std::span<const uint8_t> bytes)
 void SerialBusLink::Close()
 {
     if (port_) port_->close();
-    port_.reset();
+    if (inSignal_ && !closed_) {
+        closed_ = std::move(port_);  // the port whose signal runs: deleted later
+    } else if (inSignal_) {
+        port_.reset();  // opened inside that signal: not the one emitting
+    } else {
+        closed_.reset();
+        port_.reset();
+    }
     lowLatency_ = false;
 }
 

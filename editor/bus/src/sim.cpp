@@ -247,6 +247,10 @@ bool SimBus::Purge()
 bool SimBus::Status(std::size_t& rxWaiting)
 {
     if (portError || !open) return false;
+    if (failStatus > 0) {
+        --failStatus;
+        return false;
+    }
     ++polls_;
     // The modules answer what was written before this poll.
     if (!inbound_.empty()) {

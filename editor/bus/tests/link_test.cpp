@@ -132,6 +132,18 @@ TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing)
     EXPECT_EQ(view.panel[2], "Rozłączony");
 }
 
+// The status query before a send is not repeated while it fails (a
+// converter that is gone would hang the program): the link goes down.
+TEST_F(LinkFixture, FailedStatusBeforeASendTakesTheLinkDown)
+{
+    Up();
+    sim.failStatus = 1;  // a second query would succeed
+    EXPECT_FALSE(link.SendFrame(FnScan, 4, {}));
+    ExpectDown();
+    EXPECT_TRUE(sim.written.empty());
+    EXPECT_EQ(sink.linkDowns, 1);
+}
+
 TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry)
 {
     Up();

@@ -95,6 +95,7 @@ TEST(Selection, HelpersFollowTheCheckBoxes)
     EXPECT_EQ(ModuleLine(3), "Programowanie osi:  3");
     EXPECT_EQ(ModuleLine(12), "Programowanie osi: 12");
     EXPECT_EQ(ModuleLine(3).size(), ModuleLine(12).size());
+    EXPECT_EQ(VisibleText(std::string("x\0y\x7F\x1F", 5)), "x␀y␡␟");
 }
 
 TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
@@ -112,15 +113,16 @@ TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
     EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
 
-TEST_F(BusFixture, LateScanReplyDoesNotSkipAnAddress)
+TEST_F(BusFixture, LateScanReplyMarksItsModuleButSkipsNoAddress)
 {
     sim.bus.SetPresent({1, 2});
     sim.bus.delayReplies = 4;  // module 1 answers after the scan gave up on it
     sim.delayPolls = 450;
     ops.Scan();
     Settle();
-    EXPECT_EQ(view.panel[3], "Modułów: 1 [0010000000000000]");
+    EXPECT_EQ(view.panel[3], "Modułów: 2 [0110000000000000]");
     EXPECT_EQ(sim.bus.At(2).frames, 1);
+    EXPECT_EQ(sim.bus.requests.size(), 4u + 4u + 1u + 13u * 4u);  // addresses 0, 1, 2, 3..15
 }
 
 TEST_F(BusFixture, StrayScanReplyWhileIdleChangesNothing)
@@ -208,6 +210,106 @@ INSTANTIATE_TEST_SUITE_P(
         WireFault{"DuplicatedAck", [](sim::SimBus& s) { s.bus.duplicateReplies = 1; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+// The index of a record frame (its low byte), -1 for any other frame.
+int RecordIndexOf(const Bytes& frame)
+{
+    return frame.size() == 23 && frame[5] == FnProgramRecord ? frame[6] : -1;
+}
+
+ProgramImage FiveRecordsForModuleZero()
+{
+    ProgramImage img;
+    for (uint8_t i = 0; i < 5; ++i) img.modules[0].push_back(Rec(0, i));
+    return img;
+}
+}  // namespace
+
+// The acknowledgements carry no record index: one taken for the wrong
+// record runs the download one record ahead, and a request lost then goes
+// unnoticed. However it ends, "SUKCES" means the module holds every record.
+TEST_F(BusFixture, LateAckOfAResentRecordIsNotTakenForTheNext)
+{
+    sim.bus.SetPresent({0});
+    const ProgramImage img = FiveRecordsForModuleZero();
+    sim.delayPolls = 150;
+    int armed = 0;
+    ops.Program(img, Sel({0}), "dziś");
+    Settle([&] {
+        // Record 1's first acknowledgement comes after its resend; then the
+        // first request of record 2 is lost.
+        const int index = RecordIndexOf(sim.written.back());
+        if (index == 1 && armed == 0) {
+            sim.bus.delayReplies = 1;
+            armed = 1;
+        } else if (index == 2 && armed == 1) {
+            sim.bus.dropRequests = 1;
+            armed = 2;
+        }
+    });
+    ASSERT_EQ(armed, 2);
+    ASSERT_FALSE(ops.Busy());
+    if (view.pane.back() != "Programowanie zakończone - BŁĄD") {
+        EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
+    }
+    EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    // Each record went out once, records 1 and 2 twice; nothing more.
+    EXPECT_EQ(sim.written.size(), 1u + 5u + 2u);
+}
+
+// Frames that must not count as the awaited record acknowledgement: one
+// from another module, and a (late) start acknowledgement of the module.
+struct StrayAck {
+    const char* name;
+    uint8_t address, function;
+};
+
+class DownloadWithStrayAck : public BusFixture, public ::testing::WithParamInterface<StrayAck> {};
+
+TEST_P(DownloadWithStrayAck, CountsOnlyTheProgrammedModulesRecordAck)
+{
+    sim.bus.SetPresent({0, 3});
+    const ProgramImage img = FiveRecordsForModuleZero();
+    bool armed = false;
+    ops.Program(img, Sel({0}), "dziś");
+    Settle([&] {
+        // Record 2's request is lost while the stray frame arrives.
+        if (!armed && RecordIndexOf(sim.written.back()) == 2) {
+            sim.bus.dropRequests = 1;
+            sim.InjectFrame(GetParam().address, GetParam().function, {});
+            armed = true;
+        }
+    });
+    ASSERT_TRUE(armed);
+    EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strays, DownloadWithStrayAck,
+                         ::testing::Values(StrayAck{"RecordAckOfAnotherModule", 3, FnProgramRecord},
+                                           StrayAck{"StartAckOfTheModule", 0, FnProgramStart}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BusFixture, NoReplyToAnAddressChangeOrPositionRequestStaysInThePane)
+{
+    ops.ChangeAddress(3, 5);  // no module 3
+    Settle();
+    EXPECT_EQ(view.pane, std::vector<std::string>{"Urządzenie 3 nie odpowiada"});
+
+    // A position series whose follow-up request goes unanswered.
+    sim.bus.SetPresent({2});
+    ops.Jog(FnJogRight, 1.0f, Sel({2}));
+    const std::size_t jogAt = sim.written.size();
+    Run(1000, [&] {
+        if (sim.written.size() == jogAt + 1 && sim.bus.dropRequests == 0 && view.positions.size() == 1)
+            sim.bus.dropRequests = 4;
+    });
+    EXPECT_EQ(view.positions.size(), 1u);
+    EXPECT_EQ(view.pane, (std::vector<std::string>{"Urządzenie 3 nie odpowiada", "Urządzenie 2 nie odpowiada"}));
+    // The next poll takes the status panel back; the pane keeps the line.
+    EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
+}
+
 TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend)
 {
     sim.bus.SetPresent({0, 1, 3});
@@ -215,9 +317,10 @@ TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend)
     ops.Program(img, Sel({0, 1, 3}), "dziś");
     Run(6);
     sim.bus.dropReplies = 1;  // the awaited acknowledgement is lost...
-    sim.SendMessage(3, cp1250::FromUtf8("Błąd <b>osi</b>"));  // ...and a message comes instead
+    sim.SendMessage(3, cp1250::FromUtf8("Błąd <b>osi</b>\r\n\t1"));  // ...and a message comes instead
     Settle();
-    EXPECT_EQ(view.moduleMessages, std::vector<std::string>{"Wiadomość: Błąd <b>osi</b>"});
+    // Control characters show as marks and keep the message on one line.
+    EXPECT_EQ(view.moduleMessages, std::vector<std::string>{"Wiadomość: Błąd <b>osi</b>␍␊␉1"});
     EXPECT_FALSE(view.notes.empty());
     EXPECT_EQ(view.pane, SuccessPane());
     ExpectDownloaded(img);
@@ -263,17 +366,21 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
     EXPECT_TRUE(view2.boxes.empty());
 }
 
-TEST_F(BusFixture, StrayScanRepliesDuringAScanAreIgnored)
+TEST_F(BusFixture, ScanRepliesFromOtherAddressesMoveNothing)
 {
     sim.bus.SetPresent({0, 3});
     ops.Scan();
     Settle([&] {
-        // A reply from the address after the one being scanned.
-        if (timers.Now() % 50 == 0 && link.LastAddress() < 15)
-            sim.InjectFrame(static_cast<uint8_t>(link.LastAddress() + 1), FnScan, {});
+        // Replies from a module found already and from an address above 15.
+        if (timers.Now() % 50 == 0) {
+            sim.InjectFrame(3, FnScan, {});
+            sim.InjectFrame(17, FnScan, {});
+        }
     });
     EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");
     ASSERT_EQ(view.scans.size(), 1u);
+    // Every absent address still had its four requests.
+    EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
 
 TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed)

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
+#include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/sim.h"
@@ -94,6 +97,48 @@ TEST_F(PtyFixture, HangUpTakesTheLinkDown)
     EXPECT_FALSE(view.retryTimer);
     EXPECT_FALSE(ops.Busy());
     EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+}
+
+// The program's timers on the event loop: a reply is polled when the port
+// reports it, not only at the next poll tick. With the poll tick far off, a
+// download still runs at the pace of its replies.
+TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem)
+{
+    sim::PtySim pty(115200);
+    ASSERT_TRUE(pty.Ok());
+    pty.WithBus([](sim::Bus& b) { b.SetPresent({0}); });
+    SerialBusLink serial{[&] { return std::vector<PortEntry>{{pty.SlavePath(), "FT232R USB UART", true, 0}}; }};
+    struct View : RecordingView {
+        LinkTimers* timers = nullptr;
+        QEventLoop loop;
+        void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
+        void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
+        void AddPaneLine(const std::string& t) override
+        {
+            RecordingView::AddPaneLine(t);
+            if (t.starts_with("Programowanie zakończone")) loop.quit();
+        }
+    } view;
+    CFtdi link{serial, view};
+    BusOperations ops{link, view};
+    QTimer poll, retry;
+    LinkTimers timers{link, poll, retry};
+    timers.PollOnData(serial);
+    view.timers = &timers;
+    poll.setInterval(600000);
+    ops.ConnectCommand({false, 4});
+    ASSERT_TRUE(link.Connected());
+
+    ProgramImage img;
+    for (uint8_t i = 0; i < 20; ++i) img.modules[0].push_back(ProgramRecord{0, i, 1, 2, 3, 4, 5, 6, 7, 8, i});
+    ModuleSelection sel{};
+    sel[0] = true;
+    ops.Program(img, sel, "teraz");
+    QTimer::singleShot(10000, &view.loop, &QEventLoop::quit);  // a bound, not a pace
+    view.loop.exec();
+    EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    const auto held = pty.WithBus([](sim::Bus& b) { return b.At(0).Program(); });
+    EXPECT_EQ(held, (std::vector<std::array<uint8_t, 11>>(img.modules[0].begin(), img.modules[0].end())));
 }
 
 int main(int argc, char** argv)

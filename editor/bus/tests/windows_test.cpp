@@ -27,6 +27,9 @@ private slots:
     {
         TFPodglad p;
         QCOMPARE(p.windowTitle(), QString("Podgląd transmisji"));
+        // The start texts: the received count with two blanks, as the sent one.
+        QCOMPARE(p.TXlen->text(), QString("Wysłano ramek:  0"));
+        QCOMPARE(p.RXlen->text(), QString("Odebrano ramek:  0"));
         const bus::Bytes sent = bus::BuildFrame(3, bus::FnScan, {});
         p.ShowFrame(1, sent);
         p.AddNote("Timeout: wysyłanie danych do  - 1");

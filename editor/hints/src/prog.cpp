@@ -74,6 +74,7 @@ QWidget* WhitePanel(QWidget* parent, const QRect& geometry) {
     return panel;
 }
 
+// scrollBar: always shown; else shown when the text is longer than the box.
 QPlainTextEdit* Memo(QWidget* parent, const char* name, const QRect& geometry, bool scrollBar) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
@@ -83,7 +84,7 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name, const QRect& geometry, b
     memo->setFont(FixedFont(10, false));
     memo->setTabStopDistance(QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     return memo;
 }
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QtTest>
 #include <Qsci/qsciscintilla.h>
@@ -106,6 +107,23 @@ private slots:
             const int picture = hints::PictureOfCommand(k);
             QCOMPARE(ShownPictures(), picture < 0 ? QList<int>() : QList<int>{picture});
         }
+    }
+
+    // The parameter help fits its box or gets a scroll bar: no line is out of
+    // reach, also where the desktop's fixed font is larger than here.
+    void everyParameterHelpCanBeReadWhole() {
+        QFont large = prog->func_param->font();
+        large.setPointSize(large.pointSize() * 3 / 2);
+        prog->func_param->setFont(large);
+        int scrolled = 0;
+        for (int k = 0; k < kFunctionCount; ++k) {
+            prog->ShowButton(k)->click();
+            QCoreApplication::processEvents();
+            const QScrollBar* bar = prog->func_param->verticalScrollBar();
+            QVERIFY2(bar->maximum() == 0 || bar->isVisible(), kCommandInfo[k].Name.data());
+            scrolled += bar->maximum() > 0 ? 1 : 0;
+        }
+        QVERIFY(scrolled > 0);  // the larger font needs the bar somewhere
     }
 
     void showPictureAndFrame_data() {

@@ -29,6 +29,8 @@ public:
     virtual void OnGiveUp(uint8_t address) = 0;
     // The link went down (disconnect, device error).
     virtual void OnLinkDown() = 0;
+    // A wait armed by CFtdi::StartWait is over.
+    virtual void OnWaitOver() {}
 };
 
 // The connection settings: the maker's converter (else a plain converter
@@ -68,11 +70,19 @@ public:
                    bool expectReply = true);
     // The awaited reply arrived (or the wait is abandoned).
     void StopRetry();
+    // Runs the retry timer for one interval without a request: its next tick
+    // calls FrameSink::OnWaitOver instead of resending. A request sent,
+    // StopRetry or the link going down ends the wait without that call.
+    void StartWait();
+    bool Waiting() const { return waiting_; }
 
     // Timer handlers.
     void UsbTimerTimer();
     void TimeoutTimerTimer();
 
+    // A call of this link is under way (the converter may report data from
+    // inside it): a poll must wait until it returns.
+    bool InCall() const { return depth_ > 0; }
     bool PollActive() const { return pollActive_; }
     bool RetryActive() const { return retryActive_; }
     uint8_t RetryCount() const { return retryCount_; }
@@ -86,6 +96,12 @@ public:
     void SetPanel(int panel, const std::string& text) { view_.SetStatusPanel(panel, text); }
 
 private:
+    struct CallScope {
+        explicit CallScope(int& d) : depth(d) { ++depth; }
+        ~CallScope() { --depth; }
+        int& depth;
+    };
+
     bool WriteBytes(std::span<const uint8_t> bytes);
     void ReceiveByte(uint8_t byte);
     void LinkLost();
@@ -101,6 +117,8 @@ private:
     bool connected_ = false;
     bool pollActive_ = false;
     bool retryActive_ = false;
+    bool waiting_ = false;  // the retry timer runs for StartWait
+    int depth_ = 0;         // calls of the link under way
     uint8_t retryCount_ = 0;
     uint8_t lastAddress_ = 0;
     std::array<uint8_t, kMaxFrameLength> txFrame_{};

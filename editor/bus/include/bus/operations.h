@@ -5,6 +5,13 @@
 // One operation runs at a time; a reply is accepted only in the state that
 // awaits it and only from the module addressed. Run, pause and end are
 // broadcasts and may be sent at any time.
+//
+// The frames carry no sequence number, so a late acknowledgement of a record
+// that was resent cannot be told from the acknowledgement of the next one.
+// After such a record is acknowledged the download waits one retry interval
+// (AwaitLateAck) and drops a second acknowledgement from that module before
+// it sends on. A scan reply from any module 0..15 marks it present, but only
+// the reply of the address asked moves the scan on.
 #pragma once
 
 #include <array>
@@ -12,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bus/bus_view.h"
@@ -37,10 +45,14 @@ std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel);
 Bytes RecordPayload(uint32_t index, const compiler::ProgramRecord& record);
 // "Programowanie osi: " with the number right-aligned in two columns.
 std::string ModuleLine(uint8_t module);
+// A module's text (UTF-8) with each control character shown as its mark
+// from the Control Pictures block (CR as U+240D, ...), so that it stays on
+// one line.
+std::string VisibleText(std::string_view utf8);
 
 class BusOperations : public FrameSink {
 public:
-    enum class State { Idle, Scanning, AwaitStart, AwaitRecord, ChangingAddress, AwaitPosition };
+    enum class State { Idle, Scanning, AwaitStart, AwaitRecord, AwaitLateAck, ChangingAddress, AwaitPosition };
 
     BusOperations(CFtdi& link, BusView& view);
     ~BusOperations() override;
@@ -78,12 +90,16 @@ public:
     void OnFrame(std::span<const uint8_t> frame) override;
     void OnGiveUp(uint8_t address) override;
     void OnLinkDown() override;
+    void OnWaitOver() override;
 
 private:
     bool Request(State state, uint8_t function, uint8_t address, std::span<const uint8_t> data);
     void Broadcast(BusFunction function, const ModuleSelection& sel);
     void WalkModules(uint8_t start, bool afterModule);
     void SendNextRecord();
+    // The record sent last was acknowledged: the next record or module.
+    void RecordDone();
+    bool Programming() const;
     void FailProgramming(const std::string& reason);
     void AdvanceScan();
     void FinishScan();

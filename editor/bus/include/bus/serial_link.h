@@ -54,6 +54,9 @@ public:
 
     // Waits up to `ms` for received bytes (for loops without an event loop).
     bool WaitForData(int ms);
+    // Called when the port reports received bytes (from the event loop, or
+    // from inside this link's own calls that wait on the port).
+    void OnData(std::function<void()> onData) { onData_ = std::move(onData); }
     // Whether the driver accepted the low-latency request on open.
     bool LowLatency() const { return lowLatency_; }
 
@@ -61,7 +64,10 @@ private:
     bool Healthy();
 
     Enumerator ports_;
+    std::function<void()> onData_;
     std::unique_ptr<QSerialPort> port_;
+    std::unique_ptr<QSerialPort> closed_;  // closed inside its own signal, not deleted yet
+    bool inSignal_ = false;                // onData_ runs from the port's signal
     bool lowLatency_ = false;
 };
 

@@ -99,6 +99,7 @@ public:
     int failAtStep = 0;        // 1 open, 2 baud, 3 data, 4 flow, 5 purge fail
     bool portError = false;    // status, read and write fail
     bool failWrites = false;   // only writes fail
+    int failStatus = 0;        // the next N status queries fail
     std::size_t chunk = 0;     // bytes readable per poll (0: all)
     int delayPolls = 30;       // how many polls a delayed reply is held
 

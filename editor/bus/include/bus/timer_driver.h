@@ -1,8 +1,8 @@
-// The main window's two bus timers on a clock the caller moves: tests, the
-// benchmarks and the fuzz target drive CFtdi through it instead of through
-// QTimer.
+// The main window's two bus timers on a clock the caller moves: the tests and
+// the fuzz target drive CFtdi through it instead of through QTimer (the
+// window and the download benchmark run the QTimers of bus::LinkTimers).
 //
-// The timers follow the window's rules (editor/app/main_bus.cpp):
+// The timers follow the window's rules (bus::LinkTimers, link_timers.h):
 //  - the poll (1 ms) starts and stops as CFtdi asks;
 //  - the retry (100 ms) starts counting when it is switched on while stopped;
 //    switched on while it runs it keeps its count (a request sent while the
