@@ -200,29 +200,34 @@ void MainView::ConnectUserSignals() {
     connect(&main.DataTimer(), &QTimer::timeout, this, [this] { model_.DataTimerTimer(); });
 
     // Control tab and the factory settings of the configuration tab.
-    using C = Configurator;
-    for (auto [name, handler] : {std::pair{"Btn_MotorEnable", &C::Btn_MotorEnableClick},
-                                 {"btn_MotorDisable", &C::btn_MotorDisableClick},
-                                 {"btn_MotorStop", &C::btn_MotorStopClick},
-                                 {"btn_ResetPos", &C::btn_ResetPosClick},
-                                 {"btn_SetVdest1", &C::btn_SetVdest1Click},
-                                 {"btn_SetVdest2", &C::btn_SetVdest2Click},
-                                 {"btn_SetXdest1", &C::btn_SetXdest1Click},
-                                 {"btn_SetXdest2", &C::btn_SetXdest2Click},
-                                 {"btn_SetXmove1", &C::btn_SetXmove1Click},
-                                 {"btn_SetXmove2", &C::btn_SetXmove2Click},
-                                 {"btn_Home", &C::btn_HomeClick},
-                                 {"btn_SetMoveParam", &C::btn_SetMoveParamClick},
-                                 {"btn_ChangeOut1", &C::btn_ChangeOut1Click},
-                                 {"btn_ChangeOut2", &C::btn_ChangeOut2Click},
-                                 {"Btn_SimRUN", &C::Btn_SimRUNClick},
-                                 {"Btn_SimSTOP", &C::Btn_SimSTOPClick},
-                                 {"Btn_SimIN1", &C::Btn_SimIN1Click},
-                                 {"Btn_SimIN2", &C::Btn_SimIN2Click},
-                                 {"Btn_SimHOME1", &C::Btn_SimHOME1Click},
-                                 {"Btn_SimHOME2", &C::Btn_SimHOME2Click},
-                                 {"JvXPButton1", &C::JvXPButton1Click}})
-        click(main, name, this, [this, handler] { (model_.*handler)(); });
+    using Handler = void (*)(Configurator&);
+    const std::pair<const char*, Handler> controlButtons[] = {
+        {"Btn_MotorEnable", [](Configurator& c) { c.Btn_MotorEnableClick(); }},
+        {"btn_MotorDisable", [](Configurator& c) { c.btn_MotorDisableClick(); }},
+        {"btn_MotorStop", [](Configurator& c) { c.btn_MotorStopClick(); }},
+        {"btn_ResetPos", [](Configurator& c) { c.btn_ResetPosClick(); }},
+        {"btn_SetVdest1", [](Configurator& c) { c.btn_SetVdest1Click(); }},
+        {"btn_SetVdest2", [](Configurator& c) { c.btn_SetVdest2Click(); }},
+        {"btn_SetXdest1", [](Configurator& c) { c.btn_SetXdest1Click(); }},
+        {"btn_SetXdest2", [](Configurator& c) { c.btn_SetXdest2Click(); }},
+        {"btn_SetXmove1", [](Configurator& c) { c.btn_SetXmove1Click(); }},
+        {"btn_SetXmove2", [](Configurator& c) { c.btn_SetXmove2Click(); }},
+        {"btn_Home", [](Configurator& c) { c.btn_HomeClick(); }},
+        {"btn_SetMoveParam", [](Configurator& c) { c.btn_SetMoveParamClick(); }},
+        {"btn_ChangeOut1", [](Configurator& c) { c.btn_ChangeOut1Click(); }},
+        {"btn_ChangeOut2", [](Configurator& c) { c.btn_ChangeOut2Click(); }},
+        {"Btn_SimRUN", [](Configurator& c) { c.Btn_SimRUNClick(); }},
+        {"Btn_SimSTOP", [](Configurator& c) { c.Btn_SimSTOPClick(); }},
+        {"Btn_SimIN1", [](Configurator& c) { c.Btn_SimIN1Click(); }},
+        {"Btn_SimIN2", [](Configurator& c) { c.Btn_SimIN2Click(); }},
+        {"Btn_SimHOME1", [](Configurator& c) { c.Btn_SimHOME1Click(); }},
+        {"Btn_SimHOME2", [](Configurator& c) { c.Btn_SimHOME2Click(); }},
+        {"JvXPButton1", [](Configurator& c) { c.JvXPButton1Click(); }},
+    };
+    for (const auto& [name, handler] : controlButtons) {
+        const Handler run = handler;
+        click(main, name, this, [this, run] { run(model_); });
+    }
     auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
     for (const ProfileField& field : kProfileFields) Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
 
