@@ -35,9 +35,9 @@ void Configurator::DesignControlTab() {
     for (const char* edit : kNumberEdits) Form1[edit].text = QStringLiteral("0");
 }
 
-// The class library converted after making the separator uniform, so both
-// "," and "." are taken; the strict parse also refuses "nan", "inf" and a
-// value beyond the double range, which would pass any clamp.
+// Both "," and "." are taken as the decimal separator. The parse is strict:
+// "nan", "inf" and a value beyond the double range are no numbers (a NaN
+// would pass any clamp).
 std::optional<double> Configurator::TypedNumber(Control& edit) {
     edit.colour = kColourWindow;
     const std::optional<double> value = numtext::ParseUserFloat(edit.text.toStdString(), numtext::kCommaOrPoint);
