@@ -1,6 +1,7 @@
 #include "main_view.h"
 
 #include "captions.h"
+#include "click_filter.h"
 #include "pictures.h"
 
 #include "widgets/dialogs.h"
@@ -198,6 +199,38 @@ void MainView::ConnectUserSignals() {
     connect(main.siLangCombo1, &QComboBox::activated, this, [this](int index) { model_.siLangCombo1Change(index); });
     connect(&main.DataTimer(), &QTimer::timeout, this, [this] { model_.DataTimerTimer(); });
 
+    // Control tab and the factory settings of the configuration tab.
+    using Handler = void (*)(Configurator&);
+    const std::pair<const char*, Handler> controlButtons[] = {
+        {"Btn_MotorEnable", [](Configurator& c) { c.Btn_MotorEnableClick(); }},
+        {"btn_MotorDisable", [](Configurator& c) { c.btn_MotorDisableClick(); }},
+        {"btn_MotorStop", [](Configurator& c) { c.btn_MotorStopClick(); }},
+        {"btn_ResetPos", [](Configurator& c) { c.btn_ResetPosClick(); }},
+        {"btn_SetVdest1", [](Configurator& c) { c.btn_SetVdest1Click(); }},
+        {"btn_SetVdest2", [](Configurator& c) { c.btn_SetVdest2Click(); }},
+        {"btn_SetXdest1", [](Configurator& c) { c.btn_SetXdest1Click(); }},
+        {"btn_SetXdest2", [](Configurator& c) { c.btn_SetXdest2Click(); }},
+        {"btn_SetXmove1", [](Configurator& c) { c.btn_SetXmove1Click(); }},
+        {"btn_SetXmove2", [](Configurator& c) { c.btn_SetXmove2Click(); }},
+        {"btn_Home", [](Configurator& c) { c.btn_HomeClick(); }},
+        {"btn_SetMoveParam", [](Configurator& c) { c.btn_SetMoveParamClick(); }},
+        {"btn_ChangeOut1", [](Configurator& c) { c.btn_ChangeOut1Click(); }},
+        {"btn_ChangeOut2", [](Configurator& c) { c.btn_ChangeOut2Click(); }},
+        {"Btn_SimRUN", [](Configurator& c) { c.Btn_SimRUNClick(); }},
+        {"Btn_SimSTOP", [](Configurator& c) { c.Btn_SimSTOPClick(); }},
+        {"Btn_SimIN1", [](Configurator& c) { c.Btn_SimIN1Click(); }},
+        {"Btn_SimIN2", [](Configurator& c) { c.Btn_SimIN2Click(); }},
+        {"Btn_SimHOME1", [](Configurator& c) { c.Btn_SimHOME1Click(); }},
+        {"Btn_SimHOME2", [](Configurator& c) { c.Btn_SimHOME2Click(); }},
+        {"JvXPButton1", [](Configurator& c) { c.JvXPButton1Click(); }},
+    };
+    for (const auto& [name, handler] : controlButtons) {
+        const Handler run = handler;
+        click(main, name, this, [this, run] { run(model_); });
+    }
+    auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
+    for (const ProfileField& field : kProfileFields) Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
+
     click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
     click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
     click(*forms_.form2, "btn_Close", this, [this] { model_.Form2_btn_CloseClick(); });
@@ -337,6 +370,11 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
 
 void MainView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text) {
     suite::AppDialogs().Message(forms_.form1.get(), IconOf(icon), caption, text, QMessageBox::Ok);
+}
+
+bool MainView::AskOkCancel(const QString& caption, const QString& text) {
+    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Question, caption, text,
+                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void MainView::ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {

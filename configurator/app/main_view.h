@@ -30,6 +30,7 @@ public:
     void ShowNotice(MessageIcon icon, const QString& caption, const QString& text) override;
     void ShowModal(texts::Window window) override;
     void CloseWindow(texts::Window window) override;
+    bool AskOkCancel(const QString& caption, const QString& text) override;
 
     QWidget& WindowOf(texts::Window window) const;
 

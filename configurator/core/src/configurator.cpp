@@ -115,6 +115,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     for (const char* button : {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
         m[button].enabled = false;
     m["CheckBox_SSI_8bit"].checked = true;
+    DesignControlTab();
     m["RadioButton_REAL"].checked = true;
     for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
         (void)m[control];
