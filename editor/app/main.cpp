@@ -660,7 +660,7 @@ void TFMain::ShowFirstErrorLine() {
 void TFMain::AddReportLine(const std::string& cp1250Line) {
     // After errors the compiler says the compiled-program files were not
     // written: true only when the debug-file option would have written them.
-    if (cp1250Line == compiler::NotWrittenLine() && FOptions && !FOptions->DebugFile->isChecked()) return;
+    if (cp1250Line == compiler::NotWrittenLine() && FOptions && !FOptions->Settings.DebugFile) return;
     AddErrorLine(FromLocal(cp1250Line));
 }
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }

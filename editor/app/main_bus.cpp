@@ -258,8 +258,8 @@ void TFMain::Pocz1Click()
     if (!Bus) return;
     bus::ConnectionSettings s;
     if (FOptions) {
-        s.makerConverter = FOptions->con_usb->isChecked();
-        s.baudIndex = FOptions->con_br->currentIndex();
+        s.makerConverter = FOptions->Settings.ConUsb;
+        s.baudIndex = FOptions->Settings.ConBr;
     }
     Bus->Ops().ConnectCommand(s);
 }

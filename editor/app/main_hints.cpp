@@ -14,9 +14,8 @@ TFCommand* FCommand = nullptr;
 void CreateHintForms() {
     hints::HintHooks hooks;
     hooks.editor = FMain->ProgramEdit;
-    // The settings window is the running store of the settings: its list is
-    // read at the moment of each insert.
-    hooks.commandHelp = [] { return FOptions ? FOptions->CommandHelp->currentIndex() : 0; };
+    // Read at the moment of each insert: a change in the settings window acts at once.
+    hooks.commandHelp = [] { return FOptions ? FOptions->Settings.CommandHelp : 0; };
     hooks.markModified = [] { ProgramModified = 1; };
     FProg = new TFProg(hooks, nullptr, FMain);
     FCommand = new TFCommand(hooks, FMain);
