@@ -27,14 +27,11 @@
 #include "podglad.h"
 #include "widgets/dialogs.h"
 
-using suite::AppDialogs;
-using suite::ShowMessage;
 
 TFPodglad* FPodglad = nullptr;
 TFAdres* FAdres = nullptr;
 
 namespace {
-bus::BusLink* gLinkOverride = nullptr;
 
 QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
 {
@@ -67,16 +64,14 @@ std::optional<float> DistanceValue(const QString& text, const QLocale& locale)
     return ok ? std::optional<float>(v) : std::nullopt;
 }
 
-void UseBusLink(bus::BusLink* link) { gLinkOverride = link; }
-
 // What the link and the operations show, mapped onto the main window.
 class BusGlue : public QObject, public bus::BusView {
 public:
     explicit BusGlue(TFMain& w)
-        : QObject(&w), w_(w), link_(gLinkOverride ? *gLinkOverride : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
+        : QObject(&w), w_(w), link_(w.Context.Link ? *w.Context.Link : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
     {
         // A reply from the converter is handled when it comes, not at the next poll.
-        if (!gLinkOverride) timers_.PollOnData(serial_);
+        if (!w.Context.Link) timers_.PollOnData(serial_);
     }
 
     bus::CFtdi& Link() { return ftdi_; }
@@ -174,7 +169,7 @@ public:
     }
     void ShowMessage(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
     {
-        AppDialogs().Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
+        w_.Context.Dialogs.Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
     }
     void ShowNotice(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
     {
@@ -205,7 +200,7 @@ void CreateAddressWindow()
 {
     FAdres = new TFAdres(FMain);
     FAdres->ShowError = [](const QString& caption, const QString& text) {
-        ShowMessage(FAdres, QMessageBox::Critical, caption, text);
+        FMain->Context.ShowMessage(FAdres, QMessageBox::Critical, caption, text);
     };
     QObject::connect(FAdres, &TFAdres::changeRequested, FMain, [](int oldAddress, int newAddress) {
         if (FMain && FMain->Bus)
@@ -257,10 +252,8 @@ void TFMain::Pocz1Click()
 {
     if (!Bus) return;
     bus::ConnectionSettings s;
-    if (FOptions) {
-        s.makerConverter = FOptions->Settings.ConUsb;
-        s.baudIndex = FOptions->Settings.ConBr;
-    }
+    s.makerConverter = Context.Settings.ConUsb;
+    s.baudIndex = Context.Settings.ConBr;
     Bus->Ops().ConnectCommand(s);
 }
 

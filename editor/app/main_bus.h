@@ -18,10 +18,6 @@ extern TFAdres* FAdres;
 void CreatePreviewWindow();
 void CreateAddressWindow();
 
-// The converter the next main window connects through (not owned; tests
-// pass a simulated bus). nullptr: the serial ports of the system.
-void UseBusLink(bus::BusLink* link);
-
 // Runs the bus timers' handlers as if `milliseconds` passed, by the rules
 // of UsbTimer and TimeoutTimer (bus::TimerDriver; tests drive time with it).
 void DriveBusTimers(int milliseconds);

@@ -9,7 +9,6 @@
 #include "common/cp1250.h"
 #include "compiler/output.h"
 #include "main.h"
-#include "options.h"
 
 using compiler::OutputContext;
 using compiler::ShowConstants;
@@ -33,30 +32,30 @@ QString LinesText(const std::vector<std::string>& cp1250Lines) {
 
 void TFMain::Kompiluj1Click() {
     // Whatever the save ends in, the compile goes on.
-    if (FOptions && FOptions->Settings.SaveComp) Zapisz1Click();
+    if (Context.Settings.SaveComp) Zapisz1Click();
 
     comp_->ZeroRecords();
     SetPanelText(0, "Kompilacja programu...");
     comp_->Compile(EditorLinesCp1250(), *this);
 
     OutputContext ctx;
-    ctx.BuildDir = std::filesystem::path(QDir(ProgramDir).filePath("build").toStdString());
-    ctx.FileName = cp1250::FromUtf8(FileName.toStdString());
+    ctx.BuildDir = std::filesystem::path(QDir(Context.ProgramDir).filePath("build").toStdString());
+    ctx.FileName = cp1250::FromUtf8(Document.FileName.toStdString());
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();
     auto report = [this](const WriteResult& r) {
         for (const auto& failed : r.Failed) AddErrorLine(QString::fromStdString(cp1250::ToUtf8(WriteFailureLine(failed))), Qt::red);
     };
 
-    if (FOptions && FOptions->Settings.LogParameters) report(WriteConstantList(*comp_, ctx));
-    if (FOptions && FOptions->Settings.LogFunctions) report(WriteCommandList(*comp_, ctx));
+    if (Context.Settings.LogParameters) report(WriteConstantList(*comp_, ctx));
+    if (Context.Settings.LogFunctions) report(WriteCommandList(*comp_, ctx));
 
     FillEditor(const_val, LinesText(ShowConstants(*comp_)));
     const auto modules = ShowModulePrograms(*comp_);
     for (size_t i = 0; i < kqedit.size(); ++i)
         FillEditor(kqedit[i], i < modules.size() ? LinesText(modules[i]) : QString());
 
-    if (!FOptions || FOptions->Settings.DebugFile) report(WriteProgramFiles(*comp_, ctx));
+    if (Context.Settings.DebugFile) report(WriteProgramFiles(*comp_, ctx));
     ProgressBar->setValue(0);
     if (comp_->ErrorCount != 0) ShowFirstErrorLine();
 }

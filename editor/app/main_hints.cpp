@@ -15,8 +15,9 @@ void CreateHintForms() {
     hints::HintHooks hooks;
     hooks.editor = FMain->ProgramEdit;
     // Read at the moment of each insert: a change in the settings window acts at once.
-    hooks.commandHelp = [] { return FOptions ? FOptions->Settings.CommandHelp : 0; };
-    hooks.markModified = [] { ProgramModified = 1; };
+    PardexContext& context = FMain->Context;
+    hooks.commandHelp = [&context] { return context.Settings.CommandHelp; };
+    hooks.markModified = [&context] { context.Document.ProgramModified = 1; };
     FProg = new TFProg(hooks, nullptr, FMain);
     FCommand = new TFCommand(hooks, FMain);
     FProg->SetCommandDialog(FCommand);

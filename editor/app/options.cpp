@@ -18,10 +18,10 @@
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
+#include "context.h"
 #include "main.h"
 #include "widgets/dialogs.h"
 
-using suite::ShowMessage;
 
 namespace {
 
@@ -29,7 +29,8 @@ std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString())
 
 }  // namespace
 
-TFOptions::TFOptions(TFMain& main) : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+TFOptions::TFOptions(PardexContext& context, TFMain& main)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), main_(main) {
     FOptions = this;
     setObjectName("FOptions");
     try {
@@ -167,7 +168,7 @@ void TFOptions::FormCreate() {
     GroupBox6->setTitle("Wersja oprogramowania");
     ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
 
-    ini::IniFile ini(main_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath.toStdString());
     if (!ini.Exists() && !PardexSettings::WriteDefaults(ini)) ReportWriteFailure();
     // A file that cannot be read (a folder in its place) gives the defaults.
     if (ini.ReadError()) ReportReadFailure();
@@ -179,7 +180,7 @@ void TFOptions::FormCreate() {
     if (Settings.AutoLoad) {
         const QString path = QString::fromStdString(cp1250::ToUtf8(Settings.AutoLoadFile));
         if (QFileInfo(path).isFile() && main_.LoadProgramFile(path)) {
-            main_.FileName = path;
+            context_.Document.FileName = path;
             main_.SetCaption();
             main_.ClearPreviews();
         }
@@ -259,7 +260,7 @@ void TFOptions::ShowCentred() {
 }
 
 void TFOptions::OkButtonClick() {
-    ini::IniFile ini(main_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath.toStdString());
     if (!Settings.SaveOptions(ini)) {
         ReportWriteFailure();
         return;
@@ -283,20 +284,20 @@ void TFOptions::con_rsClick() {
 
 void TFOptions::SaveConnection() {
     con_com->hide();
-    ini::IniFile ini(main_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath.toStdString());
     if (!Settings.SaveConnection(ini)) ReportWriteFailure();
 }
 
 void TFOptions::FormDestroy() {
-    if (main_.FileName.isEmpty()) return;
-    ini::IniFile ini(main_.ConfigPath.toStdString());
-    if (!ini.WriteString("Options", "AutoLoadFile", ToLocal(main_.FileName))) ReportWriteFailure();
+    if (context_.Document.FileName.isEmpty()) return;
+    ini::IniFile ini(context_.ConfigPath.toStdString());
+    if (!ini.WriteString("Options", "AutoLoadFile", ToLocal(context_.Document.FileName))) ReportWriteFailure();
 }
 
 void TFOptions::ReportWriteFailure() {
-    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + main_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + context_.ConfigPath);
 }
 
 void TFOptions::ReportReadFailure() {
-    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + main_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + context_.ConfigPath);
 }

@@ -18,11 +18,13 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TFMain;
+struct PardexContext;
 
 class TFOptions : public QWidget {
     Q_OBJECT
 public:
-    explicit TFOptions(TFMain& main);
+    // The context outlives the window; `main` is the window the start acts on.
+    TFOptions(PardexContext& context, TFMain& main);
     ~TFOptions() override;
 
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -41,8 +43,8 @@ public:
     QPushButton *OkButton = nullptr, *CanelButton = nullptr;
 
     uint8_t SettingsLoaded = 0;
-    // The settings the controls show.
-    PardexSettings Settings;
+    // The settings the controls show (the context's).
+    PardexSettings& Settings;
 
     void ShowCentred();
     void SaveConnection();
@@ -68,5 +70,6 @@ private:
     void ReportWriteFailure();
     void ReportReadFailure();
 
+    PardexContext& context_;
     TFMain& main_;
 };

@@ -28,19 +28,18 @@ class BusGlueTest : public QObject {
     QTemporaryDir dir;
     bus::sim::SimBus sim;
     ScriptedDialogs dialogs;
+    PardexContext context{dir.path(), dialogs, &sim};
 
 private slots:
     void init()
     {
         sim = bus::sim::SimBus();
-        UseBusLink(&sim);
-        CreateForms(dir.path());
+        CreateForms(context);
         FMain->Pocz1Click();
     }
     void cleanup()
     {
         DestroyForms();
-        UseBusLink(nullptr);
         dialogs.Log.clear();
     }
 
