@@ -32,13 +32,7 @@
 #include "compiler/formats.h"
 #include "compiler/output.h"
 #include "lexer.h"
-#include "main_bus.h"
-#include "main_hints.h"
-#include "options.h"
 #include "widgets/dialogs.h"
-
-TFMain* FMain = nullptr;
-TFOptions* FOptions = nullptr;
 
 namespace {
 
@@ -90,19 +84,11 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 
 TFMain::TFMain(PardexContext& context, QWidget* parent)
     : QMainWindow(parent), Context(context), Document(context.Document) {
-    FMain = this;
-    try {
-        BuildControls();
-        FormCreate();
-    } catch (...) {
-        FMain = nullptr;  // the window is gone: nothing may reach it at the end
-        throw;
-    }
+    BuildControls();
+    FormCreate();
 }
 
-TFMain::~TFMain() {
-    if (FMain == this) FMain = nullptr;
-}
+TFMain::~TFMain() = default;
 
 void TFMain::BuildControls() {
     setFont(QFont("MS Sans Serif", 8));
@@ -515,8 +501,8 @@ void TFMain::SetCaption() {
 void TFMain::Cofnij1Click() { ProgramEdit->undo(); }
 void TFMain::Ponw1Click() { ProgramEdit->redo(); }
 void TFMain::Wyj1Click() { close(); }
-void TFMain::Opcje1Click() { FOptions->ShowCentred(); }
-void TFMain::Ustawieniakomunikacji1Click() { FOptions->ShowCentred(); }
+void TFMain::Opcje1Click() { emit OptionsRequested(); }
+void TFMain::Ustawieniakomunikacji1Click() { emit OptionsRequested(); }
 void TFMain::LastClickTimerTimer() { LastClickTimer->stop(); }
 
 void TFMain::Oprogramie1Click() {
@@ -663,33 +649,3 @@ void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
 std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
 std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }
-
-// --- program start and end ---
-
-void CreateForms(PardexContext& context) {
-    new TFMain(context);
-    new TFOptions(context, *FMain);
-    // The other windows, in this order, once each: TFPodglad (transmission
-    // preview), TFProg (command hints), TFCommand (parameter dialog), TFAdres
-    // (address dialog).
-    CreatePreviewWindow();
-    CreateHintForms();
-    CreateAddressWindow();
-}
-
-void DestroyForms() {
-    // Reverse order of creation: the other windows first (here), then the
-    // settings window (it stores the program's name), then the main window
-    // (it stores its position and module selection last).
-    DestroyHintForms();
-    if (FOptions) {
-        FOptions->FormDestroy();
-        delete FOptions;
-    }
-    if (FMain) {
-        FMain->FormDestroy();
-        delete FMain;  // also the bus windows, its children
-        FPodglad = nullptr;
-        FAdres = nullptr;
-    }
-}

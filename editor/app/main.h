@@ -2,8 +2,8 @@
 //
 // Hooks for the other windows of Pardex (bus link, module operations,
 // transmission preview, address dialog, command hints):
-//   - FMain, FOptions: the one main window and the one settings window
-//     (globals, set while the windows exist; see CreateForms).
+//   - The windows are made with the context (context.h) and wired by
+//     CreateForms (forms.h); none of them finds another through a global.
 //   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
 //     with its own calls (insert(), replaceSelectedText()) so the insertion
 //     counts as an edit and sets ProgramModified.
@@ -51,11 +51,9 @@ class QTimer;
 class QToolButton;
 class QsciScintilla;
 class BusGlue;
-class TFMain;
-class TFOptions;
-
-extern TFMain* FMain;
-extern TFOptions* FOptions;
+class TFAdres;
+class TFPodglad;
+class TFProg;
 // Where the layout puts the controls for a given outer window size.
 struct MainLayout {
     int ProgramTabsWidth, ProgramTabsHeight;
@@ -162,6 +160,16 @@ public:
     // Window keys of config.ini: read at start, written at the end.
     void FormDestroy();
 
+    // The windows the commands show (CreateForms): the transmission preview
+    // and the address dialog (their bus traffic and requests go through the
+    // bus session), the hint window.
+    void UseBusWindows(TFPodglad* preview, TFAdres* address);
+    void UseHintWindow(TFProg* hints) { hints_ = hints; }
+    // Runs the bus timers' handlers as if `milliseconds` passed, by the
+    // rules of UsbTimer and TimeoutTimer (bus::TimerDriver): tests move time
+    // with it.
+    void DriveBusTimers(int milliseconds);
+
     // Milliseconds on a steady clock; a pause in typing is measured on it
     // (tests replace it).
     std::function<int64_t()> EditClock;
@@ -223,6 +231,11 @@ public slots:
 signals:
     // The window agreed to close: the program ends (other windows may still be open).
     void Closed();
+    // "Opcje" or "Ustawienia komunikacji": the settings window shows itself.
+    void OptionsRequested();
+    // The link went up or down (the connection settings are editable only
+    // while it is down).
+    void LinkUpChanged(bool up);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -256,6 +269,9 @@ private:
     void ShowFirstErrorLine();
 
     std::unique_ptr<compiler::CComp> comp_;
+    TFPodglad* preview_ = nullptr;
+    TFAdres* address_ = nullptr;
+    TFProg* hints_ = nullptr;
     bool filling_ = false;  // programmatic change of ProgramEdit under way
     bool saving_ = false;   // a save (and its dialogs) is under way
     int previousEditHeight_ = 497;
@@ -263,8 +279,3 @@ private:
     bool dotList_ = false;               // the open list came from a typed "."
     bool listMoved_ = false;             // the user moved in it (keys or typing)
 };
-
-// Creates the windows of Pardex in their order (TFMain first, then
-// TFOptions, then the others) and destroys them in reverse order.
-void CreateForms(PardexContext& context);
-void DestroyForms();

@@ -23,13 +23,9 @@
 #include "bus/timer_driver.h"
 #include "main.h"
 #include "main_bus.h"
-#include "options.h"
 #include "podglad.h"
 #include "widgets/dialogs.h"
 
-
-TFPodglad* FPodglad = nullptr;
-TFAdres* FAdres = nullptr;
 
 namespace {
 
@@ -74,6 +70,8 @@ public:
         if (!w.Context.Link) timers_.PollOnData(serial_);
     }
 
+    TFPodglad* Preview = nullptr;  // the transmission preview, once it exists
+
     bus::CFtdi& Link() { return ftdi_; }
     bus::BusOperations& Ops() { return ops_; }
     bus::TimerDriver& TestClock() { return testClock_; }
@@ -93,7 +91,7 @@ public:
     void SetLinkUp(bool up) override
     {
         w_.LinkUp = up ? 1 : 0;
-        if (FOptions) FOptions->BoxCon->setEnabled(!up);
+        emit w_.LinkUpChanged(up);
     }
     void SetPollTimer(bool on) override
     {
@@ -107,23 +105,23 @@ public:
     }
     void ShowFrame(int direction, std::span<const uint8_t> frame) override
     {
-        if (FPodglad) FPodglad->FrameIfEnabled(direction, frame);
+        if (Preview) Preview->FrameIfEnabled(direction, frame);
     }
     void AddNote(const std::string& text) override
     {
-        if (FPodglad) FPodglad->AddNote(Q(text));
+        if (Preview) Preview->AddNote(Q(text));
     }
     void SetTxCount(uint32_t count) override
     {
-        if (FPodglad) FPodglad->SetTxCount(count);
+        if (Preview) Preview->SetTxCount(count);
     }
     void SetRxCount(uint32_t count) override
     {
-        if (FPodglad) FPodglad->SetRxCount(count);
+        if (Preview) Preview->SetRxCount(count);
     }
     void AddModuleMessage(const std::string& text) override
     {
-        if (FPodglad) FPodglad->AddModuleMessage(Q(text));
+        if (Preview) Preview->AddModuleMessage(Q(text));
     }
     void ClearPane() override
     {
@@ -191,21 +189,15 @@ private:
     QString lastPaneLine_;  // the line the bus operations wrote last
 };
 
-void CreatePreviewWindow()
+void TFMain::UseBusWindows(TFPodglad* preview, TFAdres* address)
 {
-    FPodglad = new TFPodglad(FMain);
-}
-
-void CreateAddressWindow()
-{
-    FAdres = new TFAdres(FMain);
-    FAdres->ShowError = [](const QString& caption, const QString& text) {
-        FMain->Context.ShowMessage(FAdres, QMessageBox::Critical, caption, text);
-    };
-    QObject::connect(FAdres, &TFAdres::changeRequested, FMain, [](int oldAddress, int newAddress) {
-        if (FMain && FMain->Bus)
-            FMain->Bus->Ops().ChangeAddress(static_cast<uint8_t>(oldAddress), static_cast<uint8_t>(newAddress));
-    });
+    preview_ = preview;
+    address_ = address;
+    if (Bus) Bus->Preview = preview;
+    if (address)
+        connect(address, &TFAdres::changeRequested, this, [this](int oldAddress, int newAddress) {
+            if (Bus) Bus->Ops().ChangeAddress(static_cast<uint8_t>(oldAddress), static_cast<uint8_t>(newAddress));
+        });
 }
 
 void TFMain::BusCreate()
@@ -268,7 +260,7 @@ void TFMain::Skanujmoduy1Click()
 
 void TFMain::NadajAdres1Click()
 {
-    if (Bus && Bus->Ops().RequireLink() && FAdres) FAdres->ShowCentred();
+    if (Bus && Bus->Ops().RequireLink() && address_) address_->ShowCentred();
 }
 void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
 
@@ -299,10 +291,10 @@ void TFMain::m0Click() { Pos->setText("X = "); }
 
 void TFMain::Podgldtransmisji1Click()
 {
-    if (FPodglad) FPodglad->ShowCentred();
+    if (preview_) preview_->ShowCentred();
 }
 
-void DriveBusTimers(int milliseconds)
+void TFMain::DriveBusTimers(int milliseconds)
 {
-    if (FMain && FMain->Bus) FMain->Bus->TestClock().Advance(milliseconds);
+    if (Bus) Bus->TestClock().Advance(milliseconds);
 }

@@ -31,20 +31,15 @@ std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString())
 
 TFOptions::TFOptions(PardexContext& context, TFMain& main)
     : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), main_(main) {
-    FOptions = this;
     setObjectName("FOptions");
-    try {
-        BuildControls();
-        FormCreate();
-    } catch (...) {
-        FOptions = nullptr;  // the window is gone: nothing may reach it at the end
-        throw;
-    }
+    BuildControls();
+    // Before the start: an auto-connect there already reaches the connection box.
+    connect(&main_, &TFMain::OptionsRequested, this, &TFOptions::ShowCentred);
+    connect(&main_, &TFMain::LinkUpChanged, this, [this](bool up) { BoxCon->setEnabled(!up); });
+    FormCreate();
 }
 
-TFOptions::~TFOptions() {
-    if (FOptions == this) FOptions = nullptr;
-}
+TFOptions::~TFOptions() = default;
 
 void TFOptions::BuildControls() {
     auto* top = new QVBoxLayout(this);

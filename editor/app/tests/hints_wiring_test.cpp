@@ -9,7 +9,7 @@
 #include "hints/command.h"
 #include "hints/prog.h"
 #include "main.h"
-#include "main_hints.h"
+#include "forms.h"
 #include "options.h"
 #include "widgets/dialogs.h"
 
@@ -21,16 +21,21 @@ class HintsWiringTest : public QObject {
     QTemporaryDir dir;
     suite::QtDialogs dialogs;
     PardexContext context{dir.path(), dialogs};
+    PardexForms forms;
+    TFMain*& FMain = forms.FMain;
+    TFOptions*& FOptions = forms.FOptions;
+    TFProg*& FProg = forms.FProg;
+    TFCommand*& FCommand = forms.FCommand;
 
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        CreateForms(context);
+        CreateForms(context, forms);
         QVERIFY(FProg != nullptr && FCommand != nullptr);
     }
 
     void cleanupTestCase() {
-        DestroyForms();
+        DestroyForms(forms);
         QVERIFY(FProg == nullptr && FCommand == nullptr);
     }
 

@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "forms.h"
 #include "lexer.h"
 #include "main.h"
 #include "options.h"
@@ -81,13 +82,22 @@ class WindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
     std::unique_ptr<PardexContext> ctx_;
+    PardexForms forms_;
+    TFMain*& FMain = forms_.FMain;
+    TFOptions*& FOptions = forms_.FOptions;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QString Config() const { return Path("config.ini"); }
     // Starts Pardex in the temporary folder; a config.ini may be put there first.
     void Start() {
-        CreateForms(*ctx_);
+        CreateForms(*ctx_, forms_);
         ctx_->Document.ProgramModified = 0;
+    }
+    // Deletes the windows without the end-of-run writes of DestroyForms.
+    void CloseWithoutEndOfRun() {
+        delete FOptions;
+        delete FMain;
+        forms_ = PardexForms();
     }
     void Type(const QString& text) {
         for (QChar c : text) {
@@ -106,8 +116,7 @@ private slots:
     }
     void cleanup() {
         // Close without writing the end-of-run keys unless a test did.
-        delete FOptions;
-        delete FMain;
+        CloseWithoutEndOfRun();
         ctx_.reset();
         dialogs_.reset();
         dir_.reset();
@@ -198,14 +207,13 @@ private slots:
         for (const QString& name : {QString("folder"), QString("missing.txt"), QString("prog.txt")}) {
             WriteAll(Config(), "[Options]\r\nAutoConnect=0\r\nAutoLoadFile=" + Path(name).toUtf8() + "\r\n");
             ctx_->Document.ProgramModified = 1;  // left by an edit before: the loaded text has none
-            CreateForms(*ctx_);
+            CreateForms(*ctx_, forms_);
             const bool loaded = name == "prog.txt";
             QCOMPARE(ctx_->Document.FileName, loaded ? Path(name) : QString());
             QCOMPARE(FMain->ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
             QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + (loaded ? Path(name) : QString("Nowy")) + "]");
             QCOMPARE(ctx_->Document.ProgramModified, uint8_t(loaded ? 0 : 1));
-            delete FOptions;
-            delete FMain;
+            CloseWithoutEndOfRun();
         }
         QVERIFY(dialogs_->Log.isEmpty());
     }
@@ -516,7 +524,7 @@ private slots:
         // A tick while the save dialog is open does nothing.
         Type("y");
         dialogs_->Log.clear();
-        dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { FMain->AutoSaveTimerTimer(); };
+        dialogs_->OnShow = [this](const ScriptedDialogs::Shown&) { FMain->AutoSaveTimerTimer(); };
         dialogs_->Files << Path("q.txt");
         QVERIFY(FMain->Zapiszjako1Click());
         QCOMPARE(dialogs_->Log.size(), 1);
@@ -736,7 +744,7 @@ private slots:
         FMain->QWidget::move(20, 30);
         FMain->show();
         QVERIFY(FMain->close());
-        DestroyForms();
+        DestroyForms(forms_);
         QVERIFY(FMain == nullptr && FOptions == nullptr);
 
         QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
@@ -750,10 +758,10 @@ private slots:
         // No folder to write the new config.ini into: the failure box throws.
         dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };
         PardexContext missing(Path("missing-folder"), *dialogs_);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(missing));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(missing, forms_));
         QVERIFY(FOptions == nullptr);
         dialogs_->OnShow = nullptr;
-        DestroyForms();  // the main window's end of run, without the settings window
+        DestroyForms(forms_);  // the main window's end of run, without the settings window
         QVERIFY(FMain == nullptr);
     }
 
