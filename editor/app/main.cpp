@@ -32,17 +32,7 @@
 #include "compiler/formats.h"
 #include "compiler/output.h"
 #include "lexer.h"
-#include "main_bus.h"
-#include "main_hints.h"
-#include "options.h"
 #include "widgets/dialogs.h"
-
-using suite::AppDialogs;
-using suite::ShowMessage;
-
-TFMain* FMain = nullptr;
-TFOptions* FOptions = nullptr;
-uint8_t ProgramModified = 0;
 
 namespace {
 
@@ -92,20 +82,13 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     return l;
 }
 
-TFMain::TFMain(const QString& programDir, QWidget* parent) : QMainWindow(parent), ProgramDir(programDir) {
-    FMain = this;
-    try {
-        BuildControls();
-        FormCreate();
-    } catch (...) {
-        FMain = nullptr;  // the window is gone: nothing may reach it at the end
-        throw;
-    }
+TFMain::TFMain(PardexContext& context, QWidget* parent)
+    : QMainWindow(parent), Context(context), Document(context.Document) {
+    BuildControls();
+    FormCreate();
 }
 
-TFMain::~TFMain() {
-    if (FMain == this) FMain = nullptr;
-}
+TFMain::~TFMain() = default;
 
 void TFMain::BuildControls() {
     setFont(QFont("MS Sans Serif", 8));
@@ -395,12 +378,11 @@ void TFMain::BuildStatusBar() {
 void TFMain::FormCreate() {
     comp_ = std::make_unique<compiler::CComp>();
     BusCreate();
-    ConfigPath = QDir(ProgramDir).filePath("config.ini");
-    FileName.clear();
+    Document.FileName.clear();
     SetCaption();
 
     // Window keys: a missing file or key gives the default; nothing is written here.
-    ini::IniFile ini(ConfigPath.toStdString());
+    ini::IniFile ini(Context.ConfigPath.toStdString());
     const int top = ini.ReadInteger(kSection, "Top", 10);
     const int left = ini.ReadInteger(kSection, "Left", 10);
     QMainWindow::move(left, top);
@@ -438,12 +420,12 @@ void TFMain::FormCreate() {
 }
 
 void TFMain::FormDestroy() {
-    ini::IniFile ini(ConfigPath.toStdString());
+    ini::IniFile ini(Context.ConfigPath.toStdString());
     // One replace of the file for all the keys of the end of the run.
     ini::IniFile::Batch batch(ini);
     for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
     batch.WriteInteger(kSection, "Top", pos().y()).WriteInteger(kSection, "Left", pos().x());
-    if (!batch.Commit()) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + ConfigPath);
+    if (!batch.Commit()) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }
@@ -476,9 +458,9 @@ void TFMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
-    if (ProgramModified == 1 && UsedLineCount(ProgramEdit) > 0) {
+    if (Document.ProgramModified == 1 && UsedLineCount(ProgramEdit) > 0) {
         const auto answer =
-            AppDialogs().Message(this, QMessageBox::Question, "Wyjście", "Czy chcesz zapisać bieżący program?",
+            Context.Dialogs.Message(this, QMessageBox::Question, "Wyjście", "Czy chcesz zapisać bieżący program?",
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton ||
             (answer == QMessageBox::Yes && !Zapisz1Click())) {
@@ -513,15 +495,14 @@ void TFMain::AddErrorLine(const QString& text, const QColor& colour) {
 }
 
 void TFMain::SetCaption() {
-    setWindowTitle(QString("KQ edytor v%1-  [").arg(kVersion) + (FileName.isEmpty() ? QString("Nowy") : FileName) +
-                   "]");
+    setWindowTitle(Document.Caption());
 }
 
 void TFMain::Cofnij1Click() { ProgramEdit->undo(); }
 void TFMain::Ponw1Click() { ProgramEdit->redo(); }
 void TFMain::Wyj1Click() { close(); }
-void TFMain::Opcje1Click() { FOptions->ShowCentred(); }
-void TFMain::Ustawieniakomunikacji1Click() { FOptions->ShowCentred(); }
+void TFMain::Opcje1Click() { emit OptionsRequested(); }
+void TFMain::Ustawieniakomunikacji1Click() { emit OptionsRequested(); }
 void TFMain::LastClickTimerTimer() { LastClickTimer->stop(); }
 
 void TFMain::Oprogramie1Click() {
@@ -637,7 +618,7 @@ void TFMain::ClearPreviews() {
 }
 
 void TFMain::ProgramEditChange() {
-    if (!filling_) ProgramModified = 1;
+    if (!filling_) Document.ProgramModified = 1;
 }
 
 void TFMain::ProgressFlash() {
@@ -660,7 +641,7 @@ void TFMain::ShowFirstErrorLine() {
 void TFMain::AddReportLine(const std::string& cp1250Line) {
     // After errors the compiler says the compiled-program files were not
     // written: true only when the debug-file option would have written them.
-    if (cp1250Line == compiler::NotWrittenLine() && FOptions && !FOptions->DebugFile->isChecked()) return;
+    if (cp1250Line == compiler::NotWrittenLine() && !Context.Settings.DebugFile) return;
     AddErrorLine(FromLocal(cp1250Line));
 }
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
@@ -668,33 +649,3 @@ void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
 std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
 std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }
-
-// --- program start and end ---
-
-void CreateForms(const QString& programDir) {
-    new TFMain(programDir);
-    new TFOptions(*FMain);
-    // The other windows, in this order, once each: TFPodglad (transmission
-    // preview), TFProg (command hints), TFCommand (parameter dialog), TFAdres
-    // (address dialog).
-    CreatePreviewWindow();
-    CreateHintForms();
-    CreateAddressWindow();
-}
-
-void DestroyForms() {
-    // Reverse order of creation: the other windows first (here), then the
-    // settings window (it stores the program's name), then the main window
-    // (it stores its position and module selection last).
-    DestroyHintForms();
-    if (FOptions) {
-        FOptions->FormDestroy();
-        delete FOptions;
-    }
-    if (FMain) {
-        FMain->FormDestroy();
-        delete FMain;  // also the bus windows, its children
-        FPodglad = nullptr;
-        FAdres = nullptr;
-    }
-}

@@ -2,30 +2,30 @@
 //
 // Hooks for the other windows of Pardex (bus link, module operations,
 // transmission preview, address dialog, command hints):
-//   - FMain, FOptions: the one main window and the one settings window
-//     (globals, set while the windows exist; see CreateForms).
+//   - The windows are made with the context (context.h) and wired by
+//     CreateForms (forms.h); none of them finds another through a global.
 //   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
 //     with its own calls (insert(), replaceSelectedText()) so the insertion
 //     counts as an edit and sets ProgramModified.
-//   - ProgramModified: global flag, 1 after an edit, 0 after a save, New,
-//     Open or the auto-load at start.
+//   - The program document (Document: file name, ProgramModified, caption)
+//     and the settings are the context's (context.h), shared by the windows.
 //   - TFMain::AddErrorLine(text, colour): appends a line to the message pane
 //     ErrorEdit; ClearReport() empties it.
 //   - TFMain::SetPanelText(i, text) / PanelText(i): status bar panels 0..3
 //     (0 messages, 1 the progress bar, 2 link state, 3 scan result).
 //   - TFMain::m[0..15]: the module check boxes (their clicks run m0Click).
 //   - TFMain::comp(): the one CComp; TFMain::Kompiluj1Click() compiles.
-//   - FOptions's controls are the running settings (options.h).
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
 //     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
 //     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are driven by the
 //     bus glue (bus::LinkTimers), which also polls when the port has data.
-//   - Message boxes and file dialogs: suite::AppDialogs() (widgets/dialogs.h).
+//   - Message boxes and file dialogs: the context's Dialogs.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "compiler/comp.h"
+#include "context.h"
 #include "program_text.h"
 
 class QAction;
@@ -50,18 +51,9 @@ class QTimer;
 class QToolButton;
 class QsciScintilla;
 class BusGlue;
-class TFMain;
-class TFOptions;
-
-extern TFMain* FMain;
-extern TFOptions* FOptions;
-// 1 after an edit of the program in the editor; 0 after a save, New, Open or
-// the auto-load at start.
-extern uint8_t ProgramModified;
-
-// The caption text of the window and the version shown by it.
-inline constexpr const char* kVersion = "1.23";
-
+class TFAdres;
+class TFPodglad;
+class TFProg;
 // Where the layout puts the controls for a given outer window size.
 struct MainLayout {
     int ProgramTabsWidth, ProgramTabsHeight;
@@ -85,16 +77,14 @@ bool CompletionAfterDot(const QByteArray& lineBeforeCaret);
 class TFMain : public QMainWindow, public compiler::CompileHost {
     Q_OBJECT
 public:
-    // programDir: the folder of Pardex's program file; config.ini and the
-    // folder "build" are there.
-    explicit TFMain(const QString& programDir, QWidget* parent = nullptr);
+    // The context outlives the window.
+    explicit TFMain(PardexContext& context, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // --- members the other windows and the compiler use ---
+    PardexContext& Context;
+    ProgramDocument& Document;  // the context's
     QProgressBar* ProgressBar = nullptr;
-    QString FileName;    // current program file; "" while untitled
-    QString ConfigPath;  // program folder + "config.ini"
-    QString ProgramDir;
     uint8_t LinkUp = 0;
     uint8_t ModuleCount = 0;
     uint8_t ProgModule = 0;
@@ -148,7 +138,7 @@ public:
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
-    void SetCaption();  // "KQ edytor v1.23-  [" + file name or "Nowy" + "]"
+    void SetCaption();  // the document's caption
     // The window's outer size, on which the layout works.
     QSize OuterSize() const;
     // Height of the menu bar and the status bar together.
@@ -162,12 +152,23 @@ public:
     void FillEditor(QsciScintilla* editor, const QString& text);
     void ClearPreviews();  // kq0edit..kq15edit and const_val
     // Loads a program file into ProgramEdit (not counted as an edit; clears
-    // ProgramModified). On a read error shows the error box and returns false.
+    // ProgramModified; the file name stays). On a read error shows the error
+    // box and returns false.
     bool LoadProgramFile(const QString& path);
     void ProgressFlash();
 
     // Window keys of config.ini: read at start, written at the end.
     void FormDestroy();
+
+    // The windows the commands show (CreateForms): the transmission preview
+    // and the address dialog (their bus traffic and requests go through the
+    // bus session), the hint window.
+    void UseBusWindows(TFPodglad* preview, TFAdres* address);
+    void UseHintWindow(TFProg* hints) { hints_ = hints; }
+    // Runs the bus timers' handlers as if `milliseconds` passed, by the
+    // rules of UsbTimer and TimeoutTimer (bus::TimerDriver): tests move time
+    // with it.
+    void DriveBusTimers(int milliseconds);
 
     // Milliseconds on a steady clock; a pause in typing is measured on it
     // (tests replace it).
@@ -230,6 +231,11 @@ public slots:
 signals:
     // The window agreed to close: the program ends (other windows may still be open).
     void Closed();
+    // "Opcje" or "Ustawienia komunikacji": the settings window shows itself.
+    void OptionsRequested();
+    // The link went up or down (the connection settings are editable only
+    // while it is down).
+    void LinkUpChanged(bool up);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -249,6 +255,9 @@ private:
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     bool SaveTo(const QString& path);
+    void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const {
+        Context.ShowMessage(owner, icon, caption, text);
+    }
     // After a successful save: progress flash, caption, flag, status text.
     void Saved(const QString& status);
 
@@ -260,7 +269,9 @@ private:
     void ShowFirstErrorLine();
 
     std::unique_ptr<compiler::CComp> comp_;
-    progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
+    TFPodglad* preview_ = nullptr;
+    TFAdres* address_ = nullptr;
+    TFProg* hints_ = nullptr;
     bool filling_ = false;  // programmatic change of ProgramEdit under way
     bool saving_ = false;   // a save (and its dialogs) is under way
     int previousEditHeight_ = 497;
@@ -268,8 +279,3 @@ private:
     bool dotList_ = false;               // the open list came from a typed "."
     bool listMoved_ = false;             // the user moved in it (keys or typing)
 };
-
-// Creates the windows of Pardex in their order (TFMain first, then
-// TFOptions, then the others) and destroys them in reverse order.
-void CreateForms(const QString& programDir);
-void DestroyForms();

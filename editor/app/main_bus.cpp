@@ -23,18 +23,11 @@
 #include "bus/timer_driver.h"
 #include "main.h"
 #include "main_bus.h"
-#include "options.h"
 #include "podglad.h"
 #include "widgets/dialogs.h"
 
-using suite::AppDialogs;
-using suite::ShowMessage;
-
-TFPodglad* FPodglad = nullptr;
-TFAdres* FAdres = nullptr;
 
 namespace {
-bus::BusLink* gLinkOverride = nullptr;
 
 QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
 {
@@ -67,17 +60,17 @@ std::optional<float> DistanceValue(const QString& text, const QLocale& locale)
     return ok ? std::optional<float>(v) : std::nullopt;
 }
 
-void UseBusLink(bus::BusLink* link) { gLinkOverride = link; }
-
 // What the link and the operations show, mapped onto the main window.
 class BusGlue : public QObject, public bus::BusView {
 public:
     explicit BusGlue(TFMain& w)
-        : QObject(&w), w_(w), link_(gLinkOverride ? *gLinkOverride : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
+        : QObject(&w), w_(w), link_(w.Context.Link ? *w.Context.Link : serial_), ftdi_(link_, *this), ops_(ftdi_, *this)
     {
         // A reply from the converter is handled when it comes, not at the next poll.
-        if (!gLinkOverride) timers_.PollOnData(serial_);
+        if (!w.Context.Link) timers_.PollOnData(serial_);
     }
+
+    TFPodglad* Preview = nullptr;  // the transmission preview, once it exists
 
     bus::CFtdi& Link() { return ftdi_; }
     bus::BusOperations& Ops() { return ops_; }
@@ -98,7 +91,7 @@ public:
     void SetLinkUp(bool up) override
     {
         w_.LinkUp = up ? 1 : 0;
-        if (FOptions) FOptions->BoxCon->setEnabled(!up);
+        emit w_.LinkUpChanged(up);
     }
     void SetPollTimer(bool on) override
     {
@@ -112,23 +105,23 @@ public:
     }
     void ShowFrame(int direction, std::span<const uint8_t> frame) override
     {
-        if (FPodglad) FPodglad->FrameIfEnabled(direction, frame);
+        if (Preview) Preview->FrameIfEnabled(direction, frame);
     }
     void AddNote(const std::string& text) override
     {
-        if (FPodglad) FPodglad->AddNote(Q(text));
+        if (Preview) Preview->AddNote(Q(text));
     }
     void SetTxCount(uint32_t count) override
     {
-        if (FPodglad) FPodglad->SetTxCount(count);
+        if (Preview) Preview->SetTxCount(count);
     }
     void SetRxCount(uint32_t count) override
     {
-        if (FPodglad) FPodglad->SetRxCount(count);
+        if (Preview) Preview->SetRxCount(count);
     }
     void AddModuleMessage(const std::string& text) override
     {
-        if (FPodglad) FPodglad->AddModuleMessage(Q(text));
+        if (Preview) Preview->AddModuleMessage(Q(text));
     }
     void ClearPane() override
     {
@@ -174,7 +167,7 @@ public:
     }
     void ShowMessage(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
     {
-        AppDialogs().Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
+        w_.Context.Dialogs.Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
     }
     void ShowNotice(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
     {
@@ -196,21 +189,15 @@ private:
     QString lastPaneLine_;  // the line the bus operations wrote last
 };
 
-void CreatePreviewWindow()
+void TFMain::UseBusWindows(TFPodglad* preview, TFAdres* address)
 {
-    FPodglad = new TFPodglad(FMain);
-}
-
-void CreateAddressWindow()
-{
-    FAdres = new TFAdres(FMain);
-    FAdres->ShowError = [](const QString& caption, const QString& text) {
-        ShowMessage(FAdres, QMessageBox::Critical, caption, text);
-    };
-    QObject::connect(FAdres, &TFAdres::changeRequested, FMain, [](int oldAddress, int newAddress) {
-        if (FMain && FMain->Bus)
-            FMain->Bus->Ops().ChangeAddress(static_cast<uint8_t>(oldAddress), static_cast<uint8_t>(newAddress));
-    });
+    preview_ = preview;
+    address_ = address;
+    if (Bus) Bus->Preview = preview;
+    if (address)
+        connect(address, &TFAdres::changeRequested, this, [this](int oldAddress, int newAddress) {
+            if (Bus) Bus->Ops().ChangeAddress(static_cast<uint8_t>(oldAddress), static_cast<uint8_t>(newAddress));
+        });
 }
 
 void TFMain::BusCreate()
@@ -257,10 +244,8 @@ void TFMain::Pocz1Click()
 {
     if (!Bus) return;
     bus::ConnectionSettings s;
-    if (FOptions) {
-        s.makerConverter = FOptions->con_usb->isChecked();
-        s.baudIndex = FOptions->con_br->currentIndex();
-    }
+    s.makerConverter = Context.Settings.ConUsb;
+    s.baudIndex = Context.Settings.ConBr;
     Bus->Ops().ConnectCommand(s);
 }
 
@@ -275,7 +260,7 @@ void TFMain::Skanujmoduy1Click()
 
 void TFMain::NadajAdres1Click()
 {
-    if (Bus && Bus->Ops().RequireLink() && FAdres) FAdres->ShowCentred();
+    if (Bus && Bus->Ops().RequireLink() && address_) address_->ShowCentred();
 }
 void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
 
@@ -306,10 +291,10 @@ void TFMain::m0Click() { Pos->setText("X = "); }
 
 void TFMain::Podgldtransmisji1Click()
 {
-    if (FPodglad) FPodglad->ShowCentred();
+    if (preview_) preview_->ShowCentred();
 }
 
-void DriveBusTimers(int milliseconds)
+void TFMain::DriveBusTimers(int milliseconds)
 {
-    if (FMain && FMain->Bus) FMain->Bus->TestClock().Advance(milliseconds);
+    if (Bus) Bus->TestClock().Advance(milliseconds);
 }

@@ -5,26 +5,6 @@
 #include <optional>
 
 class QLocale;
-class TFPodglad;
-class TFAdres;
-namespace bus {
-class BusLink;
-}
-
-// The transmission preview and the address dialog: created once at start
-// (CreateForms, in the windows' order), children of the main window.
-extern TFPodglad* FPodglad;
-extern TFAdres* FAdres;
-void CreatePreviewWindow();
-void CreateAddressWindow();
-
-// The converter the next main window connects through (not owned; tests
-// pass a simulated bus). nullptr: the serial ports of the system.
-void UseBusLink(bus::BusLink* link);
-
-// Runs the bus timers' handlers as if `milliseconds` passed, by the rules
-// of UsbTimer and TimeoutTimer (bus::TimerDriver; tests drive time with it).
-void DriveBusTimers(int milliseconds);
 
 // Numbers of the jog panel in the locale's decimal separator, never with
 // thousands separators: the position caption "X = " + fixed notation with

@@ -2,7 +2,6 @@
 // message pane, the previews and the files in the folder "build".
 #include <Qsci/qsciscintilla.h>
 
-#include <QCheckBox>
 #include <QDir>
 #include <QProgressBar>
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include "common/cp1250.h"
 #include "compiler/output.h"
 #include "main.h"
-#include "options.h"
 
 using compiler::OutputContext;
 using compiler::ShowConstants;
@@ -34,30 +32,30 @@ QString LinesText(const std::vector<std::string>& cp1250Lines) {
 
 void TFMain::Kompiluj1Click() {
     // Whatever the save ends in, the compile goes on.
-    if (FOptions && FOptions->SaveCompilation->isChecked()) Zapisz1Click();
+    if (Context.Settings.SaveComp) Zapisz1Click();
 
     comp_->ZeroRecords();
     SetPanelText(0, "Kompilacja programu...");
     comp_->Compile(EditorLinesCp1250(), *this);
 
     OutputContext ctx;
-    ctx.BuildDir = std::filesystem::path(QDir(ProgramDir).filePath("build").toStdString());
-    ctx.FileName = cp1250::FromUtf8(FileName.toStdString());
+    ctx.BuildDir = std::filesystem::path(QDir(Context.ProgramDir).filePath("build").toStdString());
+    ctx.FileName = cp1250::FromUtf8(Document.FileName.toStdString());
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();
     auto report = [this](const WriteResult& r) {
         for (const auto& failed : r.Failed) AddErrorLine(QString::fromStdString(cp1250::ToUtf8(WriteFailureLine(failed))), Qt::red);
     };
 
-    if (FOptions && FOptions->LogParam->isChecked()) report(WriteConstantList(*comp_, ctx));
-    if (FOptions && FOptions->LogFunc->isChecked()) report(WriteCommandList(*comp_, ctx));
+    if (Context.Settings.LogParameters) report(WriteConstantList(*comp_, ctx));
+    if (Context.Settings.LogFunctions) report(WriteCommandList(*comp_, ctx));
 
     FillEditor(const_val, LinesText(ShowConstants(*comp_)));
     const auto modules = ShowModulePrograms(*comp_);
     for (size_t i = 0; i < kqedit.size(); ++i)
         FillEditor(kqedit[i], i < modules.size() ? LinesText(modules[i]) : QString());
 
-    if (!FOptions || FOptions->DebugFile->isChecked()) report(WriteProgramFiles(*comp_, ctx));
+    if (Context.Settings.DebugFile) report(WriteProgramFiles(*comp_, ctx));
     ProgressBar->setValue(0);
     if (comp_->ErrorCount != 0) ShowFirstErrorLine();
 }

@@ -1,40 +1,12 @@
 // The command hint panel of the main window.
-#include "main_hints.h"
-
-#include <QComboBox>
-
-#include "hints/command.h"
 #include "hints/prog.h"
 #include "main.h"
-#include "options.h"
-
-TFProg* FProg = nullptr;
-TFCommand* FCommand = nullptr;
-
-void CreateHintForms() {
-    hints::HintHooks hooks;
-    hooks.editor = FMain->ProgramEdit;
-    // The settings window is the running store of the settings: its list is
-    // read at the moment of each insert.
-    hooks.commandHelp = [] { return FOptions ? FOptions->CommandHelp->currentIndex() : 0; };
-    hooks.markModified = [] { ProgramModified = 1; };
-    FProg = new TFProg(hooks, nullptr, FMain);
-    FCommand = new TFCommand(hooks, FMain);
-    FProg->SetCommandDialog(FCommand);
-}
-
-void DestroyHintForms() {
-    delete FCommand;
-    FCommand = nullptr;
-    delete FProg;
-    FProg = nullptr;
-}
 
 // Both only make the hint window visible.
 void TFMain::Panelpodpiowiedzikomend1Click() {
-    if (FProg == nullptr) return;
-    FProg->show();
-    FProg->raise();
+    if (hints_ == nullptr) return;
+    hints_->show();
+    hints_->raise();
 }
 
 void TFMain::SpeedButton26Click() { Panelpodpiowiedzikomend1Click(); }

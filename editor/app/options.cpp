@@ -15,50 +15,31 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <array>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
+#include "context.h"
 #include "main.h"
 #include "widgets/dialogs.h"
 
-using suite::ShowMessage;
 
 namespace {
 
-constexpr const char* kSection = "Options";
-
-constexpr std::array<int, 7> kIntervals = {30000, 60000, 120000, 300000, 600000, 1200000, 1800000};
-
 std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
-
-// Sets a list's index from the file; an index it does not have leaves it
-// without a selection.
-void SetIndex(QComboBox* box, int index) {
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
 
 }  // namespace
 
-int AutoSaveInterval(int index) {
-    return index >= 0 && index < static_cast<int>(kIntervals.size()) ? kIntervals[static_cast<size_t>(index)] : 0;
-}
-
-TFOptions::TFOptions(TFMain& main) : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
-    FOptions = this;
+TFOptions::TFOptions(PardexContext& context, TFMain& main)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), main_(main) {
     setObjectName("FOptions");
-    try {
-        BuildControls();
-        FormCreate();
-    } catch (...) {
-        FOptions = nullptr;  // the window is gone: nothing may reach it at the end
-        throw;
-    }
+    BuildControls();
+    // Before the start: an auto-connect there already reaches the connection box.
+    connect(&main_, &TFMain::OptionsRequested, this, &TFOptions::ShowCentred);
+    connect(&main_, &TFMain::LinkUpChanged, this, [this](bool up) { BoxCon->setEnabled(!up); });
+    FormCreate();
 }
 
-TFOptions::~TFOptions() {
-    if (FOptions == this) FOptions = nullptr;
-}
+TFOptions::~TFOptions() = default;
 
 void TFOptions::BuildControls() {
     auto* top = new QVBoxLayout(this);
@@ -148,6 +129,7 @@ void TFOptions::BuildControls() {
     connect(con_rs, &QRadioButton::clicked, this, &TFOptions::con_rsClick);
     connect(con_com, &QComboBox::activated, this, &TFOptions::con_rsClick);
     connect(con_br, &QComboBox::activated, this, &TFOptions::con_rsClick);
+    FollowControls();
 }
 
 void TFOptions::FormCreate() {
@@ -181,78 +163,86 @@ void TFOptions::FormCreate() {
     GroupBox6->setTitle("Wersja oprogramowania");
     ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
 
-    ini::IniFile ini(main_.ConfigPath.toStdString());
-    if (!ini.Exists()) {
-        ini::IniFile::Batch batch(ini);
-        batch.WriteBool(kSection, "LogParameters", true)
-            .WriteBool(kSection, "LogFunctions", true)
-            .WriteBool(kSection, "AutoSave", true)
-            .WriteInteger(kSection, "AutoSaveTime", 5)
-            .WriteBool(kSection, "AutoLoad", true)
-            .WriteString(kSection, "AutoLoadFile", "c:\\")
-            .WriteBool(kSection, "DebugFile", true)
-            .WriteBool(kSection, "SaveComp", true)
-            .WriteInteger(kSection, "CommentLine", 50);
-        for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), false);
-        batch.WriteBool(kSection, "AutoConnect", false)
-            .WriteInteger(kSection, "CommandHelp", 0)
-            .WriteBool(kSection, "ConUsb", false)
-            .WriteBool(kSection, "ConRS", true)
-            .WriteInteger(kSection, "ConCom", 0)
-            .WriteInteger(kSection, "ConBr", 0);
-        if (!batch.Commit()) ReportWriteFailure();
-    }
+    ini::IniFile ini(context_.ConfigPath.toStdString());
+    if (!ini.Exists() && !PardexSettings::WriteDefaults(ini)) ReportWriteFailure();
     // A file that cannot be read (a folder in its place) gives the defaults.
     if (ini.ReadError()) ReportReadFailure();
+    Settings = PardexSettings::Load(ini);
+    ShowSettings();
+    SettingsLoaded = 1;
 
-    {
-        const QSignalBlocker b1(AutoSaveTime), b2(CommentLine), b3(CommandHelp), b4(con_com), b5(con_br);
-        LogParam->setChecked(ini.ReadBool(kSection, "LogParameters", true));
-        LogFunc->setChecked(ini.ReadBool(kSection, "LogFunctions", true));
-        AutoSave->setChecked(ini.ReadBool(kSection, "AutoSave", true));
-        SetIndex(AutoSaveTime, ini.ReadInteger(kSection, "AutoSaveTime", 5));
-        AutoLoad->setChecked(ini.ReadBool(kSection, "AutoLoad", true));
-        const std::string autoLoadFile = ini.ReadString(kSection, "AutoLoadFile", "c:\\");
-        DebugFile->setChecked(ini.ReadBool(kSection, "DebugFile", true));
-        SaveCompilation->setChecked(ini.ReadBool(kSection, "SaveComp", true));
-        SetIndex(CommentLine, ini.ReadInteger(kSection, "CommentLine", 50));
-        AutoConnect->setChecked(ini.ReadBool(kSection, "AutoConnect", true));
-        SetIndex(CommandHelp, ini.ReadInteger(kSection, "CommandHelp", 0));
-        // Both radio buttons may be clear in the file, which an exclusive
-        // pair cannot show; set them one by one as stored.
-        con_usb->setAutoExclusive(false);
-        con_rs->setAutoExclusive(false);
-        con_usb->setChecked(ini.ReadBool(kSection, "ConUsb", false));
-        con_rs->setChecked(ini.ReadBool(kSection, "ConRS", true));
-        if (con_usb->isChecked() && con_rs->isChecked()) con_usb->setChecked(false);
-        con_usb->setAutoExclusive(true);
-        con_rs->setAutoExclusive(true);
-        SetIndex(con_com, ini.ReadInteger(kSection, "ConCom", 0));
-        SetIndex(con_br, ini.ReadInteger(kSection, "ConBr", 0));
-        SettingsLoaded = 1;
-
-        // Start-up actions the settings ask for.
-        if (AutoLoad->isChecked()) {
-            const QString path = QString::fromStdString(cp1250::ToUtf8(autoLoadFile));
-            if (QFileInfo(path).isFile() && main_.LoadProgramFile(path)) {
-                main_.FileName = path;
-                main_.SetCaption();
-                main_.ClearPreviews();
-            }
+    // Start-up actions the settings ask for.
+    if (Settings.AutoLoad) {
+        const QString path = QString::fromStdString(cp1250::ToUtf8(Settings.AutoLoadFile));
+        if (QFileInfo(path).isFile() && main_.LoadProgramFile(path)) {
+            context_.Document.FileName = path;
+            main_.SetCaption();
+            main_.ClearPreviews();
         }
     }
-    const int interval = AutoSaveInterval(AutoSaveTime->currentIndex());
-    if (AutoSave->isChecked() && interval > 0) {
+    const int interval = AutoSaveInterval(Settings.AutoSaveTime);
+    if (Settings.AutoSave && interval > 0) {
         main_.AutoSaveTimer->setInterval(interval);
         main_.AutoSaveTimer->start();
     }
-    if (CommentLine->currentIndex() >= 0) {
-        main_.ProgramEdit->setEdgeColumn(CommentLine->currentIndex());
+    if (Settings.CommentLine >= 0) {
+        main_.ProgramEdit->setEdgeColumn(Settings.CommentLine);
         main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeLine);
     } else {
         main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeNone);
     }
-    if (AutoConnect->isChecked()) main_.Pocz1Click();
+    if (Settings.AutoConnect) main_.Pocz1Click();
+}
+
+void TFOptions::ShowSettings() {
+    const QSignalBlocker b1(AutoSaveTime), b2(CommentLine), b3(CommandHelp), b4(con_com), b5(con_br);
+    const QSignalBlocker b6(LogParam), b7(LogFunc), b8(AutoSave), b9(AutoLoad), b10(DebugFile),
+        b11(SaveCompilation), b12(AutoConnect), b13(con_usb), b14(con_rs);
+    LogParam->setChecked(Settings.LogParameters);
+    LogFunc->setChecked(Settings.LogFunctions);
+    AutoSave->setChecked(Settings.AutoSave);
+    AutoSaveTime->setCurrentIndex(Settings.AutoSaveTime);
+    AutoLoad->setChecked(Settings.AutoLoad);
+    DebugFile->setChecked(Settings.DebugFile);
+    SaveCompilation->setChecked(Settings.SaveComp);
+    CommentLine->setCurrentIndex(Settings.CommentLine);
+    AutoConnect->setChecked(Settings.AutoConnect);
+    CommandHelp->setCurrentIndex(Settings.CommandHelp);
+    // Both radio buttons may be clear in the file, which an exclusive pair
+    // cannot show; set them one by one as stored.
+    con_usb->setAutoExclusive(false);
+    con_rs->setAutoExclusive(false);
+    con_usb->setChecked(Settings.ConUsb);
+    con_rs->setChecked(Settings.ConRS);
+    con_usb->setAutoExclusive(true);
+    con_rs->setAutoExclusive(true);
+    con_com->setCurrentIndex(Settings.ConCom);
+    con_br->setCurrentIndex(Settings.ConBr);
+}
+
+void TFOptions::FollowControls() {
+    // Every change of a control, the user's or a program's, reaches the
+    // settings at once: a change acts before OK stores it.
+    auto tick = [this](QAbstractButton* box, bool PardexSettings::*value) {
+        connect(box, &QAbstractButton::toggled, this, [this, value](bool on) { Settings.*value = on; });
+    };
+    auto pick = [this](QComboBox* list, int PardexSettings::*value) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, value](int index) { Settings.*value = index; });
+    };
+    tick(LogParam, &PardexSettings::LogParameters);
+    tick(LogFunc, &PardexSettings::LogFunctions);
+    tick(AutoSave, &PardexSettings::AutoSave);
+    pick(AutoSaveTime, &PardexSettings::AutoSaveTime);
+    tick(AutoLoad, &PardexSettings::AutoLoad);
+    tick(DebugFile, &PardexSettings::DebugFile);
+    tick(SaveCompilation, &PardexSettings::SaveComp);
+    pick(CommentLine, &PardexSettings::CommentLine);
+    tick(AutoConnect, &PardexSettings::AutoConnect);
+    pick(CommandHelp, &PardexSettings::CommandHelp);
+    tick(con_usb, &PardexSettings::ConUsb);
+    tick(con_rs, &PardexSettings::ConRS);
+    pick(con_com, &PardexSettings::ConCom);
+    pick(con_br, &PardexSettings::ConBr);
 }
 
 void TFOptions::ShowCentred() {
@@ -265,20 +255,8 @@ void TFOptions::ShowCentred() {
 }
 
 void TFOptions::OkButtonClick() {
-    ini::IniFile ini(main_.ConfigPath.toStdString());
-    const bool ok = ini::IniFile::Batch(ini)
-                        .WriteBool(kSection, "LogParameters", LogParam->isChecked())
-                        .WriteBool(kSection, "LogFunctions", LogFunc->isChecked())
-                        .WriteBool(kSection, "AutoSave", AutoSave->isChecked())
-                        .WriteInteger(kSection, "AutoSaveTime", AutoSaveTime->currentIndex())
-                        .WriteBool(kSection, "AutoLoad", AutoLoad->isChecked())
-                        .WriteBool(kSection, "DebugFile", DebugFile->isChecked())
-                        .WriteBool(kSection, "SaveComp", SaveCompilation->isChecked())
-                        .WriteInteger(kSection, "CommentLine", CommentLine->currentIndex())
-                        .WriteBool(kSection, "AutoConnect", AutoConnect->isChecked())
-                        .WriteInteger(kSection, "CommandHelp", CommandHelp->currentIndex())
-                        .Commit();
-    if (!ok) {
+    ini::IniFile ini(context_.ConfigPath.toStdString());
+    if (!Settings.SaveOptions(ini)) {
         ReportWriteFailure();
         return;
     }
@@ -301,26 +279,20 @@ void TFOptions::con_rsClick() {
 
 void TFOptions::SaveConnection() {
     con_com->hide();
-    ini::IniFile ini(main_.ConfigPath.toStdString());
-    const bool ok = ini::IniFile::Batch(ini)
-                        .WriteBool(kSection, "ConUsb", con_usb->isChecked())
-                        .WriteBool(kSection, "ConRS", con_rs->isChecked())
-                        .WriteInteger(kSection, "ConCom", con_com->currentIndex())
-                        .WriteInteger(kSection, "ConBr", con_br->currentIndex())
-                        .Commit();
-    if (!ok) ReportWriteFailure();
+    ini::IniFile ini(context_.ConfigPath.toStdString());
+    if (!Settings.SaveConnection(ini)) ReportWriteFailure();
 }
 
 void TFOptions::FormDestroy() {
-    if (main_.FileName.isEmpty()) return;
-    ini::IniFile ini(main_.ConfigPath.toStdString());
-    if (!ini.WriteString(kSection, "AutoLoadFile", ToLocal(main_.FileName))) ReportWriteFailure();
+    if (context_.Document.FileName.isEmpty()) return;
+    ini::IniFile ini(context_.ConfigPath.toStdString());
+    if (!ini.WriteString("Options", "AutoLoadFile", ToLocal(context_.Document.FileName))) ReportWriteFailure();
 }
 
 void TFOptions::ReportWriteFailure() {
-    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + main_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + context_.ConfigPath);
 }
 
 void TFOptions::ReportReadFailure() {
-    ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + main_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + context_.ConfigPath);
 }

@@ -1,12 +1,15 @@
-// TFOptions: the settings window, and the running program's store of
-// settings: other windows read its controls directly, so a change acts at
-// once. Its start writes a default config.ini when there is none and carries
-// out what the settings ask for at start (load the last program, auto-save,
-// the editor's comment line, connect).
+// TFOptions: the settings window. It shows and edits the settings model
+// (PardexSettings) that the other windows read: a change of a control
+// reaches the model at once, so it acts before OK stores it. Its start writes
+// a default config.ini when there is none, loads the model and carries out
+// what the settings ask for at start (load the last program, auto-save, the
+// editor's comment line, connect).
 #pragma once
 
 #include <QWidget>
 #include <cstdint>
+
+#include "settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,14 +18,13 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TFMain;
-
-// Auto-save interval (ms) of an AutoSaveTime index; 0 for an index out of range.
-int AutoSaveInterval(int index);
+struct PardexContext;
 
 class TFOptions : public QWidget {
     Q_OBJECT
 public:
-    explicit TFOptions(TFMain& main);
+    // The context outlives the window; `main` is the window the start acts on.
+    TFOptions(PardexContext& context, TFMain& main);
     ~TFOptions() override;
 
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -41,6 +43,8 @@ public:
     QPushButton *OkButton = nullptr, *CanelButton = nullptr;
 
     uint8_t SettingsLoaded = 0;
+    // The settings the controls show (the context's).
+    PardexSettings& Settings;
 
     void ShowCentred();
     void SaveConnection();
@@ -59,8 +63,13 @@ protected:
 private:
     void BuildControls();
     void FormCreate();
+    // The controls from the settings, without their change signals.
+    void ShowSettings();
+    // The settings from the controls, as they change.
+    void FollowControls();
     void ReportWriteFailure();
     void ReportReadFailure();
 
+    PardexContext& context_;
     TFMain& main_;
 };

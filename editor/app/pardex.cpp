@@ -1,17 +1,22 @@
 // Pardex: the motion-program editor, compiler and module programmer.
 #include "application.h"
+#include "forms.h"
 #include "main.h"
+#include "widgets/dialogs.h"
 
 int main(int argc, char** argv) {
     PardexApplication app(argc, argv);
+    suite::QtDialogs dialogs;
+    PardexContext context(QCoreApplication::applicationDirPath(), dialogs);
+    PardexForms forms;
     try {
-        CreateForms(QCoreApplication::applicationDirPath());
-        QObject::connect(FMain, &TFMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-        FMain->show();
+        CreateForms(context, forms);
+        QObject::connect(forms.FMain, &TFMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        forms.FMain->show();
         app.exec();
     } catch (...) {
         suite::ShowCurrentException();
     }
-    DestroyForms();
+    DestroyForms(forms);
     return 0;
 }

@@ -54,7 +54,15 @@ W* Named(W* widget, const char* name, const QRect& geometry) {
 
 }  // namespace
 
-QColor ColourValue(uint32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+QColor RoleColour(fenwoll::ColourRole role) {
+  switch (role) {
+    case fenwoll::ColourRole::Plain: return QColor(0, 0, 0);
+    case fenwoll::ColourRole::Alarm: return QColor(0xFD, 0x7C, 0x66);
+    case fenwoll::ColourRole::DeviceFound: return QColor(0x00, 0xA5, 0xFF);
+    case fenwoll::ColourRole::BootActive: return QColor(0xA5, 0xFF, 0x00);
+  }
+  return QColor(0, 0, 0);
+}
 
 void Led::SetOn(bool on) {
   if (on_ == on) return;
@@ -195,7 +203,7 @@ void TForm1::Render() {
   if (shown_.statusColour != v.statusColour) {
     shown_.statusColour = v.statusColour;
     QPalette status = Edit_BootStatus->palette();
-    status.setColor(QPalette::Base, ColourValue(v.statusColour));
+    status.setColor(QPalette::Base, RoleColour(v.statusColour));
     Edit_BootStatus->setPalette(status);
   }
   StatusBar_LedBootMode->SetOn(v.ledOn);
@@ -225,7 +233,7 @@ void TForm1::RenderMemo(const fenwoll::ViewState& v) {
     // One colour for the whole log.
     shown_.memoColour = v.memoColour;
     QPalette memo = MemoProg->palette();
-    memo.setColor(QPalette::Text, ColourValue(v.memoColour));
+    memo.setColor(QPalette::Text, RoleColour(v.memoColour));
     MemoProg->setPalette(memo);
   }
   if (shown_.memoRevision != v.memoRevision) {

@@ -123,7 +123,7 @@ class TForm1 : public QWidget {
   // the log is.
   struct Shown {
     std::optional<QString> statusText;
-    std::optional<uint32_t> statusColour, memoColour;
+    std::optional<fenwoll::ColourRole> statusColour, memoColour;
     uint64_t memoRevision = ~uint64_t{0}, lastLineRevision = ~uint64_t{0};
     bool closeBoxRemoved = false;
   };
@@ -137,5 +137,5 @@ class TForm1 : public QWidget {
   std::unique_ptr<BuilderPanel, BuilderPanelDeleter> builder_;
 };
 
-// $00BBGGRR colour value as a QColor.
-QColor ColourValue(uint32_t bbggrr);
+// The colour the window gives a role.
+QColor RoleColour(fenwoll::ColourRole role);

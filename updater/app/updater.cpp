@@ -37,7 +37,7 @@ Updater::Updater(hid::Backend& backend, const QLocale& locale)
 Updater::~Updater() { state.SelectedDevice = nullptr; }
 
 void Updater::AddStartupText() {
-  view.memoColour = kColourBlack;
+  view.memoColour = ColourRole::Plain;
   AddLines({QStringLiteral("By przelaczyc urządzenie w tryb bootloadera nalezy wcisnac przycisk \"Tryb Boot\"."),
             QStringLiteral(" "),
             QStringLiteral("Jesli nie jest to możliwe tryb boot można wymusic ręcznie za pomocą klawiatury "
@@ -53,7 +53,7 @@ void Updater::AddStartupText() {
 
 void Updater::ShowBootActive() {
   view.statusText = kTextBootActive;
-  view.statusColour = kColourGreen;
+  view.statusColour = ColourRole::BootActive;
   view.ledOn = true;  // nothing switches it off again
   view.bootEnabled = false;
   // A rescan while blocks go out must not offer a second, interleaved upload.
@@ -62,14 +62,14 @@ void Updater::ShowBootActive() {
 
 void Updater::ShowDeviceFound() {
   view.statusText = kTextDeviceFound + QString::fromStdString(state.MatchedDeviceName);
-  view.statusColour = kColourBlue;
+  view.statusColour = ColourRole::DeviceFound;
   view.bootEnabled = true;
   view.startEnabled = false;
 }
 
 void Updater::ShowNoDevice() {
   view.statusText = kTextNoDevice;
-  view.statusColour = kColourRed;
+  view.statusColour = ColourRole::Alarm;
   view.bootEnabled = false;
   view.startEnabled = false;
 }
@@ -108,7 +108,7 @@ void Updater::HidUpdateDeviceChange() {
   }
   if (TransferRunning() &&
       (state.LinkState != 1 || !state.SelectedDevice || state.SelectedDevice->Path() != transferPath_))
-    EndTransfer(kColourRed, kTextConnectionLost);
+    EndTransfer(ColourRole::Alarm, kTextConnectionLost);
   emit ViewChanged();
 }
 
@@ -128,7 +128,7 @@ void Updater::ReportNoPermission(const hid::Scan& scan) {
 void Updater::DeviceGone(hid::Device* device) {
   if (device != state.SelectedDevice) return;
   state.SelectedDevice = nullptr;
-  if (TransferRunning()) EndTransfer(kColourRed, kTextConnectionLost);
+  if (TransferRunning()) EndTransfer(ColourRole::Alarm, kTextConnectionLost);
   // The tracker drops the dead handle: look again at what is listed now
   // (from the event loop, not inside the device's own signal).
   QMetaObject::invokeMethod(this, &Updater::HidUpdateDeviceChange, Qt::QueuedConnection);
@@ -160,7 +160,7 @@ void Updater::SetBootMode() {
 // ---- firmware file ------------------------------------------------------
 
 void Updater::BeginOpenFile() {
-  view.memoColour = kColourBlack;
+  view.memoColour = ColourRole::Plain;
   state.FileReady = 0;
   emit ViewChanged();
 }
@@ -172,7 +172,7 @@ void Updater::OpenFile(const QString& path) {
   const ReadOutcome out = ReadFirmwareFile(path, state.ImageBuffer, state.LinkState == 1, locale_);
   if (out.fileSizeRead) state.FileSize = out.fileSize;
   AddLines(out.lines);
-  view.memoColour = out.red ? kColourRed : kColourBlack;
+  view.memoColour = out.red ? ColourRole::Alarm : ColourRole::Plain;
   if (out.result != ReadResult::Ok) {
     view.startEnabled = false;
     emit ViewChanged();
@@ -198,11 +198,11 @@ void Updater::StartUpdate() {
   const bool sent = SendBlock(state.ImageBuffer.data(), 0);
   view.startEnabled = false;
   view.openEnabled = false;
-  view.memoColour = kColourBlack;
+  view.memoColour = ColourRole::Plain;
   SetMemo({QStringLiteral("Czekaj...")});
   view.closeBoxRemoved = true;
   view.closeEnabled = false;
-  if (!sent) EndTransfer(kColourRed, kTextSendFailed);
+  if (!sent) EndTransfer(ColourRole::Alarm, kTextSendFailed);
   emit ViewChanged();
 }
 
@@ -215,13 +215,13 @@ void Updater::Tick(int64_t elapsedMs) {
   }
   waitedMs_ += elapsedMs;
   if (waitedMs_ < kReplyTimeoutMs) return;
-  EndTransfer(kColourRed, kTextNoReply);
+  EndTransfer(ColourRole::Alarm, kTextNoReply);
   // Nothing holds the window any more: its close box comes back.
   view.closeBoxRemoved = false;
   emit ViewChanged();
 }
 
-void Updater::EndTransfer(uint32_t colour, const std::optional<QString>& line) {
+void Updater::EndTransfer(ColourRole colour, const std::optional<QString>& line) {
   transfer_ = Transfer::Idle;
   view.memoColour = colour;
   view.openEnabled = true;
@@ -241,12 +241,12 @@ void Updater::DeviceData(hid::Device* device, uint8_t /*reportId*/, const QByteA
       const auto next = static_cast<uint16_t>((d[1] << 8 | d[2]) + 1);
       if (next >= state.SendBlockCount) {
         transfer_ = Transfer::Finishing;
-        if (!SendCommand(CmdFinish)) EndTransfer(kColourRed, kTextSendFailed);
+        if (!SendCommand(CmdFinish)) EndTransfer(ColourRole::Alarm, kTextSendFailed);
         break;
       }
       transfer_ = Transfer::Sending;
       if (!SendBlock(state.ImageBuffer.data() + size_t{next} * kBlockSize, next)) {
-        EndTransfer(kColourRed, kTextSendFailed);
+        EndTransfer(ColourRole::Alarm, kTextSendFailed);
         break;
       }
       view.progressValue = std::min(view.progressValue + 1, view.progressMax);
@@ -254,11 +254,11 @@ void Updater::DeviceData(hid::Device* device, uint8_t /*reportId*/, const QByteA
       break;
     }
     case RspFinished:
-      EndTransfer(kColourBlack, QStringLiteral("Aktualizacja zakończona"));
+      EndTransfer(ColourRole::Plain, QStringLiteral("Aktualizacja zakończona"));
       break;
     case RspError:
       if (data.size() < 2) return;
-      EndTransfer(kColourRed, ErrorText(d[1]));
+      EndTransfer(ColourRole::Alarm, ErrorText(d[1]));
       break;
     default:
       return;
@@ -294,7 +294,7 @@ void Updater::ReplaceLastLine(const QString& line) {
 // upload runs, when the line goes above the progress line.
 void Updater::AddRedLine(const QString& line) {
   if (!TransferRunning() || view.memo.isEmpty()) {
-    view.memoColour = kColourRed;
+    view.memoColour = ColourRole::Alarm;
     AddLines({line});
     return;
   }

@@ -21,11 +21,13 @@
 
 namespace fenwoll {
 
-// Colour values, $00BBGGRR.
-inline constexpr uint32_t kColourBlack = 0;
-inline constexpr uint32_t kColourRed = 6716669;     // $00667CFD
-inline constexpr uint32_t kColourGreen = 65445;     // $0000FFA5
-inline constexpr uint32_t kColourBlue = 16753920;   // $00FFA500
+// What a coloured field tells; the window chooses the colour of each.
+enum class ColourRole {
+  Plain,        // the log's ordinary text
+  Alarm,        // no device; a failed upload
+  DeviceFound,  // a device in normal mode
+  BootActive,   // the bootloader answers
+};
 
 inline constexpr size_t kImageBufferSize = 2097152;
 inline constexpr std::string_view kBootloaderName = "USB bootloader";
@@ -67,7 +69,7 @@ struct ModuleState {
 // What the main window shows.
 struct ViewState {
   QString statusText = kTextBootInactive;
-  uint32_t statusColour = kColourRed;
+  ColourRole statusColour = ColourRole::Alarm;
   bool ledOn = false;
   bool bootEnabled = false;
   bool startEnabled = false;
@@ -75,7 +77,7 @@ struct ViewState {
   bool closeEnabled = true;
   bool closeBoxRemoved = false;  // once an upload started; back only after a reply time-out
   QStringList memo;
-  uint32_t memoColour = kColourBlack;
+  ColourRole memoColour = ColourRole::Plain;
   uint64_t memoRevision = 0;      // changes when lines are added or the memo is replaced
   uint64_t lastLineRevision = 0;  // changes when only the last line is rewritten in place
   int progressMax = 100;
@@ -124,7 +126,7 @@ class Updater : public QObject {
   bool SendBlock(const uint8_t* block, uint16_t index);
   void DeviceGone(hid::Device* device);
   void ReportNoPermission(const hid::Scan& scan);
-  void EndTransfer(uint32_t colour, const std::optional<QString>& line);
+  void EndTransfer(ColourRole colour, const std::optional<QString>& line);
   void SetMemo(QStringList lines);
   void AddLines(const QStringList& lines);
   void ReplaceLastLine(const QString& line);

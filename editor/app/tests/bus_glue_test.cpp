@@ -16,6 +16,7 @@
 #include "adres.h"
 #include "bus/sim.h"
 #include "main.h"
+#include "forms.h"
 #include "main_bus.h"
 #include "options.h"
 #include "podglad.h"
@@ -28,19 +29,23 @@ class BusGlueTest : public QObject {
     QTemporaryDir dir;
     bus::sim::SimBus sim;
     ScriptedDialogs dialogs;
+    PardexContext context{dir.path(), dialogs, &sim};
+    PardexForms forms;
+    TFMain*& FMain = forms.FMain;
+    TFOptions*& FOptions = forms.FOptions;
+    TFPodglad*& FPodglad = forms.FPodglad;
+    TFAdres*& FAdres = forms.FAdres;
 
 private slots:
     void init()
     {
         sim = bus::sim::SimBus();
-        UseBusLink(&sim);
-        CreateForms(dir.path());
+        CreateForms(context, forms);
         FMain->Pocz1Click();
     }
     void cleanup()
     {
-        DestroyForms();
-        UseBusLink(nullptr);
+        DestroyForms(forms);
         dialogs.Log.clear();
     }
 
@@ -53,7 +58,7 @@ private slots:
         FMain->m[7]->setChecked(true);
         FMain->Skanujmoduy1Click();
         QVERIFY(FMain->TimeoutTimer->isActive());
-        DriveBusTimers(8000);
+        FMain->DriveBusTimers(8000);
         QCOMPARE(FMain->PanelText(3), QString("Modułów: 2 [1001000000000000]"));
         for (int i = 0; i < 16; ++i) QCOMPARE(FMain->m[i]->isChecked(), i == 0 || i == 3);
         QCOMPARE(FMain->comp()->ModuleFound[3], 1);
@@ -90,7 +95,7 @@ private slots:
         FAdres->new_adr->setCurrentIndex(5);
         FAdres->OkButton->click();
         sim.SendMessage(5, "<i>gotowe</i>");
-        DriveBusTimers(20);
+        FMain->DriveBusTimers(20);
         QCOMPARE(sim.bus.At(3).address, 5);
         const auto boxes = FMain->findChildren<QMessageBox*>();
         QCOMPARE(boxes.size(), 1);
@@ -104,7 +109,7 @@ private slots:
         sim.bus.SetPresent({2});
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 2);
         FMain->SpeedButton22Click();
-        DriveBusTimers(20);
+        FMain->DriveBusTimers(20);
         QCOMPARE(FMain->Pos->text(), QString("X = ") + QLocale::system().toString(0.0, 'f', 2));
         FMain->move->setEditText("abc");
         FMain->SpeedButton24Click();
@@ -121,11 +126,11 @@ private slots:
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
         FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
         FMain->Programuj1Click();
-        DriveBusTimers(2);  // two records out of four
+        FMain->DriveBusTimers(2);  // two records out of four
         QVERIFY(FMain->ErrorEdit->toPlainText().contains("[2/4]"));
         FMain->Kompiluj1Click();  // its report replaces the pane while the download runs
         const QString report = FMain->ErrorEdit->toPlainText();
-        DriveBusTimers(50);
+        FMain->DriveBusTimers(50);
         const QString pane = FMain->ErrorEdit->toPlainText();
         QVERIFY2(pane.startsWith(report + "\n"), qPrintable(pane));
         QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +

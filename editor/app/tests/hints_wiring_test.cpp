@@ -9,8 +9,9 @@
 #include "hints/command.h"
 #include "hints/prog.h"
 #include "main.h"
-#include "main_hints.h"
+#include "forms.h"
 #include "options.h"
+#include "widgets/dialogs.h"
 
 // The hint window and the parameter dialog as the program creates them:
 // opened from the main window, inserting into its editor in the style that
@@ -18,16 +19,23 @@
 class HintsWiringTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    suite::QtDialogs dialogs;
+    PardexContext context{dir.path(), dialogs};
+    PardexForms forms;
+    TFMain*& FMain = forms.FMain;
+    TFOptions*& FOptions = forms.FOptions;
+    TFProg*& FProg = forms.FProg;
+    TFCommand*& FCommand = forms.FCommand;
 
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        CreateForms(dir.path());
+        CreateForms(context, forms);
         QVERIFY(FProg != nullptr && FCommand != nullptr);
     }
 
     void cleanupTestCase() {
-        DestroyForms();
+        DestroyForms(forms);
         QVERIFY(FProg == nullptr && FCommand == nullptr);
     }
 
@@ -43,13 +51,13 @@ private slots:
     void insertsFollowTheSettingAndMarkTheProgramModified() {
         FMain->ProgramEdit->setText("End(0)");
         FMain->ProgramEdit->setCursorPosition(0, 2);
-        ProgramModified = 0;
+        context.Document.ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(1);
         FProg->InsertButton(compiler::OpJumpVal)->click();
         QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
-        QCOMPARE(ProgramModified, uint8_t{1});
+        QCOMPARE(context.Document.ProgramModified, uint8_t{1});
 
-        ProgramModified = 0;
+        context.Document.ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(2);
         FProg->InsertButton(compiler::OpMotorEnable)->click();
         QVERIFY(!FCommand->isHidden());
@@ -57,7 +65,7 @@ private slots:
         FCommand->Param(1)->setText("4");
         FCommand->OkButton->click();
         QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("MotorEnable(4)JumpVal(,,,) End(0)"));
-        QCOMPARE(ProgramModified, uint8_t{1});
+        QCOMPARE(context.Document.ProgramModified, uint8_t{1});
     }
 };
 

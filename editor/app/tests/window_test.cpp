@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "forms.h"
 #include "lexer.h"
 #include "main.h"
 #include "options.h"
@@ -80,13 +81,23 @@ class WindowTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<PardexContext> ctx_;
+    PardexForms forms_;
+    TFMain*& FMain = forms_.FMain;
+    TFOptions*& FOptions = forms_.FOptions;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QString Config() const { return Path("config.ini"); }
     // Starts Pardex in the temporary folder; a config.ini may be put there first.
     void Start() {
-        CreateForms(dir_->path());
-        ProgramModified = 0;
+        CreateForms(*ctx_, forms_);
+        ctx_->Document.ProgramModified = 0;
+    }
+    // Deletes the windows without the end-of-run writes of DestroyForms.
+    void CloseWithoutEndOfRun() {
+        delete FOptions;
+        delete FMain;
+        forms_ = PardexForms();
     }
     void Type(const QString& text) {
         for (QChar c : text) {
@@ -101,12 +112,12 @@ private slots:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         dialogs_ = std::make_unique<ScriptedDialogs>();
-        ProgramModified = 0;
+        ctx_ = std::make_unique<PardexContext>(dir_->path(), *dialogs_);
     }
     void cleanup() {
         // Close without writing the end-of-run keys unless a test did.
-        delete FOptions;
-        delete FMain;
+        CloseWithoutEndOfRun();
+        ctx_.reset();
         dialogs_.reset();
         dir_.reset();
     }
@@ -195,15 +206,14 @@ private slots:
         QDir(dir_->path()).mkdir("folder");
         for (const QString& name : {QString("folder"), QString("missing.txt"), QString("prog.txt")}) {
             WriteAll(Config(), "[Options]\r\nAutoConnect=0\r\nAutoLoadFile=" + Path(name).toUtf8() + "\r\n");
-            ProgramModified = 1;  // left by an edit before: the loaded text has none
-            CreateForms(dir_->path());
+            ctx_->Document.ProgramModified = 1;  // left by an edit before: the loaded text has none
+            CreateForms(*ctx_, forms_);
             const bool loaded = name == "prog.txt";
-            QCOMPARE(FMain->FileName, loaded ? Path(name) : QString());
+            QCOMPARE(ctx_->Document.FileName, loaded ? Path(name) : QString());
             QCOMPARE(FMain->ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
             QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + (loaded ? Path(name) : QString("Nowy")) + "]");
-            QCOMPARE(ProgramModified, uint8_t(loaded ? 0 : 1));
-            delete FOptions;
-            delete FMain;
+            QCOMPARE(ctx_->Document.ProgramModified, uint8_t(loaded ? 0 : 1));
+            CloseWithoutEndOfRun();
         }
         QVERIFY(dialogs_->Log.isEmpty());
     }
@@ -211,37 +221,37 @@ private slots:
     void modifiedFlagFollowsEditsOnly() {
         Start();
         FMain->FillEditor(FMain->ProgramEdit, "0.Stop()");
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         FMain->ProgramEdit->setFocus();
         FMain->ProgramEdit->setCursorPosition(0, 8);
         Type("\n1");
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
 
-        ProgramModified = 0;
+        ctx_->Document.ProgramModified = 0;
         FMain->Cofnij1Click();
-        QCOMPARE(ProgramModified, uint8_t(1));
-        ProgramModified = 0;
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        ctx_->Document.ProgramModified = 0;
         FMain->Ponw1Click();
-        QCOMPARE(ProgramModified, uint8_t(1));
-        ProgramModified = 0;
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        ctx_->Document.ProgramModified = 0;
         QTest::keyClick(FMain->ProgramEdit, Qt::Key_Backspace);
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
 
         // Loading a file is no edit, and there is nothing to undo after it.
         WriteAll(Path("a.txt"), "0.End()");
-        ProgramModified = 0;
+        ctx_->Document.ProgramModified = 0;
         dialogs_->Files << Path("a.txt");
         FMain->Otwrz1Click();
         QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         FMain->Cofnij1Click();
         QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
 
         // New clears the text; it has no edits.
         FMain->Nowy1Click();
         QCOMPARE(FMain->ProgramEdit->text(), QString());
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
     }
 
     void aDotOpensTheListOnlyWhereACommandMayFollow_data() {
@@ -283,14 +293,14 @@ private slots:
 
         // Ctrl+Space completes the word before the caret.
         FMain->FillEditor(FMain->ProgramEdit, "1 wait");
-        ProgramModified = 0;
+        ctx_->Document.ProgramModified = 0;
         FMain->ProgramEdit->setCursorPosition(0, 6);
         QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
         QVERIFY(FMain->ProgramEdit->isListActive());
         Type("i");
         QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
         QCOMPARE(FMain->ProgramEdit->text(), QString("1 WaitInput()"));
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         QCOMPARE(CompletionItems().size(), 36);
         // Its list takes Enter at once.
         FMain->FillEditor(FMain->ProgramEdit, QString());
@@ -355,17 +365,17 @@ private slots:
         QVERIFY(!FMain->ProgramEdit->text().contains('\r'));
         if (bytes.startsWith(";")) QVERIFY(FMain->ProgramEdit->text().startsWith(QString("; ąćęł")));
         WriteAll(Path("p.txt"), "changed");
-        ProgramModified = 1;
+        ctx_->Document.ProgramModified = 1;
         QVERIFY(FMain->Zapisz1Click());
         QCOMPARE(ReadAll(Path("p.txt")), bytes);
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         QCOMPARE(FMain->PanelText(0), QString("Program zostal zapisany"));
     }
 
     void newAndOpenStopWhenTheRequestedSaveDidNotHappen() {
         Start();
         Type("0.End()");
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         for (auto command : {&TFMain::Nowy1Click, &TFMain::Otwrz1Click}) {
             dialogs_->Log.clear();
             dialogs_->Buttons << QMessageBox::Yes;  // save first; the dialog is then cancelled
@@ -377,7 +387,7 @@ private slots:
             QCOMPARE(dialogs_->Log[2].Text, QString("Nie można zapisać pliku"));
             QCOMPARE(dialogs_->Log[2].Caption, QString("Zapisz plik"));
             QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
-            QCOMPARE(ProgramModified, uint8_t(1));
+            QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         }
         // No: the command goes on, and the new text has no edits.
         dialogs_->Log.clear();
@@ -385,7 +395,7 @@ private slots:
         FMain->Nowy1Click();
         QCOMPARE(dialogs_->Log.size(), 1);
         QCOMPARE(FMain->ProgramEdit->text(), QString());
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         // An edited but empty text asks nothing; a cancelled open warns.
         dialogs_->Log.clear();
         Type("\n\n");
@@ -407,7 +417,7 @@ private slots:
             QCOMPARE(dialogs_->Log.size(), 3);
             QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
             QCOMPARE(FMain->ProgramEdit->text(), QString("\n\n0.End()"));
-            QCOMPARE(FMain->FileName, QString());
+            QCOMPARE(ctx_->Document.FileName, QString());
         }
     }
 
@@ -429,8 +439,8 @@ private slots:
         QVERIFY(!FMain->Zapiszjako1Click());
         QCOMPARE(dialogs_->Log.size(), 2);
         QCOMPARE(dialogs_->Log[1].Icon, QMessageBox::Critical);
-        QCOMPARE(FMain->FileName, QString());
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.FileName, QString());
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
 
         dialogs_->Files << Path("old.txt");
@@ -439,7 +449,7 @@ private slots:
         QCOMPARE(ReadAll(Path("old.txt")), QByteArray("0.End()"));
         QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path("old.txt") + "]");
         QCOMPARE(FMain->PanelText(0), QString("Program został zapisany"));
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
     }
 
     void aSaveWithoutRoomOnTheDiskKeepsTheOldFile() {
@@ -461,7 +471,7 @@ private slots:
             QCOMPARE(box.Icon, QMessageBox::Critical);
             QVERIFY(box.Text.startsWith("Nie można zapisać pliku " + Path("p.txt")));
         }
-        QCOMPARE(ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         QCOMPARE(FMain->windowTitle(), caption);
         QVERIFY(FMain->PanelText(0) != "Program zostal zapisany");
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), (QStringList{"config.ini", "p.txt"}));
@@ -475,7 +485,7 @@ private slots:
         Type("x");
         dialogs_->Buttons << QMessageBox::No;
         FMain->Nowy1Click();
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
 
         // A file whose line breaks a save would change.
         const QByteArray mixed("End(0)\r\nStop(1)\nEnd(1)");
@@ -484,7 +494,7 @@ private slots:
         dialogs_->Buttons << QMessageBox::No;
         dialogs_->Files << Path("p.txt");
         FMain->Otwrz1Click();
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         FMain->AutoSaveTimerTimer();
         QCOMPARE(ReadAll(Path("p.txt")), mixed);
         // Closing asks nothing about an untouched file.
@@ -509,12 +519,12 @@ private slots:
         Type("x");
         FMain->AutoSaveTimerTimer();
         QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()x"));
-        QCOMPARE(ProgramModified, uint8_t(0));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
 
         // A tick while the save dialog is open does nothing.
         Type("y");
         dialogs_->Log.clear();
-        dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { FMain->AutoSaveTimerTimer(); };
+        dialogs_->OnShow = [this](const ScriptedDialogs::Shown&) { FMain->AutoSaveTimerTimer(); };
         dialogs_->Files << Path("q.txt");
         QVERIFY(FMain->Zapiszjako1Click());
         QCOMPARE(dialogs_->Log.size(), 1);
@@ -734,7 +744,7 @@ private slots:
         FMain->QWidget::move(20, 30);
         FMain->show();
         QVERIFY(FMain->close());
-        DestroyForms();
+        DestroyForms(forms_);
         QVERIFY(FMain == nullptr && FOptions == nullptr);
 
         QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
@@ -747,10 +757,11 @@ private slots:
     void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {
         // No folder to write the new config.ini into: the failure box throws.
         dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(Path("missing-folder")));
+        PardexContext missing(Path("missing-folder"), *dialogs_);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CreateForms(missing, forms_));
         QVERIFY(FOptions == nullptr);
         dialogs_->OnShow = nullptr;
-        DestroyForms();  // the main window's end of run, without the settings window
+        DestroyForms(forms_);  // the main window's end of run, without the settings window
         QVERIFY(FMain == nullptr);
     }
 

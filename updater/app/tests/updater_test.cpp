@@ -84,7 +84,7 @@ class UpdaterTest : public ::testing::Test {
   void ExpectEndedRed(const QString& line) const {
     EXPECT_FALSE(up.TransferRunning());
     EXPECT_EQ(up.view.memo.last(), line);
-    EXPECT_EQ(up.view.memoColour, kColourRed);
+    EXPECT_EQ(up.view.memoColour, ColourRole::Alarm);
     EXPECT_TRUE(up.view.openEnabled && up.view.closeEnabled);
     EXPECT_EQ(up.view.progressValue, 0);
   }
@@ -139,7 +139,7 @@ TEST_F(UpdaterTest, DeviceListsDecideTheLink) {
     u.HidUpdateDeviceChange();
     EXPECT_EQ(u.state.LinkState, c.linkState);
     EXPECT_EQ(u.view.statusText, QString::fromUtf8(c.status));
-    EXPECT_EQ(u.view.statusColour, c.linkState == 1 ? kColourGreen : c.linkState == 2 ? kColourBlue : kColourRed);
+    EXPECT_EQ(u.view.statusColour, c.linkState == 1 ? ColourRole::BootActive : c.linkState == 2 ? ColourRole::DeviceFound : ColourRole::Alarm);
     EXPECT_EQ(u.view.bootEnabled, c.linkState == 2);
     EXPECT_FALSE(u.view.startEnabled);
     EXPECT_EQ(u.view.ledOn, c.linkState == 1);
@@ -201,7 +201,7 @@ TEST_F(UpdaterTest, BootSwitchThenFullUpload) {
   Drive();
   EXPECT_FALSE(up.TransferRunning());
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
-  EXPECT_EQ(up.view.memoColour, kColourBlack);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Plain);
   EXPECT_TRUE(up.view.openEnabled && up.view.closeEnabled);
   EXPECT_FALSE(up.view.startEnabled);
   EXPECT_EQ(up.view.progressValue, 0);
@@ -253,7 +253,7 @@ TEST_F(UpdaterTest, ErrorReplies) {
     rig.Upload(c.faults, testing::MakeImage(1024));
     const Updater& u = rig.up;
     EXPECT_FALSE(u.TransferRunning());
-    EXPECT_EQ(u.view.memoColour, kColourRed);
+    EXPECT_EQ(u.view.memoColour, ColourRole::Alarm);
     EXPECT_TRUE(u.view.openEnabled && u.view.closeEnabled);
     EXPECT_EQ(u.view.progressValue, 0);
     EXPECT_EQ(u.view.memo.last(), c.line ? QString::fromUtf8(c.line) : u.view.memo.last());
@@ -276,7 +276,7 @@ TEST_F(UpdaterTest, DeviceVanishingMidUploadEndsTheTransfer) {
   Upload(f, testing::MakeImage(3000));
   EXPECT_FALSE(up.TransferRunning());
   EXPECT_EQ(up.view.memo.last(), kTextConnectionLost);
-  EXPECT_EQ(up.view.memoColour, kColourRed);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Alarm);
   EXPECT_TRUE(up.view.openEnabled && up.view.closeEnabled);
   EXPECT_EQ(up.state.LinkState, 0);
   EXPECT_EQ(up.state.SelectedDevice, nullptr);
@@ -332,7 +332,7 @@ TEST_F(UpdaterTest, SlowRepliesWithinTheBoundChangeNothing) {
     sim.Pump(1);
   }
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
-  EXPECT_EQ(up.view.memoColour, kColourBlack);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Plain);
   EXPECT_TRUE(up.view.closeBoxRemoved);
   Silence(kReplyTimeoutMs);  // nothing waits any more
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
@@ -461,7 +461,7 @@ TEST_F(UpdaterTest, UnpermittedDeviceIsNamedOnceWhileListed) {
   EXPECT_EQ(up.view.statusText, kTextNoDevice);
   EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Brak dostępu do urządzenia TQV962: zainstaluj regułę "
                                                    "udev/70-motion-suite.rules (README)"));
-  EXPECT_EQ(up.view.memoColour, kColourRed);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Alarm);
   EXPECT_EQ(up.view.memo.count(NoPermissionText("TQV962")), 1);
   EXPECT_EQ(up.view.memo.filter("Brak dostępu").size(), 1);
 
@@ -489,7 +489,7 @@ TEST_F(UpdaterTest, UnpermittedDeviceDuringAnUploadKeepsTheProgressLine) {
   Drive();
   EXPECT_EQ(up.view.memo, QStringList({NoPermissionText("BQS71"), "Zapisano: 1KB   (Postęp: 98%)",
                                        QString::fromUtf8("Aktualizacja zakończona")}));
-  EXPECT_EQ(up.view.memoColour, kColourBlack);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Plain);
 }
 
 TEST_F(UpdaterTest, LongReportsArePaddedToTheDeviceLength) {
@@ -508,7 +508,7 @@ TEST_F(UpdaterTest, RejectedFileDisablesStart) {
   LoadImage({0x00, 0x01});
   EXPECT_FALSE(up.view.startEnabled);
   EXPECT_EQ(up.state.FileReady, 0);
-  EXPECT_EQ(up.view.memoColour, kColourRed);
+  EXPECT_EQ(up.view.memoColour, ColourRole::Alarm);
   EXPECT_EQ(up.view.memo.last(), "Wrong file");
   up.StartUpdate();
   EXPECT_TRUE(sim.writes.empty());

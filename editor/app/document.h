@@ -1,0 +1,37 @@
+// The program document: the file the program text belongs to, whether it
+// was edited since it was loaded or saved, the caption that names it, and
+// the reading and writing of program files. The text itself lives in the
+// main window's editor (with its undo history); the file commands, the
+// auto-save and the hint panel work on this document.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "program_text.h"
+
+// The version shown in the caption, the settings window and the about box.
+inline constexpr const char* kVersion = "1.23";
+
+class ProgramDocument {
+public:
+    QString FileName;             // current program file; "" while untitled
+    uint8_t ProgramModified = 0;  // 1 after an edit; 0 after a save, New, Open or the auto-load at start
+
+    // "KQ edytor v1.23-  [" + the file name or "Nowy" + "]".
+    QString Caption() const;
+
+    // A new, untitled program.
+    void Renew();
+    // Reads a program file: its text (UTF-8, lines joined by "\n"), the
+    // file's line break kept for the next save. On failure nothing changes
+    // and `error` tells why, naming the file.
+    std::optional<QString> Read(const QString& path, QString& error);
+    // Writes the text as the file's bytes (code page 1250, the line break it
+    // was read with); the file is replaced only when all of it was written.
+    bool Write(const QString& path, const QString& text, QString& error) const;
+
+private:
+    progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;
+};

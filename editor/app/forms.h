@@ -1,0 +1,31 @@
+// Pardex's windows at start and end: made in their order with the context,
+// wired to each other, and destroyed in the reverse order.
+#pragma once
+
+class TFMain;
+class TFOptions;
+class TFPodglad;
+class TFProg;
+class TFCommand;
+class TFAdres;
+struct PardexContext;
+
+// The six windows, each once, while they exist (nullptr before creation
+// and after destruction).
+struct PardexForms {
+    TFMain* FMain = nullptr;
+    TFOptions* FOptions = nullptr;
+    TFPodglad* FPodglad = nullptr;  // transmission preview
+    TFProg* FProg = nullptr;        // command hints
+    TFCommand* FCommand = nullptr;  // parameter dialog
+    TFAdres* FAdres = nullptr;      // address dialog
+};
+
+// Creates the windows in this order: TFMain, TFOptions (whose start acts on
+// the finished main window), TFPodglad, TFProg, TFCommand, TFAdres. A
+// window whose creation throws stays nullptr; those made before stay.
+void CreateForms(PardexContext& context, PardexForms& forms);
+// Reverse order: the other windows first, then the settings window (it
+// stores the program's name), then the main window (it stores its position
+// and module selection last).
+void DestroyForms(PardexForms& forms);

@@ -1,0 +1,52 @@
+// Pardex's settings: the plain values of config.ini's section "Options"
+// that the settings window shows and edits and that the compile command,
+// the bus and the start-up read. The window keys (position, module
+// selection) are the main window's own (TFMain::FormCreate/FormDestroy).
+#pragma once
+
+#include <string>
+
+namespace ini {
+class IniFile;
+}
+
+// Entries of the settings window's lists; an index read from the file that
+// a list does not have reads as -1 (no selection).
+inline constexpr int kAutoSaveTimeCount = 7;
+inline constexpr int kCommentLineCount = 101;
+inline constexpr int kCommandHelpCount = 3;
+inline constexpr int kConComCount = 9;
+inline constexpr int kConBrCount = 5;
+
+// Auto-save interval (ms) of an AutoSaveTime index; 0 for an index out of range.
+int AutoSaveInterval(int index);
+
+struct PardexSettings {
+    bool LogParameters = true;  // the constant list file at each compile
+    bool LogFunctions = true;   // the command list file
+    bool AutoSave = true;
+    int AutoSaveTime = 5;       // index of the interval list
+    bool AutoLoad = true;       // load AutoLoadFile at start
+    std::string AutoLoadFile = "c:\\";  // code page 1250
+    bool DebugFile = true;      // the compiled-program files
+    bool SaveComp = true;       // save before a compile
+    int CommentLine = 50;       // the editor's right edge; -1 none
+    bool AutoConnect = true;
+    int CommandHelp = 0;        // insertion style of the hint window
+    bool ConUsb = false;        // the maker's converter
+    bool ConRS = true;          // a plain converter port
+    int ConCom = 0;
+    int ConBr = 0;              // baud-rate list index
+
+    // Reads the section; missing keys give the defaults above, an index a
+    // list does not have gives -1, and of two ticked connection types the
+    // plain port stays.
+    static PardexSettings Load(const ini::IniFile& ini);
+    // The file's first contents when it does not exist (the window keys
+    // included); false when it could not be written.
+    static bool WriteDefaults(ini::IniFile& ini);
+    // What the settings window's OK stores.
+    bool SaveOptions(ini::IniFile& ini) const;
+    // What a change of the connection controls stores.
+    bool SaveConnection(ini::IniFile& ini) const;
+};
