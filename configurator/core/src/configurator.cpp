@@ -96,6 +96,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     m["cb_AINmode"].index = 0;
     m["siLangCombo1"].index = 0;
     m["ComboBox_ModbusAdr"].items = Numbers(1, 32);
+    m["ComboBox_ModbusAdr"].index = 0;  // "1"
     m["ComboBox_Decp"].items = Numbers(0, 4);
     m["ComboBox_Decp"].index = DecimalPlaces;
     m["ComboBox_Decp"].visible = false;
@@ -280,8 +281,6 @@ void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
 void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
 // Not handled yet: the program transfer.
 void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
-// Not handled yet: encoder test, Modbus preview, user registers.
-void Configurator::HandleTestReply(std::span<const uint8_t> /*reply*/) {}
 
 // ---- model adaptation -------------------------------------------------------
 
