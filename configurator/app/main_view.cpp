@@ -198,6 +198,20 @@ void MainView::ConnectUserSignals() {
     connect(main.siLangCombo1, &QComboBox::activated, this, [this](int index) { model_.siLangCombo1Change(index); });
     connect(&main.DataTimer(), &QTimer::timeout, this, [this] { model_.DataTimerTimer(); });
 
+    // RS485 tab, Modbus preview and user registers.
+    click(main, "btn_SaveParamModbus", this, [this] { model_.btn_SaveParamModbusClick(); });
+    click(main, "CheckBox_ModbusPrev", this, [this] { model_.CheckBox_ModbusPrevClick(); });
+    click(main, "btn_DispUserRegi", this, [this] { model_.btn_DispUserRegiClick(); });
+    click(main, "btn_DispModbusReg", this, [this] { model_.btn_DispModbusRegClick(); });
+    click(main, "btn_MbusPrevievClear", this, [this] { model_.btn_MbusPrevievClearClick(); });
+    click(main, "btn_ReadUserRegister", this, [this] { model_.btn_ReadUserRegisterClick(); });
+    click(main, "btn_ReadUserReg", this, [this] { model_.btn_ReadUserRegClick(); });
+    click(main, "btn_saveUserReg", this, [this] { model_.btn_saveUserRegClick(); });
+    for (const auto& [n, button] : main.UserRegisterButtons)
+        connect(button, &QAbstractButton::clicked, this, [this, n = n] { model_.SetUserReg(n); });
+    connect(main.StringGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { model_.StringGrid1SelectCell(column, row); });
+
     click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
     click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
     click(*forms_.form2, "btn_Close", this, [this] { model_.Form2_btn_CloseClick(); });
@@ -331,6 +345,14 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
                 if (item == nullptr) grid->setItem(row, column, item = new QTableWidgetItem);
                 if (item->text() != text) item->setText(text);
             }
+    if (last.lines != now.lines || last.lineCount != now.lineCount)
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
+            // A memo that only grows gets only its new lines.
+            if (now.lines && last.lines == now.lines && now.lineCount >= last.lineCount)
+                for (size_t i = last.lineCount; i < now.lineCount; ++i) memo->appendPlainText((*now.lines)[i]);
+            else
+                memo->setPlainText(now.LinesText());
+        }
     if (last.colour != now.colour && widget) SetColour(*widget, now.colour);
     last = now;
 }

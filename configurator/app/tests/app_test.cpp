@@ -1,13 +1,8 @@
 // TQV end to end: the model, the windows and the binding between them on a
 // simulated computer with simulated controllers. Time and device events
 // come in only when the test delivers them.
+#include "app_rig.h"
 #include "captions.h"
-#include "forms.h"
-#include "main_view.h"
-
-#include "widgets/scripted_dialogs.h"
-#include "tqv/core/configurator.h"
-#include "tqv/sim/controller.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,53 +21,7 @@
 using namespace tqv;
 using texts::Language;
 using texts::Window;
-
-namespace {
-
-const QColor kLightGreen(0xAF, 0xD8, 0x87);  // $0087D8AF
-const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
-
-QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
-
-struct Rig {
-    Rig() {
-        sim.autoDeliver = false;
-        view = std::make_unique<MainView>(model, forms);
-        model.FormCreate(dir.path());
-        forms.form1->show();
-        model.Start();
-        Drive();
-    }
-
-    // Delivers every queued device event and reply, and the events they post.
-    void Drive() {
-        for (int turn = 0; turn < 1000; ++turn) {
-            const size_t ran = sim.Pump();
-            QCoreApplication::processEvents();
-            if (ran == 0 && sim.Idle()) break;
-        }
-    }
-
-    // The command codes written since the last call.
-    std::vector<uint8_t> Sent() {
-        std::vector<uint8_t> codes;
-        for (size_t i = seen; i < sim.writes.size(); ++i) codes.push_back(sim.writes[i].report.at(1));
-        seen = sim.writes.size();
-        return codes;
-    }
-
-    TForm1& main() { return *forms.form1; }
-
-    QTemporaryDir dir;
-    suite::ScriptedDialogs dialogs;
-    sim::TqvSim sim;
-    Configurator model{sim};
-    Forms forms;
-    std::unique_ptr<MainView> view;
-    size_t seen = 0;
-};
-
-}  // namespace
+using namespace tqv::testing;
 
 class AppTest : public QObject {
     Q_OBJECT

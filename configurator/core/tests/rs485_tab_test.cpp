@@ -127,6 +127,7 @@ TEST(Rs485Tab, ModbusParametersNeedBothChoices) {
     Rig rig;
     EXPECT_EQ(rig.C("ComboBox_ModbusAdr").index, 0);  // "1" as designed
     EXPECT_EQ(rig.C("ComboBox_MBusRate").index, -1);  // none as designed
+    EXPECT_EQ(rig.C("editR96").text, "0");
     rig.tqv.btn_SaveParamModbusClick();
     EXPECT_TRUE(rig.Sent().empty());
     ASSERT_EQ(rig.view.boxes.size(), 1u);

@@ -1,0 +1,65 @@
+// The end-to-end rig of TQV's window tests: the model, the windows and the
+// binding between them on a simulated computer with simulated controllers.
+// Time and device events come in only when the test delivers them.
+#pragma once
+
+#include "forms.h"
+#include "main_view.h"
+
+#include "widgets/scripted_dialogs.h"
+#include "tqv/core/configurator.h"
+#include "tqv/sim/controller.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace tqv::testing {
+
+inline const QColor kLightGreen(0xAF, 0xD8, 0x87);  // $0087D8AF
+inline const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
+
+inline QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
+
+struct Rig {
+    Rig() {
+        sim.autoDeliver = false;
+        view = std::make_unique<MainView>(model, forms);
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        model.Start();
+        Drive();
+    }
+
+    // Delivers every queued device event and reply, and the events they post.
+    void Drive() {
+        for (int turn = 0; turn < 1000; ++turn) {
+            const size_t ran = sim.Pump();
+            QCoreApplication::processEvents();
+            if (ran == 0 && sim.Idle()) break;
+        }
+    }
+
+    // The command codes written since the last call.
+    std::vector<uint8_t> Sent() {
+        std::vector<uint8_t> codes;
+        for (size_t i = seen; i < sim.writes.size(); ++i) codes.push_back(sim.writes[i].report.at(1));
+        seen = sim.writes.size();
+        return codes;
+    }
+
+    TForm1& main() { return *forms.form1; }
+
+    QTemporaryDir dir;
+    suite::ScriptedDialogs dialogs;
+    sim::TqvSim sim;
+    Configurator model{sim};
+    Forms forms;
+    std::unique_ptr<MainView> view;
+    size_t seen = 0;
+};
+
+}  // namespace tqv::testing
