@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <map>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +54,8 @@ public:
     QComboBox* siLangCombo1;
     QPushButton* JvXPButton4;
     QTableWidget* StringGrid1;
+    // The buttons "R50" to "R96" of the tab "Program" by their register pair N.
+    std::map<int, QPushButton*> UserRegisterButtons;
 
 private:
     void BuildMenu();

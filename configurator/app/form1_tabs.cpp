@@ -522,6 +522,7 @@ QWidget* TForm1::BuildProgramTab() {
         const int line = i % kPerColumn, pair = 2 * (i / kPerColumn);
         QPushButton* button = Make<QPushButton>(registers, buttonName);
         button->setFixedWidth(48);
+        UserRegisterButtons[n] = button;
         g->addWidget(button, line, pair);
         QLineEdit* value = Edit(registers, "editR" + number, QStringLiteral("0"));
         value->setMinimumWidth(56);

@@ -230,6 +230,19 @@ void MainView::ConnectUserSignals() {
     }
     auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
     for (const ProfileField& field : kProfileFields) Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
+    // RS485 tab, Modbus preview and user registers.
+    click(main, "btn_SaveParamModbus", this, [this] { model_.btn_SaveParamModbusClick(); });
+    click(main, "CheckBox_ModbusPrev", this, [this] { model_.CheckBox_ModbusPrevClick(); });
+    click(main, "btn_DispUserRegi", this, [this] { model_.btn_DispUserRegiClick(); });
+    click(main, "btn_DispModbusReg", this, [this] { model_.btn_DispModbusRegClick(); });
+    click(main, "btn_MbusPrevievClear", this, [this] { model_.btn_MbusPrevievClearClick(); });
+    click(main, "btn_ReadUserRegister", this, [this] { model_.btn_ReadUserRegisterClick(); });
+    click(main, "btn_ReadUserReg", this, [this] { model_.btn_ReadUserRegClick(); });
+    click(main, "btn_saveUserReg", this, [this] { model_.btn_saveUserRegClick(); });
+    for (const auto& [n, button] : main.UserRegisterButtons)
+        connect(button, &QAbstractButton::clicked, this, [this, n = n] { model_.SetUserReg(n); });
+    connect(main.StringGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { model_.StringGrid1SelectCell(column, row); });
 
     click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
     click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
@@ -364,6 +377,14 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
                 if (item == nullptr) grid->setItem(row, column, item = new QTableWidgetItem);
                 if (item->text() != text) item->setText(text);
             }
+    if (last.lines != now.lines || last.lineCount != now.lineCount)
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
+            // A memo that only grows gets only its new lines.
+            if (now.lines && last.lines == now.lines && now.lineCount >= last.lineCount)
+                for (size_t i = last.lineCount; i < now.lineCount; ++i) memo->appendPlainText((*now.lines)[i]);
+            else
+                memo->setPlainText(now.LinesText());
+        }
     if (last.colour != now.colour && widget) SetColour(*widget, now.colour);
     last = now;
 }

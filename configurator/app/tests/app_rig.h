@@ -1,5 +1,6 @@
-// What TQV's end-to-end tests share: the model, the windows and the binder
-// on a simulated computer whose events the test delivers.
+// The end-to-end rig of TQV's window tests: the model, the windows and the
+// binding between them on a simulated computer with simulated controllers.
+// Time and device events come in only when the test delivers them.
 #pragma once
 
 #include "forms.h"
@@ -10,6 +11,7 @@
 #include "tqv/sim/controller.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -17,6 +19,11 @@
 #include <vector>
 
 namespace tqv::testing {
+
+inline const QColor kLightGreen(0xAF, 0xD8, 0x87);  // $0087D8AF
+inline const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
+
+inline QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
 
 struct Rig {
     Rig() {

@@ -3,12 +3,6 @@
 // come in only when the test delivers them.
 #include "app_rig.h"
 #include "captions.h"
-#include "forms.h"
-#include "main_view.h"
-
-#include "widgets/scripted_dialogs.h"
-#include "tqv/core/configurator.h"
-#include "tqv/sim/controller.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,17 +21,7 @@
 using namespace tqv;
 using texts::Language;
 using texts::Window;
-
-namespace {
-
-const QColor kLightGreen(0xAF, 0xD8, 0x87);  // $0087D8AF
-const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
-
-QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
-
-using tqv::testing::Rig;
-
-}  // namespace
+using namespace tqv::testing;
 
 class AppTest : public QObject {
     Q_OBJECT

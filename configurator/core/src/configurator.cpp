@@ -96,6 +96,11 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     m["cb_AINmode"].index = 0;
     m["siLangCombo1"].index = 0;
     m["ComboBox_ModbusAdr"].items = Numbers(1, 32);
+    m["ComboBox_ModbusAdr"].index = 0;  // "1"
+    m["EditMbusFrameCnt"].text = QStringLiteral("0");
+    m["LabelSelectUserReg"].text = QStringLiteral("50-51");
+    m["Label_REGVAL"].text = QStringLiteral("0");
+    for (int n = 50; n <= 96; n += 2) m[QStringLiteral("editR%1").arg(n)].text = QStringLiteral("0");
     m["ComboBox_Decp"].items = Numbers(0, 4);
     m["ComboBox_Decp"].index = DecimalPlaces;
     m["ComboBox_Decp"].visible = false;
@@ -281,8 +286,6 @@ void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
 void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
 // Not handled yet: the program transfer.
 void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
-// Not handled yet: encoder test, Modbus preview, user registers.
-void Configurator::HandleTestReply(std::span<const uint8_t> /*reply*/) {}
 
 // ---- model adaptation -------------------------------------------------------
 

@@ -45,7 +45,8 @@ std::optional<size_t> MinimumReplyLength(uint8_t code) {
         return 1;
     case ReplyCode::ProgramState:
     case ReplyCode::EncoderMode:
-    case ReplyCode::ModbusFrame:  // the frame behind its length byte may be cut
+    case ReplyCode::ModbusFrame:    // the frame behind its length byte may be cut
+    case ReplyCode::UserRegisters:  // the block's values may be cut
         return 2;
     case ReplyCode::ProgramLength:
     case ReplyCode::UploadRequest:
@@ -58,8 +59,6 @@ std::optional<size_t> MinimumReplyLength(uint8_t code) {
         return 6;
     case ReplyCode::ReadBackCommand:
         return 13;
-    case ReplyCode::UserRegisters:  // block 1; block 0 needs more (offset 1 decides)
-        return UserRegisterLength(kBlock1Pairs);
     case ReplyCode::StatusReport:
         return kStatusReportLength;
     case ReplyCode::SettingsReport:
@@ -171,7 +170,8 @@ std::optional<UserRegisters> DecodeUserRegisters(std::span<const uint8_t> r) {
     u.secondBlock = r[1] != 0;
     u.count = static_cast<uint8_t>(u.secondBlock ? kBlock1Pairs : kBlock0Pairs);
     u.firstRegister = u.secondBlock ? 80 : 50;
-    if (r.size() < UserRegisterLength(u.count)) return std::nullopt;
+    // Only the values that arrived whole.
+    u.count = static_cast<uint8_t>(std::min<size_t>(u.count, (r.size() - kFirstPairOffset) / 4));
     for (size_t k = 0; k < u.count; ++k) u.values[k] = GetRegister(&r[kFirstPairOffset + 4 * k]);
     return u;
 }

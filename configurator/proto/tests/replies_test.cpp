@@ -44,13 +44,12 @@ TEST(ProtoReplies, LengthIsCheckedBeforeAnyField) {
     };
     const Case cases[] = {
         {31, 2},  {35, 2},   {86, 5},   {87, 2},   {90, 5},   {91, 6},   {97, 51},
-        {99, 51}, {100, 5},  {103, 3},  {104, 13}, {106, 42}, {151, 1},  {152, 1},
+        {99, 51}, {100, 5},  {103, 3},  {104, 13}, {106, 2}, {151, 1},  {152, 1},
         {153, 1}, {162, 1},  {214, 1},  {220, 1},  {221, 1},  {222, 1},  {223, 1},
         {224, 1}, {226, 1},  {230, 3},  {234, 1},  {235, 1},  {236, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
-        // A block 1 of reply 106 (offset 1 not 0) is the shorter layout.
         EXPECT_TRUE(DecodeReply(MakeReply(c.code, c.length, 0x01)));
         EXPECT_TRUE(DecodeReply(MakeReply(c.code, kReplyCapacity, 0x01)));
         EXPECT_TRUE(DecodeReply(MakeReply(c.code, 256, 0x01)));
@@ -226,11 +225,21 @@ TEST(ProtoReplies, UserRegisterBlocks) {
         EXPECT_EQ(second.values[10], 0u);  // nothing read past the block's layout
     }
 
-    // Block 0 needs all fifteen pairs, block 1 its ten.
-    EXPECT_FALSE(DecodeReply(block(0, 15, 61)));
-    EXPECT_FALSE(DecodeReply(block(0, 10, 42)));
-    EXPECT_FALSE(DecodeReply(block(1, 10, 41)));
-    EXPECT_EQ(As<UserRegisters>(block(1, 10, kReplyCapacity)).count, 10);
+    // A cut block gives the values that arrived whole, nothing behind them.
+    struct Cut {
+        uint8_t which;
+        size_t size;
+        uint8_t count;
+    };
+    for (const Cut& c : {Cut{0, 61, 14}, Cut{0, 42, 10}, Cut{0, 5, 0}, Cut{0, 2, 0}, Cut{1, 41, 9}, Cut{1, 6, 1},
+                         Cut{1, kReplyCapacity, 10}}) {
+        SCOPED_TRACE(c.size);
+        const auto cut = As<UserRegisters>(block(c.which, 15, c.size));
+        EXPECT_EQ(cut.count, c.count);
+        for (size_t i = 0; i < UserRegisters::kMaxPairs; ++i)
+            EXPECT_EQ(cut.values[i], i < c.count ? std::bit_cast<uint32_t>(static_cast<float>(i + 1)) : 0u) << i;
+    }
+    EXPECT_FALSE(DecodeReply(Bytes{106}));
 }
 
 TEST(ProtoReplies, ProgramTransferReplies) {

@@ -21,6 +21,8 @@
 #include "tqv/core/controls.h"
 #include "tqv/core/link.h"
 #include "tqv/proto/commands.h"
+#include "tqv/proto/replies.h"
+#include "tqv/proto/test_results.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv {
@@ -190,7 +192,32 @@ public:
     void FormProgress_FormShow();
     void FormProgress_BtnOKClick();
 
+    // ---- RS485, Modbus and user-register tabs; encoder test, Modbus
+    // preview and user-register replies (rs485_tab.cpp, test_replies.cpp) --
+    bool UserRegReadRequested = false;  // the user asked for the registers; cleared by block 1 of 106
+    uint32_t ModbusFrameCount = 0;      // frames counted in the preview
+    // The register values are typed and shown with the system's decimal
+    // separator (DecimalSeparator above).
+
+    void btn_SaveParamModbusClick();   // 222: rate and address
+    void CheckBox_ModbusPrevClick();   // 216: the preview's mode
+    void btn_DispUserRegiClick();      // the register view, preview on
+    void btn_DispModbusRegClick();     // the frame view, preview on
+    void btn_MbusPrevievClearClick();  // empties the frame view
+    void StringGrid1SelectCell(int column, int row);
+    void btn_ReadUserRegisterClick();  // 106 from the RS485 tab
+    void btn_ReadUserRegClick();       // 106 from the tab "Program"
+    void btn_saveUserRegClick();       // 235
+    void SetUserReg(int registerNumber);  // 234: the button "R" + N
+
 private:
+    void ReadUserRegisters();
+    void CountModbusFrame();
+    void ShowModbusFrame(std::span<const uint8_t> frame);
+    void ShowUserRegisters(const proto::UserRegisters& block);
+    void ShowEncoderVerdict(int32_t pulses, uint8_t result);
+    int64_t ExpectedEncoderPulses(proto::EncoderKind* kind) const;
+
     // LinkEvents
     void LinkDisconnected() override;
     void LinkConnected() override;

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "tqv/texts/texts.h"
 
@@ -39,6 +42,32 @@ struct Control {
     int value = 0;                   // position
     int picture = -1;                // picture of an image list, -1 none
     std::map<std::pair<int, int>, QString> cells;  // grid text by (column, row)
+    // A memo that only grows, line by line, for hours (the Modbus preview):
+    // its lines are shared by every copy of the control and a copy shows
+    // the first `lineCount` of them, so adding a line, copying the control
+    // and telling what a window has not shown yet cost the same however
+    // many lines there are. Such a memo shows these lines, not `text`.
+    std::shared_ptr<std::vector<QString>> lines;
+    size_t lineCount = 0;
+
+    void AppendLine(const QString& line) {
+        if (!lines)
+            lines = std::make_shared<std::vector<QString>>();
+        else if (lines->size() != lineCount)  // another copy went on: part from it
+            lines = std::make_shared<std::vector<QString>>(lines->begin(), lines->begin() + std::ptrdiff_t(lineCount));
+        lines->push_back(line);
+        ++lineCount;
+    }
+    void ClearLines() {
+        lines.reset();
+        lineCount = 0;
+    }
+    // The lines shown, joined by '\n'.
+    QString LinesText() const {
+        QStringList shown;
+        for (size_t i = 0; i < lineCount; ++i) shown << (*lines)[i];
+        return shown.join(QLatin1Char('\n'));
+    }
 
     friend bool operator==(const Control&, const Control&) = default;
 };

@@ -150,10 +150,11 @@ struct ReadBackCommand {
 };
 
 // 106: block 0 holds the pairs 50 to 78, any other block the pairs 80 to 98.
+// A reply cut short gives the values that arrived whole.
 struct UserRegisters {
     static constexpr size_t kMaxPairs = 15;
     bool secondBlock;
-    uint8_t count;          // 15 or 10
+    uint8_t count;          // values read: 15 or 10, fewer when cut
     uint8_t firstRegister;  // 50 or 80
     std::array<uint32_t, kMaxPairs> values;  // 32-bit patterns, unused ones 0
 

@@ -141,4 +141,19 @@ inline constexpr std::array<std::string_view, 5> kRegisterGridRowHeaders = {
 inline constexpr std::array<std::string_view, 5> kRegisterGridColumnHeaders = {
     "+ 0-1", "+ 2-3", "+ 4-5", "+ 6-7", "+ 8-9"};
 
+// --- Texts of the program's own -------------------------------------------
+
+// Texts the windows' translation tables do not hold.
+struct OwnText {
+    std::string_view polish;
+    std::string_view english;
+    std::string_view Text(Language language) const { return language == Language::English ? english : polish; }
+};
+
+// The RS485 parameters are not sent while the rate or the address is not
+// chosen (the rate would go out as 255, the address as 0, the broadcast).
+inline constexpr OwnText kModbusChoiceMissing = {
+    "Wybierz adres modbus sterownika i prędkosc transmisji.",
+    "Choose the controller's Modbus address and the transmission rate."};
+
 }  // namespace tqv::texts

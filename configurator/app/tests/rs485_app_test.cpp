@@ -1,0 +1,211 @@
+// The tab "RS485" and the user registers end to end: the user's clicks reach
+// the simulated controller, and its frames, register blocks and encoder
+// test results reach the windows.
+#include "app_rig.h"
+#include "captions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+
+#include <bit>
+
+using namespace tqv;
+using namespace tqv::testing;
+using texts::Language;
+using texts::Window;
+
+namespace {
+
+QString Ids(int number) { return ToQString(texts::Ids(Window::Main, number, Language::Polish)); }
+
+// A rig with a TQV962 connected and the decimal comma.
+struct ConnectedRig : Rig {
+    ConnectedRig() {
+        model.DecimalSeparator = ",";
+        sim.PlugController();
+        Drive();
+        path = sim.Listed().at(0).path;
+        Sent();
+    }
+    sim::Controller& controller() { return *sim.ControllerAt(path); }
+    // The bytes of the last command written, behind the report id.
+    std::vector<uint8_t> Last(size_t length) const {
+        const auto& report = sim.writes.back().report;
+        return {report.begin() + 1, report.begin() + 1 + std::ptrdiff_t(length)};
+    }
+    template <typename T>
+    T& W(std::string_view name) { return Find<T>(main(), name); }
+    std::string path;
+};
+
+}  // namespace
+
+class Rs485AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Rate and address chosen in the lists: 222 with both; without a rate a
+    // warning and nothing sent.
+    void modbusParametersReachTheController() {
+        ConnectedRig rig;
+        auto& address = rig.W<QComboBox>("ComboBox_ModbusAdr");
+        QCOMPARE(address.currentText(), QStringLiteral("1"));  // as designed, after the rendering
+        rig.W<QPushButton>("btn_SaveParamModbus").click();
+        QVERIFY(rig.Sent().empty());
+        QCOMPARE(rig.dialogs.Log.size(), 1);
+        QCOMPARE(rig.dialogs.Log[0].Icon, QMessageBox::Warning);
+
+        auto& rate = rig.W<QComboBox>("ComboBox_MBusRate");
+        rate.setCurrentIndex(4);  // as the user's pick does, then its signal
+        emit rate.activated(4);
+        address.setCurrentIndex(31);
+        emit address.activated(31);
+        rig.W<QPushButton>("btn_SaveParamModbus").click();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{222}));
+        QCOMPARE(rig.Last(3), (std::vector<uint8_t>{222, 4, 32}));
+        rig.Drive();
+        QCOMPARE(int(rig.controller().state.settings.baudRateIndex), 4);
+        QCOMPARE(int(rig.controller().state.settings.modbusAddress), 32);
+    }
+
+    // Frames the controller reports: one line each, appended (the lines
+    // already shown stay the same blocks), counted, the "Rx" mark blue until
+    // the next poll tick; "Wyczysc" empties the memo and keeps the count's text.
+    void framePreviewAppendsCountsAndClears() {
+        ConnectedRig rig;
+        rig.W<QPushButton>("btn_DispModbusReg").click();  // hidden, but its click turns the preview on
+        QVERIFY(rig.W<QCheckBox>("CheckBox_ModbusPrev").isChecked());
+        rig.Drive();
+        QCOMPARE(int(rig.controller().state.previewMode), 1);
+
+        auto frame = [&rig](std::vector<uint8_t> bytes) {
+            rig.controller().SendReply(rig.sim, rig.path, proto::EncodeReply(proto::ModbusFrame{std::move(bytes)}));
+            rig.Drive();
+        };
+        auto& memo = rig.W<QPlainTextEdit>("MemoMbusTrans");
+        frame({0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4});
+        QCOMPARE(memo.toPlainText(), "01  03  00  32  00  02  65  C4  " + Ids(97));
+        memo.document()->firstBlock().setUserState(42);  // gone if the text were set anew
+        for (int i = 0; i < 50; ++i) frame({0x02, 0x06});
+        QCOMPARE(memo.document()->blockCount(), 51);
+        QCOMPARE(memo.document()->firstBlock().userState(), 42);
+        QCOMPARE(memo.document()->lastBlock().text(), "02  06  " + Ids(94));
+        QCOMPARE(memo.toPlainText(), rig.model.Form1["MemoMbusTrans"].LinesText());
+        auto& count = rig.W<QLineEdit>("EditMbusFrameCnt");
+        QCOMPARE(count.text(), QStringLiteral("51"));
+        const QColor blue(0x00, 0xA5, 0xFF);  // $00FFA500
+        QCOMPARE(Background(rig.W<QLineEdit>("EditRx")), blue);
+        rig.model.DataTimerTimer();  // the next poll tick
+        rig.Drive();
+        QVERIFY(Background(rig.W<QLineEdit>("EditRx")) != blue);
+
+        rig.W<QPushButton>("btn_MbusPrevievClear").click();
+        QCOMPARE(memo.toPlainText(), QString());
+        QCOMPARE(count.text(), QStringLiteral("51"));
+        frame({0x01, 0x04});
+        QCOMPARE(memo.toPlainText(), QStringLiteral("01  04  "));
+        QCOMPARE(count.text(), QStringLiteral("1"));
+    }
+
+    // The register view: the switch turns the preview on in mode 2, unticking
+    // turns it off and keeps the view; a read fills the grid and the edits;
+    // a cell shows its pair and text.
+    void registerViewReadsAndSelects() {
+        ConnectedRig rig;
+        rig.main().PageControl1->setCurrentIndex(1);  // "RS485", as the user's click does
+        auto& registers = rig.controller().state.registers;
+        registers[0] = std::bit_cast<uint32_t>(1.0f);
+        registers[11] = std::bit_cast<uint32_t>(0.125f);  // pair 72
+        registers[24] = std::bit_cast<uint32_t>(-3.5f);   // pair 98
+        rig.W<QPushButton>("btn_DispUserRegi").click();
+        auto& preview = rig.W<QCheckBox>("CheckBox_ModbusPrev");
+        QVERIFY(preview.isChecked());
+        QVERIFY(rig.W<QGroupBox>("UserRegisters").isVisible());
+        QVERIFY(!rig.W<QPushButton>("btn_DispUserRegi").isVisible());
+        QCOMPARE(rig.Last(2), (std::vector<uint8_t>{216, 2}));
+        preview.click();
+        QCOMPARE(rig.Last(2), (std::vector<uint8_t>{216, 0}));
+        QVERIFY(rig.W<QGroupBox>("UserRegisters").isVisible());
+        rig.Sent();
+
+        rig.W<QPushButton>("btn_ReadUserRegister").click();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{106}));
+        rig.Drive();
+        QTableWidget& grid = *rig.main().StringGrid1;
+        QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(grid.item(3, 2)->text(), QStringLiteral("0,125"));
+        QCOMPARE(grid.item(5, 5)->text(), QStringLiteral("-3,5"));
+        QCOMPARE(rig.W<QLineEdit>("editR72").text(), QStringLiteral("0,125"));
+        QCOMPARE(rig.W<QLineEdit>("EditMbusFrameCnt").text(), QStringLiteral("0"));  // asked for: no frame
+
+        grid.setCurrentCell(5, 5);  // as the user's click does
+        QCOMPARE(rig.W<QLabel>("LabelSelectUserReg").text(), QStringLiteral("98-99"));
+        QCOMPARE(rig.W<QLabel>("Label_REGVAL").text(), QStringLiteral("-3,5"));
+
+        rig.W<QRadioButton>("RadioButton_DWORD").click();
+        rig.W<QPushButton>("btn_ReadUserReg").click();  // the same read from the tab "Program"
+        rig.Drive();
+        QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("1065353216"));
+        QCOMPARE(rig.W<QLineEdit>("editR50").text(), QStringLiteral("1"));
+    }
+
+    // R50 with what the user typed: 234 with the float; a point under the
+    // decimal comma is refused with a red edit and a warning.
+    void registerButtonsWriteWhatWasTyped() {
+        ConnectedRig rig;
+        auto& edit = rig.W<QLineEdit>("editR60");
+        edit.clear();
+        QTest::keyClicks(&edit, "1,1");
+        rig.W<QPushButton>("btnR60").click();
+        QCOMPARE(rig.Last(6), (std::vector<uint8_t>{234, 0xCC, 0xCD, 0x3F, 0x8C, 20}));
+        rig.Drive();
+        QCOMPARE(rig.controller().state.registers[5], std::bit_cast<uint32_t>(1.1f));
+        rig.Sent();
+
+        edit.clear();
+        QTest::keyClicks(&edit, "1.1");
+        rig.W<QPushButton>("btnR60").click();
+        QVERIFY(rig.Sent().empty());
+        QCOMPARE(Background(edit), kRed);
+        QCOMPARE(rig.dialogs.Texts(), QStringList{Ids(122)});
+        QCOMPARE(rig.dialogs.Log[0].Caption, Ids(110));
+
+        rig.W<QPushButton>("BtnR96").click();  // "0": sent, its own edit untouched by the other
+        QCOMPARE(rig.Last(6), (std::vector<uint8_t>{234, 0, 0, 0, 0, 92}));
+        rig.W<QPushButton>("btn_saveUserReg").click();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{234, 235}));
+    }
+
+    // The encoder test with the absolute encoder of 10 bits chosen on the
+    // configuration tab: the running count and the verdict on light green.
+    void encoderTestShowsTheVerdict() {
+        ConnectedRig rig;
+        rig.W<QRadioButton>("RadioButton_EncABS").click();
+        rig.W<QAbstractButton>("CheckBox_SSI_10bit").click();
+        rig.controller().state.encoderPulses = 1025;
+        rig.W<QPushButton>("btn_EncoderTest").click();
+        TForm3& test = *rig.forms.form3;
+        test.btn_EncoderTest->click();
+        rig.Drive();
+        QCOMPARE(Find<QLineEdit>(test, "Edit_EncoderVal").text(), QStringLiteral("1025"));
+        QCOMPARE(test.Memo_Enc->toPlainText(), Ids(85) + "\n" + Ids(86) + "1025 (10 bit)");
+        QCOMPARE(test.Memo_Enc->palette().color(QPalette::Base), kLightGreen);
+
+        rig.controller().state.encoderResult = 1;
+        test.btn_EncoderTest->click();
+        rig.Drive();
+        QCOMPARE(test.Memo_Enc->toPlainText(), Ids(90) + "\n" + Ids(91));
+        QCOMPARE(test.Memo_Enc->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    }
+};
+
+QTEST_MAIN(Rs485AppTest)
+#include "rs485_app_test.moc"
