@@ -4,6 +4,7 @@
 #include "captions.h"
 #include "forms.h"
 #include "main_view.h"
+#include "sim_drive.h"
 
 #include "widgets/scripted_dialogs.h"
 #include "tqv/core/configurator.h"
@@ -38,28 +39,17 @@ struct Rig {
     Rig() {
         sim.autoDeliver = false;
         view = std::make_unique<MainView>(model, forms);
+        model.DecimalSeparator = QStringLiteral(",");
+        model.ThousandsSeparator = QStringLiteral(" ");
         model.FormCreate(dir.path());
         forms.form1->show();
         model.Start();
         Drive();
     }
 
-    // Delivers every queued device event and reply, and the events they post.
-    void Drive() {
-        for (int turn = 0; turn < 1000; ++turn) {
-            const size_t ran = sim.Pump();
-            QCoreApplication::processEvents();
-            if (ran == 0 && sim.Idle()) break;
-        }
-    }
-
+    void Drive() { testing::Drive(sim); }
     // The command codes written since the last call.
-    std::vector<uint8_t> Sent() {
-        std::vector<uint8_t> codes;
-        for (size_t i = seen; i < sim.writes.size(); ++i) codes.push_back(sim.writes[i].report.at(1));
-        seen = sim.writes.size();
-        return codes;
-    }
+    std::vector<uint8_t> Sent() { return testing::SentSince(sim, seen); }
 
     TForm1& main() { return *forms.form1; }
 
@@ -113,7 +103,8 @@ private slots:
         Rig rig;
         hid::sim::DeviceSpec spec;
         spec.outputLength = size_t(outputLength);
-        rig.sim.PlugController(model.toStdString(), {}, spec);
+        // Silent: the model adaptation shows before any reply refills the tab.
+        rig.sim.PlugController(model.toStdString(), sim::ControllerFaults{.silent = true}, spec);
         rig.Drive();
         const QString connected = QStringLiteral("Połączony z ") + model;
         QCOMPARE(rig.main().TextStatus->text(), connected);
@@ -159,7 +150,7 @@ private slots:
         rig.Drive();
         QCOMPARE(rig.sim.Commands(first), (std::vector<uint8_t>{100, 99}));
         QCOMPARE(rig.sim.Commands(last), (std::vector<uint8_t>{100, 99}));
-        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączono z TQV962 ver. 2,04 [SIM]"));
         const auto routed = rig.model.routed;
         const QString encoderCaption = rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text();
 
@@ -168,7 +159,7 @@ private slots:
         old.SendReply(rig.sim, first, {97});
         rig.Drive();
         QVERIFY(rig.model.routed == routed);
-        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączono z TQV962 ver. 2,04 [SIM]"));
         QCOMPARE(rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text(), encoderCaption);
     }
 
@@ -204,7 +195,7 @@ private slots:
         QCOMPARE(rig.main().siLangCombo1->currentIndex(), 1);
         QVERIFY(!rig.main().siLangCombo1->itemIcon(1).isNull());  // the flags survive the rendering
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Control"));
-        rig.sim.PlugController();
+        rig.sim.PlugController("TQV962", sim::ControllerFaults{.silent = true});
         rig.Drive();
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Connected to TQV962"));
 
@@ -237,7 +228,7 @@ private slots:
     // The encoder test: START sends 219 and the memo says the test runs.
     void encoderTestStartSends219() {
         Rig rig;
-        rig.sim.PlugController();
+        rig.sim.PlugController("TQV962", sim::ControllerFaults{.silent = true});
         rig.Drive();
         rig.Sent();
         Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
