@@ -14,18 +14,34 @@ QStringList NumberItems(int first, int last) {
     return list;
 }
 
-QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected) {
-    auto* list = Make<QComboBox>(parent, name);
+namespace {
+
+template <typename L>
+L* Filled(L* list, const QStringList& items, int selected) {
     list->addItems(items);
     // addItems selects the first entry of an empty list.
     list->setCurrentIndex(selected);
     return list;
 }
 
-QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected) {
+QStringList DesignedItems(std::string_view name) {
     const auto items = texts::Items(texts::Window::Main, name);
     if (items.empty()) throw std::logic_error("no designed entries for " + std::string(name));
-    return List(parent, name, ToStringList(items), selected);
+    return ToStringList(items);
+}
+
+}  // namespace
+
+QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected) {
+    return Filled(Make<QComboBox>(parent, name), items, selected);
+}
+
+QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected) {
+    return List(parent, name, DesignedItems(name), selected);
+}
+
+DropDownList* DesignedDropDown(QWidget* parent, std::string_view name, int selected) {
+    return Filled(Make<DropDownList>(parent, name), DesignedItems(name), selected);
 }
 
 QGridLayout* Grid(QWidget* parent, int margin) {

@@ -15,6 +15,23 @@
 #include <span>
 #include <string_view>
 
+namespace tqv {
+
+// A drop-down list that tells when it opens (the help shown for some lists).
+class DropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        emit droppedDown();
+        QComboBox::showPopup();
+    }
+signals:
+    void droppedDown();
+};
+
+}  // namespace tqv
+
 namespace tqv::build {
 
 template <typename W>
@@ -55,6 +72,8 @@ QStringList NumberItems(int first, int last);
 QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected);
 // The same with the designed entries of the main window's text layer.
 QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected);
+// The same as a list that tells when it opens.
+DropDownList* DesignedDropDown(QWidget* parent, std::string_view name, int selected);
 
 // A group box with a grid layout of compact margins.
 QGroupBox* Group(QWidget* parent, std::string_view name, QGridLayout** grid);

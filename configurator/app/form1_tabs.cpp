@@ -265,9 +265,9 @@ QWidget* TForm1::BuildConfigurationTab() {
     g->addWidget(GreyReadout(drive, "Text_RedCurrent"), 3, 1);
     auto* lists = new QGridLayout;
     lists->addWidget(Make<QLabel>(drive, "Label_StepDiv"), 0, 0);
-    lists->addWidget(DesignedList(drive, "ComboBox_StepDiv", 4), 0, 1);
+    lists->addWidget(DesignedDropDown(drive, "ComboBox_StepDiv", 4), 0, 1);
     lists->addWidget(Make<QLabel>(drive, "Label_MotorResol"), 1, 0);
-    lists->addWidget(DesignedList(drive, "ComboBox_MotorResol", 2), 1, 1);
+    lists->addWidget(DesignedDropDown(drive, "ComboBox_MotorResol", 2), 1, 1);
     lists->setColumnStretch(1, 1);
     g->addLayout(lists, 4, 0, 1, 2);
     left->addWidget(drive);
@@ -312,7 +312,7 @@ QWidget* TForm1::BuildConfigurationTab() {
 
     QGroupBox* ain = Group(page, "GroupBox_Ain", &g);
     g->addWidget(Make<QLabel>(ain, "Label_AinMode"), 0, 0);
-    g->addWidget(DesignedList(ain, "cb_AINmode", 0), 0, 1);
+    g->addWidget(DesignedDropDown(ain, "cb_AINmode", 0), 0, 1);
     for (auto [row, label, edit] :
          {std::tuple{1, "Label_AinMin", "Edit_AinMin"}, std::tuple{2, "Label_AinMax", "Edit_AinMax"}}) {
         g->addWidget(Make<QLabel>(ain, label), row, 0);

@@ -1,5 +1,6 @@
 #include "main_view.h"
 
+#include "build_helpers.h"
 #include "captions.h"
 #include "click_filter.h"
 #include "pictures.h"
@@ -243,6 +244,25 @@ void MainView::ConnectUserSignals() {
         connect(button, &QAbstractButton::clicked, this, [this, n = n] { model_.SetUserReg(n); });
     connect(main.StringGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { model_.StringGrid1SelectCell(column, row); });
+    // The configuration tab ("Odczytaj" and "Testuj" are above).
+    click(main, "btn_SaveConfigSettings", this, [this] { model_.btn_SaveConfigSettingsClick(); });
+    click(main, "cb_AutoRed", this, [this] { model_.cb_AutoRedClick(); });
+    click(main, "cb_MotorAutoOff", this, [this] { model_.cb_MotorAutoOffClick(); });
+    for (const char* option : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"})
+        click(main, option, this, [this] { model_.RadioButton_EncModeSelected(); });
+    connect(&Find<QAbstractSlider>(main, "ScrollBar_Current"), &QAbstractSlider::valueChanged, this,
+            [this] { model_.ScrollBar_CurrentChange(); });
+    connect(&Find<QAbstractSlider>(main, "ScrollBar_RedCurrent"), &QAbstractSlider::valueChanged, this,
+            [this] { model_.ScrollBar_RedCurrentChange(); });
+    connect(&Find<QComboBox>(main, "ComboBox_Units"), &QComboBox::activated, this,
+            [this] { model_.ComboBox_UnitsChange(); });
+    connect(&Find<QComboBox>(main, "ComboBox_Decp"), &QComboBox::activated, this,
+            [this] { model_.ComboBox_DecpChange(); });
+    for (const char* list : {"ComboBox_StepDiv", "cb_AINmode"})
+        connect(&Find<DropDownList>(main, list), &DropDownList::droppedDown, this,
+                [this] { model_.ComboBox_StepDivDropDown(); });
+    connect(&Find<DropDownList>(main, "ComboBox_MotorResol"), &DropDownList::droppedDown, this,
+            [this] { model_.ComboBox_MotorResolDropDown(); });
 
     click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
     click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
@@ -312,6 +332,13 @@ void MainView::SetColour(QWidget& widget, uint32_t colour) {
     palette.setColor(QPalette::Button, background);
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
+}
+
+void MainView::SetTextColour(QWidget& widget, uint32_t colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, ColourOf(colour));
+    palette.setColor(QPalette::Text, ColourOf(colour));
+    widget.setPalette(palette);
 }
 
 void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
@@ -386,6 +413,7 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
                 memo->setPlainText(now.LinesText());
         }
     if (last.colour != now.colour && widget) SetColour(*widget, now.colour);
+    if (last.textColour != now.textColour && widget) SetTextColour(*widget, now.textColour);
     last = now;
 }
 
@@ -400,6 +428,11 @@ bool MainView::AskOkCancel(const QString& caption, const QString& text) {
 
 void MainView::ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {
     suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, {});
+}
+
+void MainView::ShowNoticeThen(MessageIcon icon, const QString& caption, const QString& text,
+                              std::function<void()> afterwards) {
+    suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, std::move(afterwards));
 }
 
 void MainView::ShowModal(Window window) {

@@ -28,6 +28,8 @@ public:
     void Changed() override;
     void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override;
     void ShowNotice(MessageIcon icon, const QString& caption, const QString& text) override;
+    void ShowNoticeThen(MessageIcon icon, const QString& caption, const QString& text,
+                        std::function<void()> afterwards) override;
     void ShowModal(texts::Window window) override;
     void CloseWindow(texts::Window window) override;
     bool AskOkCancel(const QString& caption, const QString& text) override;
@@ -55,6 +57,7 @@ private:
                        bool allTexts);
     QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
     void SetColour(QWidget& widget, uint32_t colour);
+    void SetTextColour(QWidget& widget, uint32_t colour);
 
     Configurator& model_;
     Forms& forms_;

@@ -29,6 +29,8 @@ struct Rig {
     Rig() {
         sim.autoDeliver = false;
         view = std::make_unique<MainView>(model, forms);
+        model.DecimalSeparator = ",";
+        model.ThousandsSeparator = "\u00A0";
         model.FormCreate(dir.path());
         forms.form1->show();
         model.Start();

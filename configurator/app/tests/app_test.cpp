@@ -62,7 +62,8 @@ private slots:
         Rig rig;
         hid::sim::DeviceSpec spec;
         spec.outputLength = size_t(outputLength);
-        rig.sim.PlugController(model.toStdString(), {}, spec);
+        // Silent: the model adaptation shows before any reply refills the tab.
+        rig.sim.PlugController(model.toStdString(), sim::ControllerFaults{.silent = true}, spec);
         rig.Drive();
         const QString connected = QStringLiteral("Połączony z ") + model;
         QCOMPARE(rig.main().TextStatus->text(), connected);
@@ -108,7 +109,7 @@ private slots:
         rig.Drive();
         QCOMPARE(rig.sim.Commands(first), (std::vector<uint8_t>{100, 99}));
         QCOMPARE(rig.sim.Commands(last), (std::vector<uint8_t>{100, 99}));
-        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączono z TQV962 ver. 2,04 [SIM]"));
         const auto routed = rig.model.routed;
         const QString encoderCaption = rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text();
 
@@ -117,7 +118,7 @@ private slots:
         old.SendReply(rig.sim, first, {97});
         rig.Drive();
         QVERIFY(rig.model.routed == routed);
-        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączony z TQV962"));
+        QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Połączono z TQV962 ver. 2,04 [SIM]"));
         QCOMPARE(rig.main().findChild<QLabel*>(QStringLiteral("Label9"))->text(), encoderCaption);
     }
 
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(rig.main().siLangCombo1->currentIndex(), 1);
         QVERIFY(!rig.main().siLangCombo1->itemIcon(1).isNull());  // the flags survive the rendering
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Control"));
-        rig.sim.PlugController();
+        rig.sim.PlugController("TQV962", sim::ControllerFaults{.silent = true});
         rig.Drive();
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Connected to TQV962"));
 
@@ -186,7 +187,7 @@ private slots:
     // The encoder test: START sends 219 and the memo says the test runs.
     void encoderTestStartSends219() {
         Rig rig;
-        rig.sim.PlugController();
+        rig.sim.PlugController("TQV962", sim::ControllerFaults{.silent = true});
         rig.Drive();
         rig.Sent();
         Find<QPushButton>(rig.main(), "btn_EncoderTest").click();

@@ -167,7 +167,11 @@ private slots:
         QCOMPARE(rig.Received(), std::vector<Bytes>{MotionParameters(0.0001f, 0.0001f)});
         QCOMPARE(rig.Edit("Edit_SetVmax").text(), QStringLiteral("12,500"));
         QCOMPARE(rig.Edit("Edit_SetAcc").palette().color(QPalette::Base), kRed);
-        QCOMPARE(rig.dialogs.Log.size(), 1);
+        // One warning (the controller's confirmation of the first 224 is a
+        // notice of its own).
+        QCOMPARE(std::count_if(rig.dialogs.Log.begin(), rig.dialogs.Log.end(),
+                               [](const auto& box) { return box.Icon == QMessageBox::Warning; }),
+                 1);
     }
 
     void driveButtonsSendAtOnce() {

@@ -57,7 +57,10 @@ private slots:
     void modbusParametersReachTheController() {
         ConnectedRig rig;
         auto& address = rig.W<QComboBox>("ComboBox_ModbusAdr");
-        QCOMPARE(address.currentText(), QStringLiteral("1"));  // as designed, after the rendering
+        QCOMPARE(address.currentText(), QStringLiteral("1"));  // the controller's, from its settings
+        // No rate chosen (as before any settings reply).
+        rig.model.Form1["ComboBox_MBusRate"].index = -1;
+        rig.view->Changed();
         rig.W<QPushButton>("btn_SaveParamModbus").click();
         QVERIFY(rig.Sent().empty());
         QCOMPARE(rig.dialogs.Log.size(), 1);

@@ -180,10 +180,10 @@ private slots:
         // Konfiguracja.
         row("ScrollBar_Current", "QScrollBar", "<QScrollBar>");
         row("Text_Current", "QLineEdit", "");
-        row("ComboBox_StepDiv", "QComboBox", "1/20");
-        row("ComboBox_MotorResol", "QComboBox", "200   (1,8°)");
+        row("ComboBox_StepDiv", "tqv::DropDownList", "1/20");
+        row("ComboBox_MotorResol", "tqv::DropDownList", "200   (1,8°)");
         row("ComboBox_Units", "QComboBox", "obr.");
-        row("cb_AINmode", "QComboBox", "Off ");
+        row("cb_AINmode", "tqv::DropDownList", "Off ");
         row("ComboBox_Decp", "QComboBox", "3", false);
         row("Edit_RevToLinearCoef", "QLineEdit", "1");
         row("GroupBox_SSI", "QGroupBox", "", false);

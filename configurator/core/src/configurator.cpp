@@ -280,10 +280,8 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
     }
 }
 
-// Not handled yet: the live display, settings and identity.
-void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
-// Not handled yet: drive-state notices and confirmations.
-void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
+// The live display, settings and identity: display_replies.cpp; the
+// notices and confirmations: notices.cpp.
 // Not handled yet: the program transfer.
 void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
 

@@ -31,7 +31,7 @@ struct Rig : testing::SimComputer {
         for (const auto& info : sim.Listed()) sim.Unplug(info.path);
         hid::sim::DeviceSpec spec;
         spec.outputLength = outputLength;
-        sim.PlugController(product, {}, spec);
+        sim.PlugController(product, faults, spec);
         Drive();
         return sim.Listed().empty() ? std::string() : sim.Listed().back().path;
     }
@@ -39,6 +39,9 @@ struct Rig : testing::SimComputer {
 
     ViewRecorder view;
     Configurator tqv{sim, &view};
+    // Silent controllers show what the connection and the model adaptation
+    // do before any reply refills the windows.
+    sim::ControllerFaults faults;
 };
 
 TEST(Configurator, StartUp) {
@@ -71,6 +74,7 @@ TEST(Configurator, StartUp) {
 
 TEST(Configurator, ConnectionStateIsShown) {
     Rig rig;
+    rig.faults.silent = true;
     rig.Start();
     EXPECT_EQ(rig.tqv.StatusBar[1], "Rozłączony");
     EXPECT_EQ(rig.C("TextStatus").text, "Brak urządzenia");
@@ -131,6 +135,7 @@ TEST(Configurator, ModelAdaptation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
+        rig.faults.silent = true;
         rig.Start();
         for (const std::string& model : c.models) rig.Connect(model);
         const Expect& e = c.expect;
@@ -169,6 +174,7 @@ TEST(Configurator, ModelAdaptation) {
 
 TEST(Configurator, UnitCaptionsFollowTheModel) {
     Rig rig;
+    rig.faults.silent = true;
     rig.Start();
     rig.Connect("KQA-TQV");
     const char* twelve[] = {"GroupBoxSpeedSets", "GroupBox_PosSets", "Label_SpeedMax", "Label_Acc",
@@ -217,6 +223,7 @@ TEST(Configurator, PollTickResetsTheRxMarkOnlyWhileConnected) {
 
 TEST(Configurator, LanguageSwitch) {
     Rig rig;
+    rig.faults.silent = true;
     rig.Start();
     rig.Connect("KQA-TQV");
     rig.tqv.siLangCombo1Change(1);

@@ -42,8 +42,11 @@ struct Rig : testing::SimComputer {
         tqv.Start();
         Drive();
     }
-    void Connect() {
-        sim.PlugController("TQV962");
+    // A silent controller sends no settings, so the edits stay as designed.
+    void Connect(bool silent = false) {
+        sim::ControllerFaults faults;
+        faults.silent = silent;
+        sim.PlugController("TQV962", faults);
         Drive();
         Sent();
     }
@@ -151,7 +154,7 @@ TEST(ControlTab, TextThatIsNoNumberSendsNothing) {
 
 TEST(ControlTab, EditsStartAtZeroAndSendIt) {
     Rig rig;
-    rig.Connect();
+    rig.Connect(/*silent=*/true);
     rig.tqv.btn_SetVdest1Click();
     rig.tqv.btn_SetMoveParamClick();
     Bytes motion(13);

@@ -32,10 +32,14 @@ struct BoxRecorder : ConfiguratorView {
 QString Ids(int number) { return QString::fromStdString(texts::Ids(Window::Main, number, Language::Polish)); }
 
 struct Rig : testing::SimComputer {
-    Rig() {
+    // A silent controller leaves the tab as designed (its settings reply
+    // would choose the rate and the address).
+    explicit Rig(bool silent = false) {
         tqv.DecimalSeparator = ",";
         tqv.FormCreate(QStringLiteral("/opt/tqv"));
-        path = sim.AddController("TQV962");
+        sim::ControllerFaults faults;
+        faults.silent = silent;
+        path = sim.AddController("TQV962", faults);
         tqv.Start();
         Drive();
         Sent();
@@ -124,7 +128,7 @@ TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
 }
 
 TEST(Rs485Tab, ModbusParametersNeedBothChoices) {
-    Rig rig;
+    Rig rig(/*silent=*/true);
     EXPECT_EQ(rig.C("ComboBox_ModbusAdr").index, 0);  // "1" as designed
     EXPECT_EQ(rig.C("ComboBox_MBusRate").index, -1);  // none as designed
     EXPECT_EQ(rig.C("editR96").text, "0");

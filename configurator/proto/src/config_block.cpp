@@ -8,9 +8,9 @@ namespace tqv::proto {
 
 namespace {
 
-// Microstep codes by list position; the controller reports 128 too.
+// Microstep codes by list position, the same for every model: TQV962's
+// ninth entry "1/128" sends 128, the code its settings report gives for it.
 constexpr std::array<uint8_t, 9> kMicrostepCodes = {2, 8, 10, 16, 20, 32, 40, 64, 128};
-constexpr int kSendablePositions = 8;  // position 8 (1/128) has no code to send
 
 // Both directions walk the same field list, so the layout is written once.
 // `io` gets each field's offset (counted from the command code, which is not
@@ -75,7 +75,7 @@ std::optional<ConfigBlock> DecodeConfigBlock(std::span<const uint8_t> block) {
 }
 
 std::optional<uint8_t> MicrostepCodeAt(int position) {
-    if (position < 0 || position >= kSendablePositions) return std::nullopt;
+    if (position < 0 || position >= static_cast<int>(kMicrostepCodes.size())) return std::nullopt;
     return kMicrostepCodes[static_cast<size_t>(position)];
 }
 

@@ -136,13 +136,13 @@ TEST(ProtoCommands, ConfigurationBlockFieldByField) {
 }
 
 TEST(ProtoCommands, MicrostepCodesByListPosition) {
-    const uint8_t codes[] = {2, 8, 10, 16, 20, 32, 40, 64};
-    for (int pos = 0; pos < 8; ++pos) {
+    // Position 8 is TQV962's "1/128": it sends the code its report gives.
+    const uint8_t codes[] = {2, 8, 10, 16, 20, 32, 40, 64, 128};
+    for (int pos = 0; pos < 9; ++pos) {
         EXPECT_EQ(MicrostepCodeAt(pos), codes[pos]);
         EXPECT_EQ(StepDivPositionOf(codes[pos]), pos);
     }
-    EXPECT_FALSE(MicrostepCodeAt(8));  // "1/128" of the nine-entry list has no code
-    EXPECT_FALSE(MicrostepCodeAt(-1));
-    EXPECT_EQ(StepDivPositionOf(128), 8);
+    EXPECT_FALSE(MicrostepCodeAt(9));
+    EXPECT_FALSE(MicrostepCodeAt(-1));  // nothing selected
     for (uint8_t code : {0, 1, 4, 100, 255}) EXPECT_FALSE(StepDivPositionOf(code)) << int(code);
 }

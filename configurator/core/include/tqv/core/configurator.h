@@ -5,6 +5,7 @@
 // handlers below; timers come in as plain calls.
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -12,6 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +55,13 @@ public:
     virtual void ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {
         ShowMessage(icon, caption, text);
     }
+    // The same box; `afterwards` runs once the user has closed it (later,
+    // never inside this call). A view without boxes runs it at once.
+    virtual void ShowNoticeThen(MessageIcon icon, const QString& caption, const QString& text,
+                                std::function<void()> afterwards) {
+        ShowNotice(icon, caption, text);
+        if (afterwards) afterwards();
+    }
     // Show a small window modally; the model has run its show handler.
     virtual void ShowModal(texts::Window /*window*/) {}
     virtual void CloseWindow(texts::Window /*window*/) {}
@@ -84,6 +95,24 @@ enum class ReplyRoute {
     Test,     // 87, 90, 91, 106: Modbus preview, encoder test, user registers
 };
 ReplyRoute RouteOf(uint8_t code);
+
+// A number edit of the configuration tab: its range (NaN limits: none) and
+// the significant digits of the fixed text written back into it.
+struct ConfigNumberField {
+    const char* edit;
+    double minimum, maximum;
+    int precision;
+};
+namespace config_fields {
+inline constexpr double kNoLimit = std::numeric_limits<double>::quiet_NaN();
+inline constexpr ConfigNumberField kMinSpeed{"Edit_Vmin", proto::kConfigMinSpeedMin, proto::kConfigMinSpeedMax, 5};
+inline constexpr ConfigNumberField kMaxSpeed{"Edit_Vmax", proto::kConfigMaxSpeedMin, proto::kConfigMaxSpeedMax, 5};
+inline constexpr ConfigNumberField kAcceleration{"Edit_Amax", proto::kConfigAccelerationMin,
+                                                 proto::kConfigAccelerationMax, 5};
+inline constexpr ConfigNumberField kAnalogAt0V{"Edit_AinMin", kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kAnalogAt10V{"Edit_AinMax", kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kCoefficient{"Edit_RevToLinearCoef", kNoLimit, kNoLimit, 6};
+}  // namespace config_fields
 
 class Configurator : public QObject, private LinkEvents {
     Q_OBJECT
@@ -182,6 +211,26 @@ public:
     // A click into a field of the control tab: the field's motion-profile
     // picture (kProfileFields); other fields change nothing.
     void ProfileFieldClick(const QString& edit);
+    // ---- configuration tab, live display, notices -------------------------
+    // Number texts use DecimalSeparator and ThousandsSeparator (above);
+    // the status report writes StatusInputBits and StatusOutputBits.
+    // Status reports in the blinking drive states 5 and 7 (one counter for both).
+    int8_t StateBlinkCount = 0;
+
+    // "Konfiguracja"
+    void btn_SaveConfigSettingsClick();  // "Zapisz": checks the tab and sends 236
+    void ScrollBar_CurrentChange();
+    void ScrollBar_RedCurrentChange();
+    void cb_AutoRedClick();
+    void RadioButton_EncModeSelected();
+    void cb_MotorAutoOffClick();
+    void ComboBox_StepDivDropDown();     // also of cb_AINmode
+    void ComboBox_MotorResolDropDown();
+    void ComboBox_UnitsChange();
+    void ComboBox_DecpChange();
+    // A settings file wrote the numeric edits: their texts are parsed at the
+    // next "Zapisz" even where they read as before.
+    void ForgetExactValues() { exactValues_.clear(); }
 
     // ---- small windows ---------------------------------------------------
     void Form3_FormShow();
@@ -235,6 +284,31 @@ private:
     std::optional<double> TypedNumber(Control& edit);
     void InvertOutput(uint8_t bit);
     void InvertInput(uint8_t bit);
+    // ---- configuration tab, live display, notices (private) ---------------
+    // The exact float behind a number edit of the configuration tab.
+    struct ExactValue {
+        QString written;  // the text the program last wrote into the edit
+        float value;
+    };
+    std::optional<float> NumberEntry(const ConfigNumberField& field);
+    std::optional<int32_t> IntegerEntry(const char* edit, int failText);
+    std::optional<uint32_t> EncoderResolutionEntry();
+    std::optional<int32_t> GainEntry();
+    void EntryFailed(const char* control, int text);
+    void SetNumberEdit(const ConfigNumberField& field, float value);
+    void SetBarPosition(const char* bar, int position);
+    void SelectEncoderOption(const char* option);
+    void CheckOneOf(std::initializer_list<const char*> group, const char* option);
+    void ApplyFirmwareGates();
+    void HandleStatusReport(std::span<const uint8_t> reply, const QString& unit);
+    void HandleSettingsReport(std::span<const uint8_t> reply);
+    void HandleIdentityReport(std::span<const uint8_t> reply);
+    QString Fixed(double value, int precision, int digits) const;
+    QString Number(double value, int precision, int digits) const;
+    QString General(double value, int precision, int digits) const;
+
+    std::map<QString, ExactValue> exactValues_;
+    proto::ConfigBlock lastSentBlock_;  // bytes 17 to 21 repeat it where not written
 
     QString Ids(texts::Window window, int number) const;
     void ApplyCaptions(Form& form, bool translatedOnly);

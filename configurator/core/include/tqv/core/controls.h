@@ -33,6 +33,7 @@ inline constexpr uint32_t kColourWindow = 0xFF000005;
 struct Control {
     QString text;                    // caption, edit text, memo text (lines joined by '\n')
     uint32_t colour = kColourWindow; // background
+    uint32_t textColour = kColourBlack;  // font of a label
     bool visible = true;
     bool enabled = true;
     bool checked = false;

@@ -60,8 +60,9 @@ std::array<uint8_t, kConfigBlockSize> EncodeConfigBlock(const ConfigBlock& block
 // command code; nothing when fewer than kConfigBlockSize bytes are given.
 std::optional<ConfigBlock> DecodeConfigBlock(std::span<const uint8_t> block);
 
-// Microstep code of the step-division list's position (0 to 7); the same for
-// every model. Positions without a code give nothing.
+// Microstep code of the step-division list's position (0 to 8); the same for
+// every model, so TQV952's "1/64" and "1/128" (positions 6 and 7) send 40
+// and 64. Positions without a code (no selection) give nothing.
 std::optional<uint8_t> MicrostepCodeAt(int position);
 
 // List position of a microstep code reported by the controller (codes 2 to

@@ -1,0 +1,168 @@
+// TQV end to end on the tab "Konfiguracja": what the user types and clicks,
+// the block the simulated controller receives, the confirmation's box and
+// what follows it, the live display on the widgets.
+#include "build_helpers.h"
+#include "forms.h"
+#include "main_view.h"
+#include "sim_drive.h"
+
+#include "tqv/core/configurator.h"
+#include "tqv/proto/bytes.h"
+#include "tqv/sim/controller.h"
+#include "widgets/scripted_dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tqv;
+
+namespace {
+
+struct Rig {
+    explicit Rig(float firmware = 2.04f) {
+        sim.autoDeliver = false;
+        view = std::make_unique<MainView>(model, forms);
+        model.DecimalSeparator = ",";
+        model.ThousandsSeparator = " ";
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        path = sim.AddController("TQV962");
+        sim.ControllerAt(path)->state.firmwareVersion = firmware;
+        model.Start();
+        Drive();
+        Sent();
+    }
+    void Drive() { testing::Drive(sim); }
+    // The command codes written since the last call.
+    std::vector<uint8_t> Sent() { return testing::SentSince(sim, seen); }
+    template <typename W>
+    W& Widget(const char* name) {
+        return Find<W>(*forms.form1, name);
+    }
+    void Type(const char* edit, const QString& text) {
+        auto& e = Widget<QLineEdit>(edit);
+        e.selectAll();
+        QTest::keyClicks(&e, text);
+    }
+    sim::Controller& Controller() { return *sim.ControllerAt(path); }
+
+    QTemporaryDir dir;
+    suite::ScriptedDialogs dialogs;
+    sim::TqvSim sim;
+    Configurator model{sim};
+    Forms forms;
+    std::unique_ptr<MainView> view;
+    std::string path;
+    size_t seen = 0;
+};
+
+QColor Background(const QWidget& w) { return w.palette().color(QPalette::Base); }
+
+}  // namespace
+
+class ConfigAppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Typed numbers are clamped and shown, "Zapisz" sends the block, the
+    // controller stores it and confirms; the box does not wait, and 100
+    // and 99 go out only once it is closed, then refill the tab.
+    void saveRoundTrip() {
+        Rig rig;
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("5,000"));
+        rig.Type("Edit_Vmax", QStringLiteral("12000"));
+        rig.Type("Edit_Amax", QStringLiteral("2.5"));
+        rig.Widget<QScrollBar>("ScrollBar_Current").setValue(35);  // as the user's drag does
+        QCOMPARE(rig.Widget<QLineEdit>("Text_Current").text(), QStringLiteral("1,4"));
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("9999,000"));
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Amax").text(), QStringLiteral("2,500"));
+        rig.Drive();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{236}));
+        const auto& stored = rig.Controller().state.settings;
+        QCOMPARE(stored.maxSpeed, 9999.0f);
+        QCOMPARE(stored.maxAcceleration, 2.5f);
+        QCOMPARE(int(stored.motorCurrent), 35);
+        const std::vector<uint8_t>& block = rig.Controller().received.back();
+        QCOMPARE(block.at(0), uint8_t(236));
+        QVERIFY(std::all_of(block.begin() + 45, block.end(), [](uint8_t b) { return b == 0; }));
+
+        QCOMPARE(rig.dialogs.OpenBoxes.size(), size_t(1));
+        QCOMPARE(rig.dialogs.OpenBoxes.front().Box.Text, QStringLiteral("Zapisano ustawienia sterownika."));
+        QCOMPARE(rig.forms.form1->StatusPanel(0).text(), QStringLiteral("Zapisano ustawienia sterownika"));
+        rig.Drive();
+        QVERIFY(rig.Sent().empty());
+        rig.Type("Edit_Vmax", QStringLiteral("7"));
+        QVERIFY(rig.dialogs.CloseBox());
+        rig.Drive();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{100, 99}));
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("9999,000"));
+        QCOMPARE(rig.Widget<QScrollBar>("ScrollBar_Current").value(), 35);
+    }
+
+    // A second save without edits sends the identical block.
+    void secondSaveIsIdentical() {
+        Rig rig;
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        rig.dialogs.CloseBox();
+        rig.Drive();
+        const std::vector<uint8_t> first = rig.Controller().received.at(rig.Controller().received.size() - 3);
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(rig.Controller().received.back(), first);
+    }
+
+    // A refused number: the warning waits, the edit turns red, nothing goes out.
+    void refusalShowsTheWarning() {
+        Rig rig;
+        rig.Type("Edit_Vmax", QStringLiteral("abc"));
+        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QVERIFY(rig.Sent().empty());
+        QCOMPARE(rig.dialogs.Log.size(), 1);
+        QCOMPARE(rig.dialogs.Log[0].Kind, QStringLiteral("message"));
+        QCOMPARE(rig.dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+        QCOMPARE(Background(rig.Widget<QLineEdit>("Edit_Vmax")), QColor(0xFD, 0x7C, 0x66));
+    }
+
+    // An old firmware: the warning does not wait; the gates are applied and
+    // further replies are handled while it is open.
+    void oldFirmwareWarningDoesNotBlock() {
+        Rig rig(1.15f);
+        QCOMPARE(rig.dialogs.OpenBoxes.size(), size_t(1));
+        QCOMPARE(rig.dialogs.OpenBoxes.front().Box.Caption, QStringLiteral("Uwaga"));
+        QVERIFY(!rig.Widget<QWidget>("GroupBox_Ain").isVisibleTo(rig.forms.form1.get()));
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmin").text(), QStringLiteral("0,100"));  // 99 handled too
+        rig.Controller().state.status.temperaturePlus25 = 100;
+        rig.model.PageControl1Change(Tab::TabSheet4);
+        rig.model.DataTimerTimer();
+        rig.Drive();
+        auto& temperature = rig.Widget<QLabel>("label_UcTemp");
+        QCOMPARE(temperature.text(), QStringLiteral("75 [C]"));
+        QCOMPARE(temperature.palette().color(QPalette::WindowText), QColor(0xFD, 0x7C, 0x66));
+    }
+
+    // Opening the step-division list shows its help.
+    void listHelpWhenOpened() {
+        Rig rig;
+        auto& steps = rig.Widget<DropDownList>("ComboBox_StepDiv");
+        steps.showPopup();
+        steps.hidePopup();
+        QVERIFY(rig.forms.form1->MemoHelp->toPlainText().startsWith(QStringLiteral("Podpowiedź: Pozwala ustawic")));
+        auto& motor = rig.Widget<DropDownList>("ComboBox_MotorResol");
+        motor.showPopup();
+        motor.hidePopup();
+        QVERIFY(rig.forms.form1->MemoHelp->toPlainText().startsWith(QStringLiteral("Podpowiedz: Pozwala wybrac")));
+    }
+};
+
+QTEST_MAIN(ConfigAppTest)
+#include "config_app_test.moc"
