@@ -127,6 +127,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress["ProgressBar"].maximum = 5;
     FormProgress["Message"];
     FormProgress["BtnOK"].enabled = false;
+    InitProgramTab();
 }
 
 Configurator::~Configurator() = default;
@@ -186,7 +187,7 @@ void Configurator::FormCreate(const QString& appDir) {
     if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
     OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
     ProgramPath = OpenDialog2Folder + QStringLiteral("/program_data.kqp");
-    // The program file itself is loaded by the program transfer.
+    LoadProgram();  // a file missing or too long leaves the tab as it was
     StatusBar[0] = ProgramPath;
     DecimalPlaces = 3;
     Changed();
@@ -278,8 +279,6 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
 void Configurator::HandleDisplayReply(std::span<const uint8_t> /*reply*/) {}
 // Not handled yet: drive-state notices and confirmations.
 void Configurator::HandleNoticeReply(std::span<const uint8_t> /*reply*/) {}
-// Not handled yet: the program transfer.
-void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
 // Not handled yet: encoder test, Modbus preview, user registers.
 void Configurator::HandleTestReply(std::span<const uint8_t> /*reply*/) {}
 
