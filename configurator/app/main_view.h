@@ -30,6 +30,12 @@ public:
     void ShowNotice(MessageIcon icon, const QString& caption, const QString& text) override;
     void ShowModal(texts::Window window) override;
     void CloseWindow(texts::Window window) override;
+    void ShowModeless(texts::Window window) override;
+    QString OpenFileName(const QString& filter, const QString& folder, const QString& proposed) override;
+    QString SaveFileName(const QString& filter) override;
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    void Beep() override;
+    bool StartDetached(const QString& program) override;
 
     QWidget& WindowOf(texts::Window window) const;
 
@@ -54,6 +60,7 @@ private:
                        bool allTexts);
     QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
     void SetColour(QWidget& widget, uint32_t colour);
+    void Show(texts::Window window, Qt::WindowModality modality);
 
     Configurator& model_;
     Forms& forms_;

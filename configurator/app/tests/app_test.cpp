@@ -1,6 +1,7 @@
 // TQV end to end: the model, the windows and the binding between them on a
 // simulated computer with simulated controllers. Time and device events
 // come in only when the test delivers them.
+#include "app_rig.h"
 #include "captions.h"
 #include "forms.h"
 #include "main_view.h"
@@ -34,23 +35,13 @@ const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
 
 QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
 
-struct Rig {
+struct Rig : testing::WindowRig {
     Rig() {
-        sim.autoDeliver = false;
         view = std::make_unique<MainView>(model, forms);
         model.FormCreate(dir.path());
         forms.form1->show();
         model.Start();
         Drive();
-    }
-
-    // Delivers every queued device event and reply, and the events they post.
-    void Drive() {
-        for (int turn = 0; turn < 1000; ++turn) {
-            const size_t ran = sim.Pump();
-            QCoreApplication::processEvents();
-            if (ran == 0 && sim.Idle()) break;
-        }
     }
 
     // The command codes written since the last call.
@@ -60,16 +51,6 @@ struct Rig {
         seen = sim.writes.size();
         return codes;
     }
-
-    TForm1& main() { return *forms.form1; }
-
-    QTemporaryDir dir;
-    suite::ScriptedDialogs dialogs;
-    sim::TqvSim sim;
-    Configurator model{sim};
-    Forms forms;
-    std::unique_ptr<MainView> view;
-    size_t seen = 0;
 };
 
 }  // namespace
