@@ -8,6 +8,9 @@
 #include "widgets/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
@@ -85,6 +88,13 @@ void SetText(QObject& object, const QString& text) {
     }
 }
 
+// The designed filter "description|*.ext" as Qt writes it.
+QString QtFilter(const QString& designed) {
+    const qsizetype bar = designed.indexOf(QLatin1Char('|'));
+    if (bar < 0) return designed;
+    return designed.left(bar) + QStringLiteral(" (") + designed.mid(bar + 1) + QLatin1Char(')');
+}
+
 void SetChecked(QObject& object, bool checked) {
     if (auto* w = qobject_cast<QAbstractButton*>(&object); w && w->isCheckable() && w->isChecked() != checked) {
         // An exclusive radio button cannot be cleared while exclusive.
@@ -118,6 +128,10 @@ MainView::MainView(Configurator& model, Forms& forms) : model_(model), forms_(fo
     ConnectUserEdits();
     ConnectUserSignals();
     model_.SetView(this);
+    // The windows start from the model's state: a control the model changes
+    // back to its designed state before the first rendering (a button built
+    // disabled and enabled at start) then shows the change.
+    Changed();
 }
 
 MainView::~MainView() { model_.SetView(nullptr); }
@@ -268,6 +282,20 @@ void MainView::ConnectUserSignals() {
     click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
     click(*forms_.form2, "btn_Close", this, [this] { model_.Form2_btn_CloseClick(); });
     click(*forms_.formProgress, "BtnOK", this, [this] { model_.FormProgress_BtnOKClick(); });
+
+    // Tab "Program": the program transfer and the program control; "STOP"
+    // lies outside the tabs.
+    click(main, "btn_ProgOpen", this, [this] { model_.btn_ProgOpenClick(); });
+    click(main, "btn_SaveProg", this, [this] { model_.btn_SaveProgClick(); });
+    click(main, "btn_SendProg", this, [this] { model_.btn_SendProgClick(); });
+    click(main, "JvXPButton3", this, [this] { model_.JvXPButton3Click(); });
+    click(main, "btn_MlProg", this, [this] { model_.btn_MlProgClick(); });
+    click(main, "btn_ProgStart", this, [this] { model_.btn_ProgStartClick(); });
+    click(main, "btn_StopProg", this, [this] { model_.btn_StopProgClick(); });
+    click(main, "btn_ProgPause", this, [this] { model_.btn_ProgPauseClick(); });
+    click(main, "JvXPButton4", this, [this] { model_.btn_EmergencyStopClick(); });
+    connect(&Find<QComboBox>(main, "ComboBoxModulNumer"), &QComboBox::activated, this,
+            [this] { model_.ComboBoxModulNumerChange(); });
 }
 
 void MainView::Changed() {
@@ -435,12 +463,44 @@ void MainView::ShowNoticeThen(MessageIcon icon, const QString& caption, const QS
     suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, std::move(afterwards));
 }
 
-void MainView::ShowModal(Window window) {
+void MainView::ShowModal(Window window) { Show(window, Qt::ApplicationModal); }
+
+void MainView::ShowModeless(Window window) { Show(window, Qt::NonModal); }
+
+void MainView::Show(Window window, Qt::WindowModality modality) {
     if (window == Window::Main) return;
     QWidget& form = WindowOf(window);
-    // Application-modal, shown without an event loop of its own.
+    // The modality of a shown window takes effect only when it is shown
+    // again.
+    if (form.windowModality() != modality) {
+        form.hide();
+        form.setWindowModality(modality);
+    }
+    // Shown without an event loop of its own.
     form.show();
     form.activateWindow();
+}
+
+QString MainView::OpenFileName(const QString& filter, const QString& folder, const QString& proposed) {
+    return suite::AppDialogs().OpenFileName(forms_.form1.get(), QString(), QtFilter(filter),
+                                            QDir(folder).filePath(proposed));
+}
+
+QString MainView::SaveFileName(const QString& filter) {
+    // No suffix of the dialog's own: the model adds ".kqp" by its rule.
+    return suite::AppDialogs().SaveFileName(forms_.form1.get(), QString(), QtFilter(filter), QString());
+}
+
+bool MainView::AskYesNo(const QString& caption, const QString& text) {
+    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Question, caption, text,
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainView::Beep() { QApplication::beep(); }
+
+bool MainView::StartDetached(const QString& program) {
+    // The program itself, no shell and no arguments.
+    return QProcess::startDetached(program, {});
 }
 
 void MainView::CloseWindow(Window window) {

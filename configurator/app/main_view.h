@@ -33,6 +33,12 @@ public:
     void ShowModal(texts::Window window) override;
     void CloseWindow(texts::Window window) override;
     bool AskOkCancel(const QString& caption, const QString& text) override;
+    void ShowModeless(texts::Window window) override;
+    QString OpenFileName(const QString& filter, const QString& folder, const QString& proposed) override;
+    QString SaveFileName(const QString& filter) override;
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    void Beep() override;
+    bool StartDetached(const QString& program) override;
 
     QWidget& WindowOf(texts::Window window) const;
 
@@ -58,6 +64,7 @@ private:
     QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
     void SetColour(QWidget& widget, uint32_t colour);
     void SetTextColour(QWidget& widget, uint32_t colour);
+    void Show(texts::Window window, Qt::WindowModality modality);
 
     Configurator& model_;
     Forms& forms_;

@@ -31,8 +31,9 @@ void QtDialogs::OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QStrin
     box->open();
 }
 
-QString QtDialogs::OpenFileName(QWidget* owner, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+QString QtDialogs::OpenFileName(QWidget* owner, const QString& caption, const QString& filter,
+                                const QString& start) {
+    return QFileDialog::getOpenFileName(owner, caption, start, filter);
 }
 
 QString QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QString& filter,

@@ -25,17 +25,10 @@ inline const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
 
 inline QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
 
-struct Rig {
-    Rig() {
-        sim.autoDeliver = false;
-        view = std::make_unique<MainView>(model, forms);
-        model.DecimalSeparator = ",";
-        model.ThousandsSeparator = "\u00A0";
-        model.FormCreate(dir.path());
-        forms.form1->show();
-        model.Start();
-        Drive();
-    }
+// The model, the windows and the binder on a simulated computer, not yet
+// started: a test sets up what it needs first.
+struct WindowRig {
+    WindowRig() { sim.autoDeliver = false; }
 
     // Delivers every queued device event and reply, and the events they post.
     void Drive() {
@@ -62,7 +55,20 @@ struct Rig {
     Configurator model{sim};
     Forms forms;
     std::unique_ptr<MainView> view;
-    size_t seen = 0;
+    size_t seen = 0;  // writes already looked at
+};
+
+// Started with no controller; numbers with the decimal comma.
+struct Rig : WindowRig {
+    Rig() {
+        view = std::make_unique<MainView>(model, forms);
+        model.DecimalSeparator = ",";
+        model.ThousandsSeparator = "\u00A0";
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        model.Start();
+        Drive();
+    }
 };
 
 }  // namespace tqv::testing

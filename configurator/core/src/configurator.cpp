@@ -133,6 +133,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress["ProgressBar"].maximum = 5;
     FormProgress["Message"];
     FormProgress["BtnOK"].enabled = false;
+    InitProgramTab();
 }
 
 Configurator::~Configurator() = default;
@@ -192,7 +193,7 @@ void Configurator::FormCreate(const QString& appDir) {
     if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
     OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
     ProgramPath = OpenDialog2Folder + QStringLiteral("/program_data.kqp");
-    // The program file itself is loaded by the program transfer.
+    LoadProgram();  // a file missing or too long leaves the tab as it was
     StatusBar[0] = ProgramPath;
     DecimalPlaces = 3;
     Changed();
@@ -281,9 +282,8 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
 }
 
 // The live display, settings and identity: display_replies.cpp; the
-// notices and confirmations: notices.cpp.
-// Not handled yet: the program transfer.
-void Configurator::HandleProgramReply(std::span<const uint8_t> /*reply*/) {}
+// notices and confirmations: notices.cpp; the program transfer:
+// program_tab.cpp.
 
 // ---- model adaptation -------------------------------------------------------
 

@@ -76,12 +76,13 @@ void Controller::Received(hid::sim::SimBackend& sim, const std::string& path, st
         s.readBackIndex = 0;
         answer(proto::ProgramLength{static_cast<uint16_t>(s.program.size())});
         break;
-    case Cmd::ReadBackNext:
-        if (s.readBackIndex < s.program.size()) {
-            answer(proto::ReadBackCommand{s.readBackIndex, s.program[s.readBackIndex]});
-            ++s.readBackIndex;
-        }
+    case Cmd::ReadBackNext: {
+        const uint16_t index = s.readBackIndex;
+        if (index > s.program.size() || (faults_.readBackStopsAt && index >= *faults_.readBackStopsAt)) break;
+        answer(proto::ReadBackCommand{index, index < s.program.size() ? s.program[index] : compiler::ProgramCommand{}});
+        ++s.readBackIndex;
         break;
+    }
     case Cmd::UserRegistersRequest:
         for (bool second : {false, true}) {
             proto::UserRegisters block{};

@@ -91,7 +91,7 @@ TEST(SimController, EveryCommandHasItsAnswer) {
         {proto::SettingsRequest(), {99}},
         {proto::IdentityRequest(), {100}},
         {proto::ReadBackStart(), {103}},
-        {proto::ReadBackNext(), {}},  // nothing stored to read back
+        {proto::ReadBackNext(), {104}},  // nothing stored: the one reply at the count
         {proto::UserRegistersRequest(), {106, 106}},
         {proto::GoToPosition(1.0f), {}},
         {proto::RunAtSpeed(1.0f), {}},
@@ -184,6 +184,12 @@ TEST(SimController, KeepsWhatItIsSent) {
     rig.Send(proto::ReadBackNext());
     rig.Send(proto::ReadBackNext());
     EXPECT_EQ(Decoded<proto::ReadBackCommand>(rig.replies.back()).command, b);
+    // One reply at the count ends the read-back; then nothing.
+    rig.Send(proto::ReadBackNext());
+    EXPECT_EQ(Decoded<proto::ReadBackCommand>(rig.replies.back()).index, 2);
+    const size_t replies = rig.replies.size();
+    rig.Send(proto::ReadBackNext());
+    EXPECT_EQ(rig.replies.size(), replies);
 }
 
 TEST(SimController, FaultSwitches) {

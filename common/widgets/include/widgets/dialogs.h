@@ -34,8 +34,11 @@ public:
                              QMessageBox::StandardButtons buttons, BoxClosed closed) = 0;
 
     // File dialogs: the chosen path, or "" when cancelled. The save dialog
-    // asks nothing about existing files: the caller does.
-    virtual QString OpenFileName(QWidget* owner, const QString& caption, const QString& filter) = 0;
+    // asks nothing about existing files: the caller does. `start` (may be
+    // empty) is the folder the open dialog shows first, or a file in it that
+    // it proposes.
+    virtual QString OpenFileName(QWidget* owner, const QString& caption, const QString& filter,
+                                 const QString& start = QString()) = 0;
     virtual QString SaveFileName(QWidget* owner, const QString& caption, const QString& filter,
                                  const QString& defaultSuffix) = 0;
 };
@@ -46,7 +49,8 @@ public:
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
     void OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
                      QMessageBox::StandardButtons buttons, BoxClosed closed) override;
-    QString OpenFileName(QWidget* owner, const QString& caption, const QString& filter) override;
+    QString OpenFileName(QWidget* owner, const QString& caption, const QString& filter,
+                         const QString& start = QString()) override;
     QString SaveFileName(QWidget* owner, const QString& caption, const QString& filter,
                          const QString& defaultSuffix) override;
 };

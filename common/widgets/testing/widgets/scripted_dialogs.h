@@ -27,6 +27,7 @@ public:
         QString Text;
         QMessageBox::StandardButtons Buttons;
         bool Owned = false;
+        QString Start;  // where an open dialog starts
     };
 
     ScriptedDialogs() { SetAppDialogs(this); }
@@ -62,20 +63,21 @@ public:
 
     QMessageBox::StandardButton Message(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                         const QString& text, QMessageBox::StandardButtons buttons) override {
-        Show({"message", icon, caption, text, buttons, owner != nullptr});
+        Show({"message", icon, caption, text, buttons, owner != nullptr, {}});
         return Buttons.isEmpty() ? QMessageBox::NoButton : Buttons.dequeue();
     }
     void OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
                      QMessageBox::StandardButtons buttons, BoxClosed closed) override {
-        Show({"async", icon, caption, text, buttons, owner != nullptr});
+        Show({"async", icon, caption, text, buttons, owner != nullptr, {}});
         OpenBoxes.push_back({Log.last(), std::move(closed)});
     }
-    QString OpenFileName(QWidget* owner, const QString& caption, const QString&) override {
-        Show({"open", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
+    QString OpenFileName(QWidget* owner, const QString& caption, const QString&,
+                         const QString& start = QString()) override {
+        Show({"open", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr, start});
         return Files.isEmpty() ? QString() : Files.dequeue();
     }
     QString SaveFileName(QWidget* owner, const QString& caption, const QString&, const QString&) override {
-        Show({"save", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr});
+        Show({"save", QMessageBox::NoIcon, caption, QString(), {}, owner != nullptr, {}});
         return Files.isEmpty() ? QString() : Files.dequeue();
     }
 

@@ -27,6 +27,7 @@
 #include "tqv/proto/commands.h"
 #include "tqv/proto/replies.h"
 #include "tqv/proto/test_results.h"
+#include "tqv/proto/program_transfer.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv {
@@ -68,6 +69,25 @@ public:
     // A question for an action of the user (modal, question icon, OK and
     // Cancel): true for OK.
     virtual bool AskOkCancel(const QString& /*caption*/, const QString& /*text*/) { return false; }
+
+    // ---- program transfer ----
+    // Shows a small window without making it modal; the model has run its
+    // show handler.
+    virtual void ShowModeless(texts::Window window) { ShowModal(window); }
+    // File dialogs: the chosen path, or "" when cancelled. The filter is the
+    // designed one ("description|*.ext"); the save dialog asks nothing about
+    // existing files.
+    virtual QString OpenFileName(const QString& /*filter*/, const QString& /*folder*/, const QString& /*proposed*/) {
+        return {};
+    }
+    virtual QString SaveFileName(const QString& /*filter*/) { return {}; }
+    // A yes/no question for an action of the user (modal); true for yes.
+    virtual bool AskYesNo(const QString& /*caption*/, const QString& /*text*/) { return false; }
+    // The default system beep.
+    virtual void Beep() {}
+    // Starts `program` (an absolute path) on its own, without a shell or
+    // arguments; false when it could not be started.
+    virtual bool StartDetached(const QString& /*program*/) { return false; }
 };
 
 // The control tab's fields that switch the motion-profile picture when
@@ -258,6 +278,39 @@ public:
     void btn_ReadUserRegClick();       // 106 from the tab "Program"
     void btn_saveUserRegClick();       // 235
     void SetUserReg(int registerNumber);  // 234: the button "R" + N
+
+    // ---- program transfer (tab "Program") --------------------------------
+    // The held program: what Save writes and the listing shows.
+    proto::ProgramMemory ProgramBuffer{};
+    uint32_t ProgramCount = 0;
+    // The index last asked for (upload) or last received (read-back).
+    uint32_t TransferIndex = 0;
+
+    // Reads ProgramPath for the module chosen in ComboBoxModulNumer.
+    enum LoadResult { kLoaded = 0, kNoProgram = 1, kTooLong = 2, kNoPath = 3 };
+    int LoadProgram();
+    void ComboBoxModulNumerChange();  // the user chose a module: reload
+    void btn_ProgOpenClick();         // "Otwórz z pliku"
+    void btn_SaveProgClick();         // "Zapisz do pliku"
+    void btn_SendProgClick();         // "Wyslij program": upload
+    void JvXPButton3Click();          // "Odczytaj program": read-back
+    void btn_ProgStartClick();        // "Uruchom"
+    void btn_StopProgClick();         // "Zatrzymaj"
+    void btn_ProgPauseClick();        // "Wstrzymaj"
+    void btn_EmergencyStopClick();    // "STOP" outside the tabs
+    void btn_MlProgClick();           // "KQ-PROG": starts Pardex
+    // The upload in progress, if any (also used by the automatic motion).
+    const proto::Upload& ProgramUpload() const { return upload_; }
+
+private:
+    void InitProgramTab();
+    // Starts the upload of the held program and shows its progress.
+    void UploadHeldProgram();
+    void ShowHeldProgram(uint32_t shownCount);
+    QString ProgramListing() const;
+
+    proto::Upload upload_;
+    proto::ReadBack readBack_;
 
 private:
     void ReadUserRegisters();

@@ -27,6 +27,7 @@ struct ControllerFaults {
     std::optional<size_t> padRepliesTo = {};    // every reply padded to this many bytes (beyond 64: oversized)
     std::optional<uint8_t> unknownCode = {};   // each answer is followed by a reply with this code
     bool identityWithoutZero = false;      // the text of reply 100 runs to the report's end, no zero byte
+    std::optional<uint16_t> readBackStopsAt = {};  // no reply 104 from this index on
 };
 
 // What the controller holds.
@@ -38,7 +39,9 @@ struct ControllerState {
     uint8_t programState = 0;  // 0 off, 1 running, 3 paused
     std::vector<compiler::ProgramCommand> program;
     uint16_t uploadCount = 0;    // commands announced by 229
-    uint16_t readBackIndex = 0;  // next command of the read-back
+    // Next index of the read-back: 0 to the program's size - 1, then one
+    // reply at the size (zero bytes), then nothing.
+    uint16_t readBackIndex = 0;
     std::array<uint32_t, 25> registers{};  // pairs 50 to 98, 32-bit patterns
     uint8_t previewMode = 0;
     int32_t encoderPulses = 4000;  // what the encoder test measures

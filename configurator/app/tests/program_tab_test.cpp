@@ -1,0 +1,204 @@
+// The tab "Program" end to end: Pardex's compiled file uploaded to the
+// simulated controller and read back through the windows, saved, the
+// program state shown, the editor started.
+#include "app_rig.h"
+#include "captions.h"
+#include "forms.h"
+#include "main_view.h"
+
+#include "widgets/scripted_dialogs.h"
+#include "tqv/core/configurator.h"
+#include "tqv/sim/controller.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tqv;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+const QString kCompiled = QStringLiteral(TQV_COMPILED_CASES_DIR "/jumps_and_modbus.kqp");
+
+Bytes ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+// TQV started in a folder whose KQ_PROG holds `compiled` as Pardex's output.
+struct Rig : testing::WindowRig {
+    explicit Rig(const QString& compiled = kCompiled) {
+        QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build"));
+        if (!compiled.isEmpty()) QFile::copy(compiled, dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
+        view = std::make_unique<MainView>(model, forms);
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        model.Start();
+        sim.PlugController("TQV962");
+        Drive();
+        path = sim.Listed().back().path;
+        seen = sim.writes.size();
+    }
+
+    // The reports written since the last call, without the report id.
+    std::vector<Bytes> Sent() {
+        std::vector<Bytes> out;
+        for (; seen < sim.writes.size(); ++seen) out.emplace_back(sim.writes[seen].report.begin() + 1, sim.writes[seen].report.end());
+        return out;
+    }
+
+    void Click(const char* name) { Find<QPushButton>(*forms.form1, name).click(); }
+    template <typename T = QLineEdit>
+    T& W(const char* name) { return Find<T>(*forms.form1, name); }
+    sim::Controller& controller() { return *sim.ControllerAt(path); }
+    TFormProgress& progress() { return *forms.formProgress; }
+
+    std::string path;
+};
+
+// Bytes 1..10 of the records of `module`.
+std::vector<compiler::ProgramCommand> CommandsOf(const Bytes& file, uint8_t module) {
+    std::vector<compiler::ProgramCommand> commands;
+    for (size_t at = 0; at + 11 <= file.size(); at += 11) {
+        if (file[at] != module) continue;
+        compiler::ProgramCommand command;
+        std::copy_n(&file[at + 1], 10, command.begin());
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+}  // namespace
+
+class ProgramTabTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The compiler's file loaded at start, uploaded byte for byte, another
+    // module chosen, the controller's program read back equal and saved as
+    // exactly the file's module-0 records.
+    void uploadReadBackAndSave() {
+        Rig rig;
+        const Bytes file = ReadAll(kCompiled);
+        const auto module0 = CommandsOf(file, 0);
+        QCOMPARE(module0.size(), size_t(16));
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+        QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("5%"));
+        QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("program_data.kqp"));
+        QVERIFY(rig.W<QPushButton>("btn_SaveProg").isEnabled());
+        QVERIFY(!rig.W<QPlainTextEdit>("MemoProgram").isVisibleTo(rig.forms.form1.get()));
+
+        rig.Click("btn_SendProg");
+        QVERIFY(rig.progress().isVisible());
+        QCOMPARE(rig.progress().windowModality(), Qt::ApplicationModal);
+        QVERIFY(!rig.progress().BtnOK->isEnabled());
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Trwa programowanie sterownika.."));
+        rig.Drive();
+        std::vector<Bytes> sent = rig.Sent();
+        QCOMPARE(sent.size(), size_t(17));
+        QCOMPARE(Bytes(sent[0].begin(), sent[0].begin() + 3), (Bytes{229, 0, 16}));
+        for (uint16_t i = 0; i < 16; ++i) {
+            Bytes expected(sent[i + 1].size(), 0);  // the rest of the report stays 0
+            expected[0] = 230;
+            expected[2] = uint8_t(i);
+            std::copy(module0[i].begin(), module0[i].end(), expected.begin() + 3);
+            QCOMPARE(sent[i + 1], expected);
+        }
+        QCOMPARE(rig.controller().state.program, module0);
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Program przesłany."));
+        QCOMPARE(rig.progress().ProgressBar->value(), 16);
+        QVERIFY(rig.progress().BtnOK->isEnabled());
+        rig.progress().BtnOK->click();
+        QVERIFY(!rig.progress().isVisible());
+
+        // Module 1 as the user chooses it: its four commands are held.
+        QComboBox& modules = rig.W<QComboBox>("ComboBoxModulNumer");
+        modules.setCurrentIndex(1);
+        emit modules.activated(1);
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("4"));
+
+        rig.Click("JvXPButton3");
+        rig.Drive();
+        QCOMPARE(rig.model.ProgramCount, 16u);
+        QVERIFY(std::equal(module0.begin(), module0.end(), rig.model.ProgramBuffer.begin()));
+        QVERIFY(rig.progress().isVisible());
+        QCOMPARE(rig.progress().windowModality(), Qt::NonModal);
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Odebrano program ze sterownika"));
+        QVERIFY(rig.progress().BtnOK->isEnabled());
+        QCOMPARE(rig.W<QPlainTextEdit>("MemoProgram").toPlainText().split('\n').size(), 16);
+
+        const QString saved = rig.dir.filePath(QStringLiteral("readback"));
+        rig.dialogs.Files << saved;
+        rig.Click("btn_SaveProg");
+        QCOMPARE(rig.dialogs.Log.last().Text, QStringLiteral("Zapisano program na dysku"));
+        QCOMPARE(rig.dialogs.Log.last().Caption, QStringLiteral("Program"));
+        QCOMPARE(ReadAll(saved + ".kqp"), Bytes(file.begin(), file.begin() + 16 * 11));
+        QCOMPARE(rig.main().StatusPanel(0).text(), saved + ".kqp");
+    }
+
+    // "Otwórz z pliku" starts in KQ_PROG/build proposing Pardex's file.
+    void openDialogStartsInPardexsBuildFolder() {
+        Rig rig(QString{});
+        QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("Brak pliku"));
+        rig.dialogs.Files << kCompiled;
+        rig.Click("btn_ProgOpen");
+        QCOMPARE(rig.dialogs.Log.last().Kind, QStringLiteral("open"));
+        QCOMPARE(rig.dialogs.Log.last().Start, rig.dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
+        QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("jumps_and_modbus.kqp"));
+        QCOMPARE(rig.main().StatusPanel(0).text(), kCompiled);
+    }
+
+    // The poll on the tab "Program" shows the controller's program state;
+    // "Uruchom", "Wstrzymaj" and "STOP" reach it.
+    void programStateAndControl() {
+        Rig rig;
+        rig.main().PageControl1->setCurrentIndex(4);
+        const QLineEdit& status = rig.W("Edit_ProgramStatus");
+        struct Step {
+            const char* button;
+            const char* text;
+            QColor colour;
+        };
+        for (const Step& step : {Step{"btn_ProgStart", "Program uruchomiony", QColor(0xA5, 0xFF, 0x00)},
+                                 Step{"btn_ProgPause", "Program wstrzymany", QColor(0xFF, 0xA5, 0x00)},
+                                 Step{"JvXPButton4", "Program wyłączony", QColor(0xFD, 0x7C, 0x66)}}) {
+            rig.Click(step.button);
+            rig.model.DataTimerTimer();
+            rig.Drive();
+            QCOMPARE(status.text(), QString::fromUtf8(step.text));
+            QCOMPARE(status.palette().color(QPalette::Base), step.colour);
+        }
+    }
+
+    // "KQ-PROG" starts the staged editor itself; when it cannot, a box says so.
+    void startsTheEditor() {
+        Rig rig;
+        rig.Click("btn_MlProg");
+        QCOMPARE(rig.dialogs.Log.size(), 1);
+        QVERIFY(rig.dialogs.Log[0].Text.contains(rig.dir.filePath(QStringLiteral("KQ_PROG/KQ-PROG"))));
+
+        QFile editor(rig.dir.filePath(QStringLiteral("KQ_PROG/KQ-PROG")));
+        QVERIFY(editor.open(QIODevice::WriteOnly));
+        editor.write("#!/bin/sh\nexit 0\n");
+        editor.close();
+        editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+        rig.Click("btn_MlProg");
+        QCOMPARE(rig.dialogs.Log.size(), 1);  // started: no box
+    }
+};
+
+QTEST_MAIN(ProgramTabTest)
+#include "program_tab_test.moc"

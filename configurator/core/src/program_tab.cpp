@@ -1,0 +1,240 @@
+// The tab "Program": the held program loaded from a compiled file, saved,
+// uploaded to the controller and read back from it; the program state and
+// its start, pause and stop; the start of the program editor.
+#include "tqv/core/configurator.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "common/atomic_file.h"
+#include "tqv/proto/replies.h"
+
+namespace tqv {
+
+namespace {
+
+using texts::Language;
+using texts::Window;
+
+constexpr uint32_t kShownMinimumLength = 3;  // a read-back of fewer commands is not fetched
+
+QString Both(Language language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == Language::English ? english : polish);
+}
+
+QString Listing(std::span<const proto::ProgramCommand> commands) {
+    QStringList lines;
+    for (const proto::ProgramCommand& command : commands) lines << QString::fromStdString(proto::ListingLine(command));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void Configurator::InitProgramTab() {
+    Form& m = Form1;
+    Control& modules = m["ComboBoxModulNumer"];
+    modules.items.clear();
+    for (int k = 0; k < compiler::kModuleCount; ++k) modules.items << QString::number(k);
+    modules.index = 0;
+    m["EditProgSize"].text = QStringLiteral("0");
+    m["EditProgMemory"].text = QStringLiteral("0");
+    m["btn_SaveProg"].enabled = false;
+    m["MemoProgram"].visible = false;
+    if (m["Edit_ProgramStatus"].text.isEmpty()) m["Edit_ProgramStatus"].text = QStringLiteral("Program wyłaczony");
+}
+
+// Shows a count of commands and the share of the memory it takes.
+void Configurator::ShowHeldProgram(uint32_t shownCount) {
+    Form1["EditProgSize"].text = QString::number(shownCount);
+    Form1["EditProgMemory"].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
+}
+
+QString Configurator::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
+
+int Configurator::LoadProgram() {
+    if (ProgramPath.isEmpty()) return kNoPath;
+    QFile file(ProgramPath);
+    if (!file.open(QIODevice::ReadOnly)) return kNoProgram;
+    // Pardex writes at most kMaxProgramFileBytes: one byte more tells a
+    // longer file without reading it all.
+    const QByteArray bytes = file.read(static_cast<qint64>(proto::kMaxProgramFileBytes) + 1);
+    if (file.error() != QFileDevice::NoError) return kNoProgram;
+    const int module = std::max(Form1["ComboBoxModulNumer"].index, 0);
+    const proto::ModuleProgram taken = proto::TakeModule(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
+        static_cast<uint8_t>(module));
+    if (taken.verdict == proto::ModuleProgram::Verdict::TooLong) return kTooLong;
+
+    // Slots above the count keep what they held.
+    std::copy_n(taken.commands.begin(), taken.count, ProgramBuffer.begin());
+    ProgramCount = static_cast<uint32_t>(taken.count);
+    Form1["LabelFileName"].text = QFileInfo(ProgramPath).fileName();
+    Form1["MemoProgram"].text = ProgramListing();
+    ShowHeldProgram(ProgramCount);
+    Form1["btn_SaveProg"].enabled = true;
+    Changed();
+    return ProgramCount > 0 ? kLoaded : kNoProgram;
+}
+
+void Configurator::ComboBoxModulNumerChange() { LoadProgram(); }
+
+void Configurator::btn_ProgOpenClick() {
+    if (!view_) return;
+    const QString chosen = view_->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder,
+                                               QStringLiteral("program_data.kqp"));
+    if (chosen.isEmpty()) return;
+    ProgramPath = chosen;
+    LoadProgram();
+    StatusBar[0] = ProgramPath;
+    Changed();
+}
+
+void Configurator::btn_SaveProgClick() {
+    if (!view_) return;
+    const QString chosen = view_->SaveFileName(Form1["SaveDialog1"].text);
+    if (chosen.isEmpty()) return;
+    const Language language = Form1.language;
+    QString path = chosen;
+    if (!QFileInfo(chosen).fileName().endsWith(QLatin1String(".kqp"), Qt::CaseSensitive)) path += QLatin1String(".kqp");
+    // The dialog judged the name it returned; a file under the name with the
+    // extension added has not been asked about yet.
+    if (path != chosen && QFileInfo::exists(path) &&
+        !view_->AskYesNo(Ids(Window::Main, 120),
+                         Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
+                              "The file %1 already exists.\nReplace it?")
+                             .arg(path)))
+        return;
+    const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
+    if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
+        view_->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
+                           Both(language, "Nie można zapisać pliku %1", "The file %1 could not be written").arg(path));
+        return;
+    }
+    view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
+    StatusBar[0] = path;
+    Changed();
+}
+
+void Configurator::btn_SendProgClick() {
+    switch (LoadProgram()) {
+    case kLoaded: UploadHeldProgram(); return;
+    case kNoProgram:
+        if (view_) view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 139));
+        return;
+    case kTooLong:
+        if (view_) view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 119));
+        return;
+    default:  // the same Polish text in both languages
+        if (view_)
+            view_->ShowMessage(MessageIcon::Information, QStringLiteral("Program"),
+                               QStringLiteral("Nie mozna otworzyc pliku"));
+        return;
+    }
+}
+
+void Configurator::UploadHeldProgram() {
+    TransferIndex = 0;
+    Send(upload_.Start({ProgramBuffer.data(), ProgramCount}));
+    Control& bar = FormProgress["ProgressBar"];
+    bar.minimum = 0;
+    bar.maximum = upload_.Count();
+    bar.value = 0;
+    FormProgress["Message"].text = Ids(Window::Main, 138);
+    ShowForm(Window::Progress);
+}
+
+void Configurator::JvXPButton3Click() { Send(readBack_.Start()); }
+
+void Configurator::btn_ProgStartClick() {
+    if (Form1["cb_InStartStopMode"].checked && ModelName() == "TQV962" && view_)
+        view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 27), Ids(Window::Main, 143));
+    Send(proto::ProgramStart());
+}
+
+void Configurator::btn_StopProgClick() { Send(proto::Stop()); }
+
+void Configurator::btn_ProgPauseClick() { Send(proto::ProgramPause()); }
+
+void Configurator::btn_EmergencyStopClick() { Send(proto::Stop()); }
+
+void Configurator::btn_MlProgClick() {
+    const QString program = AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
+    if (!view_ || view_->StartDetached(program)) return;
+    view_->ShowMessage(MessageIcon::Warning, QStringLiteral("KQ-PROG"),
+                       Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1",
+                            "KQ-PROG could not be started:\n%1")
+                           .arg(program));
+}
+
+// ---- replies ----------------------------------------------------------------
+
+void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
+    const std::optional<proto::Reply> decoded = proto::DecodeReply(reply);
+    if (!decoded) return;
+    Control& bar = FormProgress["ProgressBar"];
+    // The bar ends at its maximum even when the last index lies beyond it.
+    auto moveBar = [&bar](uint32_t index) { bar.value = static_cast<int>(std::min<uint32_t>(index, bar.maximum)); };
+
+    if (const auto* state = std::get_if<proto::ProgramState>(&*decoded)) {
+        Control& status = Form1["Edit_ProgramStatus"];
+        switch (state->state) {
+        case 0: status.text = Ids(Window::Main, 101), status.colour = kColourRed; break;
+        case 1: status.text = Ids(Window::Main, 102), status.colour = kColourGreen; break;
+        case 3: status.text = Ids(Window::Main, 103), status.colour = kColourOrange; break;
+        default: return;
+        }
+    } else if (const auto* request = std::get_if<proto::UploadRequest>(&*decoded)) {
+        const proto::Upload::Step step = upload_.Request(request->index);
+        if (step.kind == proto::Upload::Step::Kind::Ignored) return;
+        TransferIndex = step.index;
+        moveBar(step.index);
+        if (step.kind == proto::Upload::Step::Kind::Answer) {
+            Send(step.answer);
+        } else {
+            FormProgress["Message"].text = Ids(Window::Main, 104);
+            FormProgress["BtnOK"].enabled = true;
+            if (view_) view_->Beep();
+        }
+    } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
+        const proto::ReadBack::Step step = readBack_.Length(length->count);
+        // A program of fewer than three commands is not fetched: the held
+        // program stays as it was.
+        if (step.kind != proto::ReadBack::Step::Kind::Next) return;
+        if (step.cut)
+            StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
+                                "The controller reported %1 commands, reading the first %2")
+                               .arg(length->count)
+                               .arg(proto::kMaxProgramCommands);
+        bar.minimum = 0;
+        bar.value = 0;
+        bar.maximum = readBack_.Count();
+        FormProgress["Message"].text = Ids(Window::Main, 105);
+        FormProgress_FormShow();
+        if (view_) view_->ShowModeless(Window::Progress);
+        Send(proto::ReadBackNext());
+    } else if (const auto* received = std::get_if<proto::ReadBackCommand>(&*decoded)) {
+        const proto::ReadBack::Step step = readBack_.Received(received->index, received->command);
+        if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
+        TransferIndex = step.index;
+        ShowHeldProgram(step.index);
+        moveBar(step.index);
+        if (step.kind == proto::ReadBack::Step::Kind::Next) {
+            Send(proto::ReadBackNext());
+        } else {
+            const std::span<const proto::ProgramCommand> program = readBack_.Program();
+            std::copy(program.begin(), program.end(), ProgramBuffer.begin());
+            ProgramCount = static_cast<uint32_t>(program.size());
+            FormProgress["Message"].text = Ids(Window::Main, 106);
+            FormProgress["BtnOK"].enabled = true;
+            Form1["btn_SaveProg"].enabled = true;
+            Form1["MemoProgram"].text = ProgramListing();
+        }
+    } else {
+        return;
+    }
+    Changed();
+}
+
+}  // namespace tqv

@@ -1,0 +1,534 @@
+// The tab "Program" against the simulated controller: loading a module's
+// program from compiled files, upload and read-back as exact reports, Save,
+// the program state and control, the start of the editor.
+#include "tqv/core/configurator.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+#include "test_rig.h"
+#include "tqv/proto/bytes.h"
+
+namespace tqv {
+namespace {
+
+using texts::Window;
+using Bytes = std::vector<uint8_t>;
+using proto::ProgramCommand;
+
+const QString kCases = QStringLiteral(TQV_COMPILED_CASES_DIR);
+
+struct Box {
+    MessageIcon icon;
+    QString caption, text;
+};
+
+struct FakeView : ConfiguratorView {
+    void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override {
+        boxes.push_back({icon, caption, text});
+    }
+    void ShowModal(Window window) override { modal.push_back(window); }
+    void ShowModeless(Window window) override { modeless.push_back(window); }
+    QString OpenFileName(const QString& filter, const QString& folder, const QString& proposed) override {
+        asked = {filter, folder, proposed};
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    QString SaveFileName(const QString& filter) override {
+        asked = {filter};
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    bool AskYesNo(const QString&, const QString& text) override {
+        questions << text;
+        return yes;
+    }
+    void Beep() override { ++beeps; }
+    bool StartDetached(const QString& program) override {
+        started << program;
+        return startWorks;
+    }
+
+    std::vector<Box> boxes;
+    std::vector<Window> modal, modeless;
+    QStringList files, asked, questions, started;
+    bool yes = false, startWorks = true;
+    int beeps = 0;
+};
+
+Bytes ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+void WriteAll(const QString& path, const Bytes& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The commands of `module` in a compiled file, in file order.
+std::vector<ProgramCommand> CommandsOf(const Bytes& file, uint8_t module) {
+    std::vector<ProgramCommand> commands;
+    for (size_t at = 0; at + 11 <= file.size(); at += 11) {
+        if (file[at] != module) continue;
+        compiler::ProgramRecord record;
+        std::copy_n(&file[at], 11, record.begin());
+        commands.push_back(compiler::CommandOf(record));
+    }
+    return commands;
+}
+
+// Records of the given modules, the i-th with opcode i % 36 and tag i.
+Bytes Records(const std::vector<uint8_t>& modules) {
+    Bytes bytes;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const auto record = compiler::MakeRecord(
+            modules[i], ProgramCommand{uint8_t(i % 36), uint8_t(i), 10, 13, 0, 0, 0, 0, 0, uint8_t(i >> 8)});
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+std::vector<ProgramCommand> Held(const Configurator& t) {
+    return {t.ProgramBuffer.begin(), t.ProgramBuffer.begin() + t.ProgramCount};
+}
+
+struct Rig : testing::SimComputer {
+    Rig() {
+        tqv.FormCreate(dir.path());
+        sim.PlugController("TQV962");
+        Drive();
+        path = sim.Listed().back().path;
+        seen = sim.writes.size();
+    }
+    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
+    Control& P(const char* name) { return tqv.FormProgress[QString::fromUtf8(name)]; }
+    sim::Controller& controller() { return *sim.ControllerAt(path); }
+    QString File(const QString& name) const { return dir.filePath(name); }
+
+    // Opens `file` for `module` as the user does.
+    int Load(const QString& file, int module = 0) {
+        tqv.ProgramPath = file;
+        C("ComboBoxModulNumer").index = module;
+        return tqv.LoadProgram();
+    }
+    // The controller sends a reply on its own.
+    void Reply(Bytes reply) { controller().SendReply(sim, path, std::move(reply)); }
+
+    // The commands written since the last call, each as long as its layout.
+    std::vector<Bytes> Sent() {
+        std::vector<Bytes> out;
+        for (; seen < sim.writes.size(); ++seen) {
+            const Bytes& report = sim.writes[seen].report;
+            const size_t length = proto::CommandLength(report.at(1)).value_or(report.size() - 1);
+            out.emplace_back(report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    FakeView view;
+    Configurator tqv{sim, &view};
+    std::string path;
+    size_t seen = 0;
+};
+
+Bytes UploadReport(uint16_t index, const ProgramCommand& command) {
+    const proto::Command c = proto::UploadCommand(index, command);
+    return Bytes(c.Bytes().begin(), c.Bytes().end());
+}
+
+TEST(ProgramTab, DesignedState) {
+    Rig rig;
+    EXPECT_EQ(rig.C("ComboBoxModulNumer").items.size(), 16);
+    EXPECT_EQ(rig.C("ComboBoxModulNumer").items.back(), "15");
+    EXPECT_EQ(rig.C("ComboBoxModulNumer").index, 0);
+    EXPECT_EQ(rig.C("EditProgSize").text, "0");
+    EXPECT_EQ(rig.C("EditProgMemory").text, "0");
+    EXPECT_EQ(rig.C("LabelFileName").text, "Brak pliku");  // nothing at the start path
+    EXPECT_FALSE(rig.C("btn_SaveProg").enabled);
+    EXPECT_FALSE(rig.C("MemoProgram").visible);
+    EXPECT_EQ(rig.C("OpenDialog2").text, "Plik programu KQ-PROG|*.kqp");
+}
+
+// The start loads the default file for module 0.
+TEST(ProgramTab, StartLoadsPardexsFile) {
+    testing::App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
+    QFile::copy(kCases + "/two_modules.kqp", dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
+    sim::TqvSim sim;
+    Configurator tqv(sim);
+    tqv.FormCreate(dir.path());
+    EXPECT_EQ(tqv.ProgramCount, 5u);
+    EXPECT_EQ(tqv.Form1["LabelFileName"].text, "program_data.kqp");
+    EXPECT_TRUE(tqv.Form1["btn_SaveProg"].enabled);
+}
+
+TEST(ProgramTab, LoadProgramResults) {
+    struct Case {
+        const char* name;
+        QString file;  // a compiler case, or a file made here
+        Bytes made;
+        int module;
+        int result;
+        uint32_t count;
+        const char* memory;
+    };
+    std::vector<uint8_t> module5(300, 5);
+    module5.insert(module5.end(), 700, 2);  // 11,000 bytes: more than 300 in all
+    Bytes partial = Records({0, 0});
+    partial.insert(partial.end(), {0, 1, 2});
+    const Case cases[] = {
+        {"two modules, 0", kCases + "/two_modules.kqp", {}, 0, 0, 5, "1%"},
+        {"two modules, 1", kCases + "/two_modules.kqp", {}, 1, 0, 7, "2%"},
+        {"two modules, none of 2", kCases + "/two_modules.kqp", {}, 2, 1, 0, "0%"},
+        {"jumps and Modbus", kCases + "/jumps_and_modbus.kqp", {}, 0, 0, 16, "5%"},
+        {"1,000 records of one module", kCases + "/limit_1000.kqp", {}, 3, 2, 0, nullptr},
+        {"empty compiled file", kCases + "/comments_only.kqp", {}, 0, 1, 0, "0%"},
+        {"300 of module 5 among 1,000", {}, Records(module5), 5, 0, 300, "100%"},
+        {"700 of module 2", {}, Records(module5), 2, 2, 0, nullptr},
+        {"trailing partial record", {}, partial, 0, 0, 2, "0%"},
+        {"above Pardex's largest file", {}, Bytes(proto::kMaxProgramFileBytes + 1, 0), 0, 2, 0, nullptr},
+        {"missing", QStringLiteral("/nonexistent/program_data.kqp"), {}, 0, 1, 0, nullptr},
+        {"no path", QStringLiteral(""), {}, 0, 3, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        QString file = c.file;
+        if (!c.made.empty()) WriteAll(file = rig.File(QStringLiteral("made.kqp")), c.made);
+        // Something held before, to see what a failure leaves.
+        const QString before = rig.File(QStringLiteral("before.kqp"));
+        WriteAll(before, Records({0, 0, 0}));
+        ASSERT_EQ(rig.Load(before), 0);
+
+        EXPECT_EQ(rig.Load(file, c.module), c.result);
+        if (c.memory == nullptr) {  // nothing changed
+            EXPECT_EQ(rig.tqv.ProgramCount, 3u);
+            EXPECT_EQ(rig.C("LabelFileName").text, "before.kqp");
+            EXPECT_EQ(rig.C("EditProgSize").text, "3");
+            continue;
+        }
+        EXPECT_EQ(rig.tqv.ProgramCount, c.count);
+        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(c.count));
+        EXPECT_EQ(rig.C("EditProgMemory").text, c.memory);
+        EXPECT_EQ(rig.C("LabelFileName").text, QFileInfo(file).fileName());
+        EXPECT_TRUE(rig.C("btn_SaveProg").enabled);
+        const std::vector<ProgramCommand> expected = CommandsOf(ReadAll(file), uint8_t(c.module));
+        EXPECT_EQ(Held(rig.tqv), expected);
+        const QStringList listing = rig.C("MemoProgram").text.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(listing.size(), qsizetype(c.count));
+        if (c.count > 0) {
+            EXPECT_EQ(listing[0].toStdString(), proto::ListingLine(expected[0]));
+        }
+        if (c.count < 3) {  // the slots above the count are kept
+            EXPECT_EQ(rig.tqv.ProgramBuffer[2], CommandsOf(Records({0, 0, 0}), 0)[2]);
+        }
+    }
+}
+
+TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
+    Rig rig;
+    rig.view.files << kCases + "/two_modules.kqp";
+    rig.tqv.btn_ProgOpenClick();
+    EXPECT_EQ(rig.view.asked, (QStringList{"Plik programu KQ-PROG|*.kqp", rig.tqv.AppDir + "KQ_PROG/build",
+                                           "program_data.kqp"}));
+    EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
+    EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
+    EXPECT_EQ(rig.tqv.ProgramCount, 5u);
+    rig.C("ComboBoxModulNumer").index = 1;
+    rig.tqv.ComboBoxModulNumerChange();
+    EXPECT_EQ(rig.tqv.ProgramCount, 7u);
+
+    rig.tqv.btn_ProgOpenClick();  // cancelled
+    EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
+}
+
+// 229 with the count, each request answered by the index it names (a
+// repeated one again), one above 300 ignored, one at the count ends it.
+TEST(ProgramTab, UploadAnswersTheControllersRequests) {
+    Rig rig;
+    ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp", 1), 0);
+    const std::vector<ProgramCommand> program = Held(rig.tqv);
+    rig.tqv.btn_SendProgClick();
+    EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{229, 0, 7}}));
+    EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
+    EXPECT_EQ(rig.P("ProgressBar").maximum, 7);
+    EXPECT_EQ(rig.P("Message").text, "Trwa programowanie sterownika..");
+    EXPECT_FALSE(rig.P("BtnOK").enabled);
+
+    // Another module chosen meanwhile does not reach the controller.
+    rig.C("ComboBoxModulNumer").index = 0;
+    rig.tqv.ComboBoxModulNumerChange();
+    rig.Reply({230, 0, 0});    // request 0 twice
+    rig.Reply({230, 1, 45});   // 301: ignored
+    rig.Drive();
+
+    std::vector<Bytes> expected;
+    for (uint16_t i = 0; i < 7; ++i) {
+        expected.push_back(UploadReport(i, program[i]));
+        if (i == 0) expected.push_back(UploadReport(0, program[0]));
+    }
+    EXPECT_EQ(rig.Sent(), expected);
+    EXPECT_EQ(rig.controller().state.program, program);
+    EXPECT_EQ(rig.P("Message").text, "Program przesłany.");
+    EXPECT_EQ(rig.P("ProgressBar").value, 7);
+    EXPECT_TRUE(rig.P("BtnOK").enabled);
+    EXPECT_EQ(rig.view.beeps, 1);
+    EXPECT_EQ(rig.tqv.TransferIndex, 7u);
+
+    // After the end a request is a stray one: nothing sent, no beep.
+    rig.Reply({230, 0, 3});
+    rig.Reply({230, 0, 7});
+    rig.Drive();
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_EQ(rig.view.beeps, 1);
+}
+
+TEST(ProgramTab, StrayUploadRequestsAreIgnored) {
+    Rig rig;
+    ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp"), 0);
+    rig.Reply({230, 0, 0});
+    rig.Reply({230, 0, 5});
+    rig.Drive();
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_EQ(rig.view.beeps, 0);
+    EXPECT_EQ(rig.P("Message").text, "");
+}
+
+TEST(ProgramTab, UploadRefusals) {
+    struct Case {
+        const char* name;
+        QString file;
+        int module;
+        QString caption, text;
+    };
+    const Case cases[] = {
+        {"no record of the module", kCases + "/two_modules.kqp", 9, "Program", "Brak programu do wyslania"},
+        {"missing file", "/nonexistent.kqp", 0, "Program", "Brak programu do wyslania"},
+        {"more than 300", kCases + "/limit_1000.kqp", 3, "Program",
+         "Program przekracza maksymalną długosc (300 komend)"},
+        {"no path", "", 0, "Program", "Nie mozna otworzyc pliku"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.tqv.ProgramPath = c.file;
+        rig.C("ComboBoxModulNumer").index = c.module;
+        rig.tqv.btn_SendProgClick();
+        ASSERT_EQ(rig.view.boxes.size(), 1u);
+        EXPECT_EQ(rig.view.boxes[0].caption, c.caption);
+        EXPECT_EQ(rig.view.boxes[0].text, c.text);
+        EXPECT_TRUE(rig.Sent().empty());
+        EXPECT_TRUE(rig.view.modal.empty());
+    }
+}
+
+std::vector<ProgramCommand> Program(size_t n) {
+    std::vector<ProgramCommand> program;
+    for (size_t i = 0; i < n; ++i) program.push_back({uint8_t(i % 36), uint8_t(i), 10, 0, 0, 0, 0, 0, 1, uint8_t(i >> 8)});
+    return program;
+}
+
+TEST(ProgramTab, ReadBack) {
+    struct Case {
+        const char* name;
+        size_t length;                     // commands in the controller
+        std::optional<uint16_t> stopsAt;   // the controller stops answering
+        size_t taken;                      // commands held afterwards (3 = the old ones)
+        bool complete;
+    };
+    const Case cases[] = {
+        {"normal", 11, {}, 11, true},
+        {"below three", 2, {}, 3, false},
+        {"above 300: cut", 400, {}, 300, true},
+        {"stops early", 11, 5, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const QString old = rig.File(QStringLiteral("old.kqp"));
+        WriteAll(old, Records({0, 0, 0}));
+        ASSERT_EQ(rig.Load(old), 0);
+        const std::vector<ProgramCommand> before = Held(rig.tqv);
+        const QString listingBefore = rig.C("MemoProgram").text;
+        rig.controller().state.program = Program(c.length);
+        rig.controller().faults_.readBackStopsAt = c.stopsAt;
+
+        rig.tqv.JvXPButton3Click();
+        rig.Drive();
+        const std::vector<Bytes> sent = rig.Sent();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0], Bytes{103});
+        if (c.length < 3) {
+            EXPECT_EQ(sent.size(), 1u);  // no 104
+            EXPECT_TRUE(rig.view.modeless.empty());
+        } else {
+            EXPECT_EQ(rig.view.modeless, std::vector{Window::Progress});
+            EXPECT_EQ(rig.P("ProgressBar").maximum, int(c.taken == 300 ? 300 : c.length));
+            const size_t asked = c.stopsAt ? *c.stopsAt + 1 : std::min<size_t>(c.length, 300) + 1;
+            EXPECT_EQ(sent.size(), 1 + asked);
+        }
+        if (c.complete) {
+            const std::vector<ProgramCommand> expected = Program(c.taken);
+            EXPECT_EQ(Held(rig.tqv), expected);
+            EXPECT_EQ(rig.P("Message").text, "Odebrano program ze sterownika");
+            EXPECT_TRUE(rig.P("BtnOK").enabled);
+            EXPECT_EQ(rig.C("MemoProgram").text.count('\n'), qsizetype(c.taken - 1));
+            EXPECT_EQ(rig.C("EditProgSize").text, QString::number(c.taken));
+        } else {
+            EXPECT_EQ(Held(rig.tqv), before);
+            EXPECT_EQ(rig.C("MemoProgram").text, listingBefore);
+        }
+        EXPECT_EQ(rig.tqv.StatusBar[2].contains("400"), c.length == 400);
+        EXPECT_EQ(rig.C("LabelFileName").text, "old.kqp");
+    }
+}
+
+TEST(ProgramTab, StrayReadBackRepliesAreIgnored) {
+    Rig rig;
+    ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp"), 0);
+    const std::vector<ProgramCommand> before = Held(rig.tqv);
+    Bytes command{104, 0, 0};
+    command.resize(13, 77);
+    rig.Reply({103, 0, 9});
+    rig.Reply(command);
+    rig.Drive();
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_EQ(Held(rig.tqv), before);
+    EXPECT_EQ(rig.C("EditProgSize").text, "5");
+}
+
+// A program read for module 7 is saved as module 0: it reloads for module
+// 0 only, exactly 11 bytes a command.
+TEST(ProgramTab, SaveRoundTrip) {
+    Rig rig;
+    rig.controller().state.program = Program(12);  // holds bytes 10 and 13
+    rig.C("ComboBoxModulNumer").index = 7;
+    rig.tqv.JvXPButton3Click();
+    rig.Drive();
+    ASSERT_EQ(rig.tqv.ProgramCount, 12u);
+    ASSERT_TRUE(rig.C("btn_SaveProg").enabled);
+
+    rig.view.files << rig.File(QStringLiteral("saved"));
+    rig.tqv.btn_SaveProgClick();
+    const QString saved = rig.File(QStringLiteral("saved.kqp"));
+    EXPECT_EQ(rig.view.asked, QStringList{"Plik programu KQ-PROG|*.kqp"});
+    ASSERT_EQ(rig.view.boxes.size(), 1u);
+    EXPECT_EQ(rig.view.boxes[0].caption, "Program");
+    EXPECT_EQ(rig.view.boxes[0].text, "Zapisano program na dysku");
+    EXPECT_EQ(rig.tqv.StatusBar[0], saved);
+    const Bytes file = ReadAll(saved);
+    ASSERT_EQ(file.size(), 11u * 12);
+    EXPECT_EQ(CommandsOf(file, 0), Program(12));
+
+    EXPECT_EQ(rig.Load(saved, 7), 1);
+    EXPECT_EQ(rig.tqv.ProgramCount, 0u);
+    EXPECT_EQ(rig.Load(saved, 0), 0);
+    EXPECT_EQ(Held(rig.tqv), Program(12));
+}
+
+TEST(ProgramTab, SaveNames) {
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    for (const Case c : {Case{"a.kqp", "a.kqp"}, Case{"b", "b.kqp"}, Case{"c.KQP", "c.KQP.kqp"}, Case{"d.kqp.x", "d.kqp.x.kqp"}}) {
+        SCOPED_TRACE(c.chosen);
+        Rig rig;
+        rig.view.files << rig.File(c.chosen);
+        rig.tqv.btn_SaveProgClick();
+        EXPECT_TRUE(QFileInfo::exists(rig.File(c.written)));
+        EXPECT_EQ(rig.tqv.StatusBar[0], rig.File(c.written));
+    }
+}
+
+// The name with ".kqp" added was not the one the dialog showed: an
+// existing file under it is replaced only when the user agrees.
+TEST(ProgramTab, SaveAsksBeforeReplacingAFileItDidNotShow) {
+    Rig rig;
+    WriteAll(rig.File("prog.kqp"), {1, 2, 3});
+    for (bool yes : {false, true}) {
+        rig.view.yes = yes;
+        rig.view.files << rig.File("prog");
+        rig.tqv.btn_SaveProgClick();
+        EXPECT_EQ(ReadAll(rig.File("prog.kqp")), yes ? Bytes{} : (Bytes{1, 2, 3}));
+    }
+    EXPECT_EQ(rig.view.questions.size(), 2);
+    // The file the dialog returned was judged there.
+    rig.view.files << rig.File("prog.kqp");
+    rig.tqv.btn_SaveProgClick();
+    EXPECT_EQ(rig.view.questions.size(), 2);
+}
+
+TEST(ProgramTab, FailedSaveIsReported) {
+    Rig rig;
+    const QString before = rig.tqv.StatusBar[0];
+    rig.view.files << rig.File("missing/folder/prog.kqp");
+    rig.tqv.btn_SaveProgClick();
+    ASSERT_EQ(rig.view.boxes.size(), 1u);
+    EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(rig.view.boxes[0].text.startsWith("Nie można zapisać pliku")) << rig.view.boxes[0].text.toStdString();
+    EXPECT_EQ(rig.tqv.StatusBar[0], before);
+}
+
+TEST(ProgramTab, ProgramState) {
+    struct Case {
+        uint8_t state;
+        const char* text;
+        uint32_t colour;
+    };
+    Rig rig;
+    for (const Case c : {Case{1, "Program uruchomiony", kColourGreen}, Case{3, "Program wstrzymany", kColourOrange},
+                         Case{2, "Program wstrzymany", kColourOrange}, Case{0, "Program wyłączony", kColourRed},
+                         Case{255, "Program wyłączony", kColourRed}}) {
+        rig.Reply({31, c.state});
+        rig.Drive();
+        EXPECT_EQ(rig.C("Edit_ProgramStatus").text, c.text) << int(c.state);
+        EXPECT_EQ(rig.C("Edit_ProgramStatus").colour, c.colour) << int(c.state);
+    }
+}
+
+TEST(ProgramTab, ProgramControl) {
+    for (const char* model : {"TQV962", "TQV952", "KQA-TQV"}) {
+        SCOPED_TRACE(model);
+        Rig rig;
+        for (const auto& info : rig.sim.Listed()) rig.sim.Unplug(info.path);
+        rig.sim.PlugController(model);
+        rig.Drive();
+        rig.Sent();
+        rig.C("cb_InStartStopMode").checked = true;
+        rig.tqv.btn_ProgStartClick();
+        rig.tqv.btn_StopProgClick();
+        rig.tqv.btn_ProgPauseClick();
+        rig.tqv.btn_EmergencyStopClick();
+        EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{156}, {157}, {158}, {157}}));
+        ASSERT_EQ(rig.view.boxes.size(), std::string(model) == "TQV962" ? 1u : 0u);
+        if (!rig.view.boxes.empty()) {
+            EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
+            EXPECT_EQ(rig.view.boxes[0].caption, "Uwaga");
+            EXPECT_TRUE(rig.view.boxes[0].text.startsWith("Program może zostac uruchomiony"));
+        }
+    }
+}
+
+TEST(ProgramTab, StartsTheEditor) {
+    Rig rig;
+    rig.tqv.btn_MlProgClick();
+    EXPECT_EQ(rig.view.started, QStringList{rig.tqv.AppDir + "KQ_PROG/KQ-PROG"});
+    EXPECT_TRUE(rig.view.boxes.empty());
+    rig.view.startWorks = false;
+    rig.tqv.btn_MlProgClick();
+    ASSERT_EQ(rig.view.boxes.size(), 1u);
+    EXPECT_TRUE(rig.view.boxes[0].text.contains("KQ_PROG/KQ-PROG"));
+}
+
+}  // namespace
+}  // namespace tqv
