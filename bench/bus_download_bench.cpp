@@ -19,6 +19,7 @@
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/sim.h"
+#include "bus_texts.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ public:
 
     void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
     void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
-    void AddNote(const std::string&) override { ++resends; }
-    void AddPaneLine(const std::string& text) override
+    void Report(const bus::BusEvent& event) override
     {
-        lastLine = text;
-        if (text.starts_with("Programowanie zakończone") && loop) loop->quit();
+        if (std::holds_alternative<bus::event::Resending>(event)) ++resends;
+        for (const bus::Shown& s : bus::TextsOf(event))
+            if (s.place == bus::Place::PaneLine) lastLine = s.text;
+        if (std::holds_alternative<bus::event::ProgrammingFinished>(event) && loop) loop->quit();
     }
 };
 

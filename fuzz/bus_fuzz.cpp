@@ -28,6 +28,7 @@
 
 #include "bus/operations.h"
 #include "bus/timer_driver.h"
+#include "bus_texts.h"
 #include "compiler/output.h"
 
 namespace {
@@ -156,22 +157,33 @@ public:
         Require(bus::FrameValid(frame));
         (void)bus::PreviewLine(frame);
     }
-    void ShowMessage(bus::MessageIcon, const std::string& caption, const std::string& text) override
+    // Each event goes through the text table as in the window. With
+    // BUS_FUZZ_TRACE set, the texts the window would show are printed (to
+    // see what a corpus file does).
+    void Report(const bus::BusEvent& event) override
     {
-        Require(!caption.empty() && !text.empty());
-        Trace("box", caption + ": " + text);
+        for (const bus::Shown& s : bus::TextsOf(event)) {
+            switch (s.place) {
+            case bus::Place::Box:
+            case bus::Place::Notice:
+                Require(!s.caption.empty() && !s.text.empty());
+                Trace("box", s.caption + ": " + s.text);
+                break;
+            case bus::Place::PaneLine: Trace("pane", s.text); break;
+            case bus::Place::ReplacePaneLine: Trace("pane~", s.text); break;
+            case bus::Place::ModuleMessage: Trace("module", s.text); break;
+            case bus::Place::StatusPanel: {
+                Require(s.panel >= 0 && s.panel < 4);
+                std::string& shown = panels_[static_cast<std::size_t>(s.panel)];
+                if (shown != s.text) Trace(("panel " + std::to_string(s.panel)).c_str(), s.text);
+                shown = s.text;
+                break;
+            }
+            case bus::Place::Note:
+            case bus::Place::ClearPane: break;
+            }
+        }
     }
-    // With BUS_FUZZ_TRACE set, the texts the window would show are printed
-    // (to see what a corpus file does).
-    void AddPaneLine(const std::string& text) override { Trace("pane", text); }
-    void ReplaceLastPaneLine(const std::string& text) override { Trace("pane~", text); }
-    void SetStatusPanel(int panel, const std::string& text) override
-    {
-        std::string& shown = panels_[static_cast<std::size_t>(panel & 3)];
-        if (shown != text) Trace(("panel " + std::to_string(panel)).c_str(), text);
-        shown = text;
-    }
-    void AddModuleMessage(const std::string& text) override { Trace("module", text); }
     void ShowPosition(float value) override { Trace("position", std::to_string(value)); }
 
 private:

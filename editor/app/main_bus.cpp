@@ -21,6 +21,7 @@
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/timer_driver.h"
+#include "bus_texts.h"
 #include "main.h"
 #include "main_bus.h"
 #include "podglad.h"
@@ -83,10 +84,15 @@ public:
         return sel;
     }
 
-    void SetStatusPanel(int panel, const std::string& text) override
+    void Report(const bus::BusEvent& event) override
     {
-        const QString t = Q(text);
-        if (w_.PanelText(panel) != t) w_.SetPanelText(panel, t);
+        for (const bus::Shown& s : bus::TextsOf(event)) Show(s);
+        if (const auto* scan = std::get_if<bus::event::ScanDone>(&event)) {
+            // The check boxes follow the modules found.
+            w_.comp()->ModuleFound = scan->found;
+            for (std::size_t i = 0; i < 16; ++i) w_.m[i]->setChecked(scan->found[i] != 0);
+            w_.m0Click();
+        }
     }
     void SetLinkUp(bool up) override
     {
@@ -107,10 +113,6 @@ public:
     {
         if (Preview) Preview->FrameIfEnabled(direction, frame);
     }
-    void AddNote(const std::string& text) override
-    {
-        if (Preview) Preview->AddNote(Q(text));
-    }
     void SetTxCount(uint32_t count) override
     {
         if (Preview) Preview->SetTxCount(count);
@@ -118,41 +120,6 @@ public:
     void SetRxCount(uint32_t count) override
     {
         if (Preview) Preview->SetRxCount(count);
-    }
-    void AddModuleMessage(const std::string& text) override
-    {
-        if (Preview) Preview->AddModuleMessage(Q(text));
-    }
-    void ClearPane() override
-    {
-        w_.ErrorEdit->clear();
-        lastPaneLine_.clear();
-    }
-    void AddPaneLine(const std::string& text) override
-    {
-        lastPaneLine_ = Q(text);
-        w_.AddErrorLine(lastPaneLine_);
-    }
-    // Rewrites the progress line. When something else wrote into the pane
-    // since (a compile report, a cleared pane), its last line is not ours:
-    // the progress goes on a new line rather than over that text.
-    void ReplaceLastPaneLine(const std::string& text) override
-    {
-        const QTextBlock last = w_.ErrorEdit->document()->lastBlock();
-        if (last.text() != lastPaneLine_) {
-            AddPaneLine(text);
-            return;
-        }
-        lastPaneLine_ = Q(text);
-        QTextCursor c(last);
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(lastPaneLine_);
-    }
-    void ScanFinished(const std::array<uint8_t, 16>& found) override
-    {
-        w_.comp()->ModuleFound = found;
-        for (std::size_t i = 0; i < 16; ++i) w_.m[i]->setChecked(found[i] != 0);
-        w_.m0Click();
     }
     void ShowPosition(float value) override
     {
@@ -165,20 +132,71 @@ public:
         w_.move->setPalette(p);
         if (w_.move->lineEdit()) w_.move->lineEdit()->setPalette(p);
     }
-    void ShowMessage(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
+
+private:
+    // One text of the bus text table, in its place.
+    void Show(const bus::Shown& s)
     {
-        w_.Context.Dialogs.Message(&w_, BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok);
+        const QString text = Q(s.text);
+        switch (s.place) {
+        case bus::Place::StatusPanel:
+            if (w_.PanelText(s.panel) != text) w_.SetPanelText(s.panel, text);
+            return;
+        case bus::Place::Note:
+            if (Preview) Preview->AddNote(text);
+            return;
+        case bus::Place::ModuleMessage:
+            if (Preview) Preview->AddModuleMessage(text);
+            return;
+        case bus::Place::ClearPane:
+            w_.ErrorEdit->clear();
+            lastPaneLine_.clear();
+            return;
+        case bus::Place::PaneLine:
+            AddPaneLine(text);
+            return;
+        case bus::Place::ReplacePaneLine:
+            ReplaceLastPaneLine(text);
+            return;
+        case bus::Place::Box:
+            w_.Context.Dialogs.Message(&w_, BoxIcon(s.icon), Q(s.caption), text, QMessageBox::Ok);
+            return;
+        case bus::Place::Notice:
+            ShowNotice(s.icon, Q(s.caption), text);
+            return;
+        }
     }
-    void ShowNotice(bus::MessageIcon icon, const std::string& caption, const std::string& text) override
+    void AddPaneLine(const QString& text)
     {
-        auto* box = new QMessageBox(BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok, &w_);
+        lastPaneLine_ = text;
+        w_.AddErrorLine(lastPaneLine_);
+    }
+    // Rewrites the progress line. When something else wrote into the pane
+    // since (a compile report, a cleared pane), its last line is not ours:
+    // the progress goes on a new line rather than over that text.
+    void ReplaceLastPaneLine(const QString& text)
+    {
+        const QTextBlock last = w_.ErrorEdit->document()->lastBlock();
+        if (last.text() != lastPaneLine_) {
+            AddPaneLine(text);
+            return;
+        }
+        lastPaneLine_ = text;
+        QTextCursor c(last);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(lastPaneLine_);
+    }
+    // A box caused by a received frame must not block the frame path: it
+    // does not wait.
+    void ShowNotice(bus::MessageIcon icon, const QString& caption, const QString& text)
+    {
+        auto* box = new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::Ok, &w_);
         box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
     }
 
-private:
     TFMain& w_;
     bus::SerialBusLink serial_;
     bus::BusLink& link_;

@@ -6,13 +6,6 @@
 namespace bus {
 
 namespace {
-const char kTextNoDevice[] = "Nie znaleziono urządzeń USB";
-const char kTextEnded[] = "Połączenie zostało zakończone";
-const char kTextDown[] = "Rozłączony";
-const char kTextDownByUser[] = "Rozłaczony";
-const char kTextUp[] = "Połączenie zostało nawiązane poprawnie";
-const char kTextUpState[] = "Połaczony";
-
 int BaudRateOfIndex(int index)
 {
     static constexpr std::array<int, 5> kRates{9600, 19200, 38400, 57600, 115200};
@@ -61,8 +54,7 @@ void CFtdi::Connect(const ConnectionSettings& settings)
     const CallScope call(depth_);
     if (connected_) return;
     if (link_.DeviceCount() <= 0) {
-        SetPanel(0, kTextNoDevice);
-        SetPanel(2, kTextDown);
+        view_.Report(event::NoConverter{});
         view_.SetLinkUp(false);
         return;
     }
@@ -77,17 +69,14 @@ void CFtdi::Connect(const ConnectionSettings& settings)
         if (!ok) link_.Close();
     }
     if (!ok) {
-        SetPanel(0, kTextEnded);
-        SetPanel(2, kTextDown);
-        view_.SetLinkUp(false);
+        Down(event::DownCause::OpenFailed);
         return;
     }
     connected_ = true;
     receiver_.Reset();
     view_.SetLinkUp(true);
     SetPoll(true);
-    SetPanel(0, kTextUp);
-    SetPanel(2, kTextUpState);
+    view_.Report(event::LinkUp{});
 }
 
 void CFtdi::CloseDevice()
@@ -104,19 +93,21 @@ void CFtdi::Disconnect()
     const CallScope call(depth_);
     if (!connected_) return;
     CloseDevice();
-    SetPanel(0, kTextEnded);
-    SetPanel(2, kTextDownByUser);
-    view_.SetLinkUp(false);
+    Down(event::DownCause::User);
     if (sink_) sink_->OnLinkDown();
+}
+
+void CFtdi::Down(event::DownCause cause)
+{
+    view_.Report(event::LinkDown{cause});
+    view_.SetLinkUp(false);
 }
 
 void CFtdi::LinkLost()
 {
     if (!connected_) return;
     CloseDevice();
-    SetPanel(0, kTextEnded);
-    SetPanel(2, kTextDown);
-    view_.SetLinkUp(false);
+    Down(event::DownCause::Lost);
     if (sink_) sink_->OnLinkDown();
 }
 
@@ -137,9 +128,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
 {
     const CallScope call(depth_);
     if (!connected_) {
-        SetPanel(0, kTextEnded);
-        SetPanel(2, kTextDown);
-        view_.SetLinkUp(false);
+        Down(event::DownCause::NotConnected);
         return false;
     }
     const Bytes frame = BuildFrame(address, function, data);
@@ -170,8 +159,7 @@ void CFtdi::UsbTimerTimer()
         LinkLost();
         return;
     }
-    SetPanel(0, kTextUp);
-    SetPanel(2, kTextUpState);
+    view_.Report(event::LinkUp{});
 
     std::array<uint8_t, 256> buf{};
     while (waiting > 0 && connected_) {
@@ -221,9 +209,7 @@ void CFtdi::TimeoutTimerTimer()
         if (sink_) sink_->OnGiveUp(lastAddress_);
         return;
     }
-    const std::string n = std::to_string(retryCount_);
-    view_.AddNote("Timeout: wysyłanie danych do  - " + n);
-    SetPanel(0, "Ponowne wysyłanie danych - " + n);
+    view_.Report(event::Resending{retryCount_});
     WriteBytes(std::span<const uint8_t>(txFrame_.data(), txLength_));
 }
 

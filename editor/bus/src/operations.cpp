@@ -6,38 +6,6 @@ namespace bus {
 
 using compiler::ProgramRecord;
 
-namespace {
-const std::string kDashes(69, '-');
-const char kCaptionLink[] = "Połączenie";
-const char kCaptionControl[] = "Sterowanie";
-const char kCaptionAddress[] = "Nadawanie adresu";
-const char kTextBusy[] = "Trwa inna operacja na magistrali";
-
-std::string NoReplyText(uint8_t address)
-{
-    return "Urządzenie " + std::to_string(address) + " nie odpowiada";
-}
-}  // namespace
-
-std::string VisibleText(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            // The Control Pictures block: U+2400 + code, U+2421 for DEL.
-            const unsigned cp = b == 0x7F ? 0x2421 : 0x2400 + b;
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 uint8_t NextSelectedModule(const ModuleSelection& sel, int start)
 {
     for (int i = start < 0 ? 0 : start; i < kModuleCount; ++i)
@@ -72,11 +40,6 @@ Bytes RecordPayload(uint32_t index, const ProgramRecord& record)
     return data;
 }
 
-std::string ModuleLine(uint8_t module)
-{
-    return (module < 10 ? "Programowanie osi:  " : "Programowanie osi: ") + std::to_string(module);
-}
-
 BusOperations::BusOperations(CFtdi& link, BusView& view) : link_(link), view_(view)
 {
     link_.SetSink(this);
@@ -91,26 +54,26 @@ void BusOperations::ConnectCommand(const ConnectionSettings& settings)
 {
     if (link_.Connected()) return;
     link_.Connect(settings);
-    link_.SetPanel(0, "Próba nawiązania połączenia");
+    view_.Report(event::Connecting{});
 }
 
 void BusOperations::DisconnectCommand()
 {
     link_.Disconnect();
-    link_.SetPanel(0, "Połączenie zostało zakończone");
+    view_.Report(event::Disconnecting{});
 }
 
 bool BusOperations::RequireLink()
 {
     if (link_.Connected()) return true;
-    view_.ShowMessage(MessageIcon::Warning, kCaptionLink, "Brak połączenia");
+    view_.Report(event::NoLink{});
     return false;
 }
 
 bool BusOperations::RefuseWhenBusy()
 {
     if (!Busy()) return false;
-    view_.ShowMessage(MessageIcon::Warning, kCaptionLink, kTextBusy);
+    view_.Report(event::Busy{});
     return true;
 }
 
@@ -155,16 +118,8 @@ void BusOperations::AdvanceScan()
 void BusOperations::FinishScan()
 {
     state_ = State::Idle;
-    link_.SetPanel(0, "Poszukiwanie modulów zostało zakończone");
     link_.StopRetry();
-    int count = 0;
-    std::string flags;
-    for (uint8_t f : found_) {
-        count += f ? 1 : 0;
-        flags += f ? '1' : '0';
-    }
-    link_.SetPanel(3, "Modułów: " + std::to_string(count) + " [" + flags + "]");
-    view_.ScanFinished(found_);
+    view_.Report(event::ScanDone{found_});
 }
 
 // --- programming ------------------------------------------------------------
@@ -175,9 +130,7 @@ void BusOperations::Program(const ProgramImage& image, const ModuleSelection& se
     if (!RequireLink() || RefuseWhenBusy()) return;
     image_ = image;
     selection_ = sel;
-    view_.ClearPane();
-    view_.AddPaneLine("Programowanie rozpoczęte: " + startedAt);
-    view_.AddPaneLine(kDashes);
+    view_.Report(event::ProgrammingStarted{startedAt});
     WalkModules(0, false);
 }
 
@@ -190,18 +143,16 @@ void BusOperations::WalkModules(uint8_t start, bool afterModule)
         if (m == 255) {
             state_ = State::Idle;
             progModule_ = 255;
-            view_.AddPaneLine(kDashes);
-            view_.AddPaneLine(afterModule ? "Programowanie zakończone - SUKCES"
-                                          : "Programowanie zakończone - BŁĄD");
+            view_.Report(event::ProgrammingFinished{afterModule});
             return;
         }
         const auto& records = image_.modules[m];
         if (records.empty()) {
-            view_.AddPaneLine(ModuleLine(m) + "   [brak rozkazów do zaprogramowania]");
+            view_.Report(event::ModuleSkipped{m});
             start = static_cast<uint8_t>(m + 1);
             continue;
         }
-        view_.AddPaneLine(ModuleLine(m) + "   [oczekuje]");
+        view_.Report(event::ModuleWaiting{m});
         progModule_ = m;
         progIndex_ = 0;
         Bytes count;
@@ -218,8 +169,7 @@ void BusOperations::SendNextRecord()
     const uint32_t sent = progIndex_ + 1;
     if (!Request(State::AwaitRecord, FnProgramRecord, progModule_, payload)) return;
     progIndex_ = sent;
-    view_.ReplaceLastPaneLine(ModuleLine(progModule_) + "   [" + std::to_string(progIndex_) + "/" +
-                              std::to_string(records.size()) + "]");
+    view_.Report(event::RecordSent{progModule_, progIndex_, static_cast<uint32_t>(records.size())});
 }
 
 void BusOperations::RecordDone()
@@ -235,13 +185,11 @@ bool BusOperations::Programming() const
     return state_ == State::AwaitStart || state_ == State::AwaitRecord || state_ == State::AwaitLateAck;
 }
 
-void BusOperations::FailProgramming(const std::string& reason)
+void BusOperations::FailProgramming()
 {
     state_ = State::Idle;
     progModule_ = 255;
-    if (!reason.empty()) view_.AddPaneLine(reason);
-    view_.AddPaneLine(kDashes);
-    view_.AddPaneLine("Programowanie zakończone - BŁĄD");
+    view_.Report(event::ProgrammingFinished{false});
 }
 
 // --- replies ------------------------------------------------------------------
@@ -278,15 +226,13 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame)
         return;
     }
     case FnMessage:
-        view_.AddModuleMessage("Wiadomość: " + VisibleText(cp1250::ToUtf8(std::string(data.begin(), data.end()))));
+        view_.Report(event::ModuleMessage{address, cp1250::ToUtf8(std::string(data.begin(), data.end()))});
         return;
     case FnSetAddress:
         if (state_ != State::ChangingAddress || address != oldAddress_ || data.empty()) return;
         link_.StopRetry();
         state_ = State::Idle;
-        view_.ShowNotice(MessageIcon::Information, kCaptionAddress,
-                          "Adres modułu " + std::to_string(address) + " został zmieniony na " +
-                              std::to_string(data[0]));
+        view_.Report(event::AddressChanged{address, data[0]});
         return;
     case FnPosition:
         OnPosition(frame);
@@ -323,14 +269,12 @@ void BusOperations::OnGiveUp(uint8_t address)
         return;
     case State::AwaitStart:
     case State::AwaitRecord:
-        link_.SetPanel(0, NoReplyText(address));
-        FailProgramming(NoReplyText(address));
+        view_.Report(event::NotAnswering{address});
+        FailProgramming();
         return;
     default:
-        // The status panel is rewritten by the next poll: the pane keeps it.
         state_ = State::Idle;
-        link_.SetPanel(0, NoReplyText(address));
-        view_.AddPaneLine(NoReplyText(address));
+        view_.Report(event::NotAnswering{address});
         return;
     }
 }
@@ -342,7 +286,7 @@ void BusOperations::OnWaitOver()
 
 void BusOperations::OnLinkDown()
 {
-    if (Programming()) FailProgramming({});
+    if (Programming()) FailProgramming();
     state_ = State::Idle;
 }
 
@@ -358,12 +302,12 @@ void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
 
 // The module a manual control goes to: the link must be up, exactly one
 // module checked and no other operation running; 255 when not.
-uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, const char* tooMany, const char* none)
+uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, event::Control control)
 {
     const uint8_t m = SelectedModule(sel);
     if (!RequireLink()) return 255;
     if (m == 255 || m == 254) {
-        view_.ShowMessage(MessageIcon::Warning, kCaptionControl, m == 255 ? tooMany : none);
+        view_.Report(event::NoSingleTarget{control, m == 255});
         return 255;
     }
     return RefuseWhenBusy() ? 255 : m;
@@ -376,7 +320,7 @@ void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
         view_.MarkDistanceInvalid();
         return;
     }
-    const uint8_t m = ControlTarget(sel, "Wybrano zbyt duzo modułów do sterowania", "Nie wybrano modułu do sterowania");
+    const uint8_t m = ControlTarget(sel, event::Control::Jog);
     if (m == 255) return;
     Bytes data;
     PutF32(data, *distance);
@@ -386,7 +330,7 @@ void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
 
 void BusOperations::Home(const ModuleSelection& sel)
 {
-    const uint8_t m = ControlTarget(sel, "Wybrano zbyt duzo modułów", "Nie wybrano modułów");
+    const uint8_t m = ControlTarget(sel, event::Control::Home);
     if (m == 255) return;
     link_.SendFrame(FnHome, m, {}, false);
 }

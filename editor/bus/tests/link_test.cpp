@@ -29,15 +29,15 @@ struct LinkFixture : ::testing::Test {
         link.Connect({false, baudIndex});
         ASSERT_TRUE(link.Connected());
     }
-    void ExpectDown(const char* panel2 = "Rozłączony")
+    void ExpectDown(event::DownCause cause)
     {
         EXPECT_FALSE(link.Connected());
         EXPECT_FALSE(view.linkUp);
         EXPECT_FALSE(view.pollTimer);
         EXPECT_FALSE(view.retryTimer);
         EXPECT_FALSE(sim.open);
-        EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
-        EXPECT_EQ(view.panel[2], panel2);
+        ASSERT_FALSE(view.events.empty());
+        EXPECT_EQ(view.events.back(), BusEvent{event::LinkDown{cause}});
     }
 };
 }  // namespace
@@ -51,8 +51,7 @@ TEST_F(LinkFixture, ConnectConfiguresTheConverter)
     EXPECT_TRUE(view.pollTimer);
     EXPECT_EQ(sim.baud, 115200);
     EXPECT_EQ(sim.purges, 1);
-    EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
-    EXPECT_EQ(view.panel[2], "Połaczony");
+    EXPECT_EQ(view.events, std::vector<BusEvent>{event::LinkUp{}});
 }
 
 TEST_F(LinkFixture, BaudIndexOutsideTheListKeepsTheRate)
@@ -67,8 +66,8 @@ TEST_F(LinkFixture, NoDeviceLeavesTheLinkDown)
     link.Connect({false, 0});
     EXPECT_FALSE(link.Connected());
     EXPECT_FALSE(sim.open);
-    EXPECT_EQ(view.panel[0], "Nie znaleziono urządzeń USB");
-    EXPECT_EQ(view.panel[2], "Rozłączony");
+    EXPECT_EQ(view.events, std::vector<BusEvent>{event::NoConverter{}});
+    EXPECT_FALSE(view.linkUp);
 }
 
 TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown)
@@ -77,21 +76,21 @@ TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown)
         SCOPED_TRACE(step);
         sim.failAtStep = step;
         link.Connect({false, 2});
-        ExpectDown();
+        ExpectDown(event::DownCause::OpenFailed);
     }
     // Opening is by description: the maker's converter is not a plain one.
     sim.failAtStep = 0;
     link.Connect({true, 2});
-    ExpectDown();
+    ExpectDown(event::DownCause::OpenFailed);
 }
 
 TEST_F(LinkFixture, PollRestoresTheUpTextAndFeedsFrames)
 {
     Up();
-    link.SetPanel(0, "coś innego");
+    view.events.clear();
     sim.InjectFrame(3, FnScan, {});
     link.UsbTimerTimer();
-    EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
+    EXPECT_EQ(view.events, std::vector<BusEvent>{event::LinkUp{}});
     ASSERT_EQ(sink.frames.size(), 1u);
     EXPECT_EQ(sink.frames[0], BuildFrame(3, FnScan, {}));
     EXPECT_EQ(view.rxCount, 1u);
@@ -115,7 +114,7 @@ TEST_F(LinkFixture, PortErrorWhilePollingTakesTheLinkDownOnce)
     ASSERT_TRUE(link.SendFrame(FnScan, 4, {}));
     sim.portError = true;
     link.UsbTimerTimer();
-    ExpectDown();
+    ExpectDown(event::DownCause::Lost);
     EXPECT_EQ(sink.linkDowns, 1);
     // Nothing runs afterwards: no resend, no give-up.
     for (int i = 0; i < 5; ++i) link.TimeoutTimerTimer();
@@ -128,8 +127,7 @@ TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing)
     EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
     EXPECT_FALSE(view.retryTimer);
     EXPECT_TRUE(sim.written.empty());
-    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
-    EXPECT_EQ(view.panel[2], "Rozłączony");
+    EXPECT_EQ(view.events, std::vector<BusEvent>{event::LinkDown{event::DownCause::NotConnected}});
 }
 
 // The status query before a send is not repeated while it fails (a
@@ -139,7 +137,7 @@ TEST_F(LinkFixture, FailedStatusBeforeASendTakesTheLinkDown)
     Up();
     sim.failStatus = 1;  // a second query would succeed
     EXPECT_FALSE(link.SendFrame(FnScan, 4, {}));
-    ExpectDown();
+    ExpectDown(event::DownCause::Lost);
     EXPECT_TRUE(sim.written.empty());
     EXPECT_EQ(sink.linkDowns, 1);
 }
@@ -149,7 +147,7 @@ TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry)
     Up();
     sim.failWrites = true;
     EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
-    ExpectDown();
+    ExpectDown(event::DownCause::Lost);
     EXPECT_EQ(view.txCount, 1u);
     EXPECT_EQ(view.Sent().size(), 1u);
 }
@@ -161,11 +159,9 @@ TEST_F(LinkFixture, UnansweredRequestGoesOutFourTimesThenGivesUp)
     for (int tick = 1; tick <= 3; ++tick) {
         link.UsbTimerTimer();
         link.TimeoutTimerTimer();
-        EXPECT_EQ(view.panel[0], "Ponowne wysyłanie danych - " + std::to_string(tick));
+        EXPECT_EQ(view.events.back(), BusEvent{event::Resending{static_cast<uint8_t>(tick)}});
     }
-    EXPECT_EQ(view.notes, (std::vector<std::string>{"Timeout: wysyłanie danych do  - 1",
-                                                    "Timeout: wysyłanie danych do  - 2",
-                                                    "Timeout: wysyłanie danych do  - 3"}));
+    EXPECT_EQ(view.Events<event::Resending>().size(), 3u);
     link.TimeoutTimerTimer();
     EXPECT_EQ(sink.giveUps, std::vector<uint8_t>{9});
     EXPECT_FALSE(view.retryTimer);
@@ -192,7 +188,7 @@ TEST_F(LinkFixture, DisconnectStopsBothTimers)
     Up();
     ASSERT_TRUE(link.SendFrame(FnScan, 6, {}));
     link.Disconnect();
-    ExpectDown("Rozłaczony");
+    ExpectDown(event::DownCause::User);
     EXPECT_EQ(sink.linkDowns, 1);
 }
 
@@ -228,7 +224,7 @@ TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart)
     timers.Advance(1);  // 237: the first resend of the new request
     ASSERT_EQ(sim.written.size(), 4u);
     EXPECT_EQ(sim.written.back(), BuildFrame(8, FnScan, {}));
-    EXPECT_EQ(view.notes.back(), "Timeout: wysyłanie danych do  - 1");
+    EXPECT_EQ(view.Events<event::Resending>().back(), event::Resending{1});
 
     timers.Advance(23);
     link.StopRetry();  // 260: the awaited reply, and the next request
@@ -246,5 +242,5 @@ TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart)
     EXPECT_EQ(sim.written.size(), sent + 1);
     timers.Advance(1);
     EXPECT_EQ(sim.written.size(), sent + 2);
-    EXPECT_EQ(view.notes.back(), "Timeout: wysyłanie danych do  - 3");
+    EXPECT_EQ(view.Events<event::Resending>().back(), event::Resending{3});
 }

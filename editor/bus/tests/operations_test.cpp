@@ -92,10 +92,6 @@ TEST(Selection, HelpersFollowTheCheckBoxes)
     EXPECT_EQ(SelectedModule(Sel({4})), 4);
     EXPECT_EQ(SelectedModule(Sel({4, 5})), 255);
     EXPECT_EQ(ModuleMask(Sel({0, 2, 9, 15})), (std::array<uint8_t, 2>{0x05, 0x82}));
-    EXPECT_EQ(ModuleLine(3), "Programowanie osi:  3");
-    EXPECT_EQ(ModuleLine(12), "Programowanie osi: 12");
-    EXPECT_EQ(ModuleLine(3).size(), ModuleLine(12).size());
-    EXPECT_EQ(VisibleText(std::string("x\0y\x7F\x1F", 5)), "x␀y␡␟");
 }
 
 TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
@@ -103,12 +99,9 @@ TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
     sim.bus.SetPresent({0, 3});
     ops.Scan();
     Settle();
+    EXPECT_EQ(view.Events<event::ScanDone>(), (std::vector{event::ScanDone{{1, 0, 0, 1}}}));
+    // What the status bar shows for it, through the text table.
     EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");
-    ASSERT_EQ(view.scans.size(), 1u);
-    EXPECT_EQ(view.scans[0], (std::array<uint8_t, 16>{1, 0, 0, 1}));
-    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(),
-                        "Poszukiwanie modulów zostało zakończone"),
-              view.panel0History.end());
     // Each absent address is asked four times, each present one once.
     EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
@@ -120,7 +113,7 @@ TEST_F(BusFixture, LateScanReplyMarksItsModuleButSkipsNoAddress)
     sim.delayPolls = 450;
     ops.Scan();
     Settle();
-    EXPECT_EQ(view.panel[3], "Modułów: 2 [0110000000000000]");
+    EXPECT_EQ(view.Events<event::ScanDone>(), (std::vector{event::ScanDone{{0, 1, 1}}}));
     EXPECT_EQ(sim.bus.At(2).frames, 1);
     EXPECT_EQ(sim.bus.requests.size(), 4u + 4u + 1u + 13u * 4u);  // addresses 0, 1, 2, 3..15
 }
@@ -129,7 +122,7 @@ TEST_F(BusFixture, StrayScanReplyWhileIdleChangesNothing)
 {
     sim.InjectFrame(4, FnScan, {});
     Run(20);
-    EXPECT_TRUE(view.scans.empty());
+    EXPECT_TRUE(view.Events<event::ScanDone>().empty());
     EXPECT_TRUE(sim.written.empty());
 }
 
@@ -165,8 +158,8 @@ TEST_F(BusFixture, SilentModuleEndsTheDownloadWithAnErrorLine)
                                                    "Programowanie osi:  0   [oczekuje]",
                                                    "Urządzenie 0 nie odpowiada", kDashes,
                                                    "Programowanie zakończone - BŁĄD"}));
-    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(), "Urządzenie 0 nie odpowiada"),
-              view.panel0History.end());
+    EXPECT_TRUE(view.Reported(event::NotAnswering{0}));
+    EXPECT_EQ(view.Events<event::ProgrammingFinished>(), std::vector{event::ProgrammingFinished{false}});
     EXPECT_FALSE(ops.Busy());
     EXPECT_FALSE(view.retryTimer);
 }
@@ -362,7 +355,7 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
     timers2.Advance(5);
     EXPECT_EQ(view2.Sent(), clean);
     EXPECT_EQ(view2.pane, cleanPane);
-    EXPECT_TRUE(view2.scans.empty());
+    EXPECT_TRUE(view2.Events<event::ScanDone>().empty());
     EXPECT_TRUE(view2.boxes.empty());
 }
 
@@ -377,8 +370,7 @@ TEST_F(BusFixture, ScanRepliesFromOtherAddressesMoveNothing)
             sim.InjectFrame(17, FnScan, {});
         }
     });
-    EXPECT_EQ(view.panel[3], "Modułów: 2 [1001000000000000]");
-    ASSERT_EQ(view.scans.size(), 1u);
+    EXPECT_EQ(view.Events<event::ScanDone>(), (std::vector{event::ScanDone{{1, 0, 0, 1}}}));
     // Every absent address still had its four requests.
     EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
@@ -396,8 +388,7 @@ TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed)
     ops.ChangeAddress(3, 4);
     ops.Home(Sel({0}));
     EXPECT_EQ(sim.written.size(), sentBefore);
-    ASSERT_EQ(view.boxes.size(), 3u);
-    EXPECT_EQ(view.boxes[0].text, "Trwa inna operacja na magistrali");
+    EXPECT_EQ(view.Events<event::Busy>().size(), 3u);
     ops.Run(Sel({0, 3}));
     EXPECT_EQ(sim.written.back(), BuildFrame(bus::kBroadcastAddress, FnRun, std::array<uint8_t, 2>{0x09, 0}));
     Settle();
@@ -422,17 +413,14 @@ TEST_F(BusFixture, AddressChangeThreeToFive)
     sim.InjectFrame(4, FnSetAddress, five);  // not from the module asked
     Settle();
     EXPECT_EQ(sim.bus.At(3).address, 5);
-    ASSERT_EQ(view.boxes.size(), 1u);
-    EXPECT_EQ(view.boxes[0].icon, MessageIcon::Information);
-    EXPECT_EQ(view.boxes[0].caption, "Nadawanie adresu");
-    EXPECT_EQ(view.boxes[0].text, "Adres modułu 3 został zmieniony na 5");
-    // A repeated confirmation after the change is not shown again.
+    EXPECT_EQ(view.Events<event::AddressChanged>(), (std::vector{event::AddressChanged{3, 5}}));
+    // A repeated confirmation after the change is not reported again.
     sim.InjectFrame(3, FnSetAddress, five);
     Run(5);
-    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.Events<event::AddressChanged>().size(), 1u);
     ops.Scan();
     Settle();
-    EXPECT_EQ(view.panel[3], "Modułów: 1 [0000010000000000]");
+    EXPECT_EQ(view.Events<event::ScanDone>().back().found, (std::array<uint8_t, 16>{0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(BusFixture, ShortRepliesAreIgnored)
@@ -444,11 +432,10 @@ TEST_F(BusFixture, ShortRepliesAreIgnored)
     const uint8_t four[4] = {0, 0, 0x80, 0x3F};
     sim.InjectFrame(3, FnPosition, four);  // no status byte
     Settle();
-    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.Events<event::AddressChanged>().empty());
     EXPECT_TRUE(view.positions.empty());
-    EXPECT_EQ(view.panel0History.back(), "Połączenie zostało nawiązane poprawnie");
-    EXPECT_NE(std::find(view.panel0History.begin(), view.panel0History.end(), "Urządzenie 3 nie odpowiada"),
-              view.panel0History.end());
+    EXPECT_TRUE(view.Reported(event::NotAnswering{3}));
+    EXPECT_EQ(view.events.back(), BusEvent{event::LinkUp{}});
 }
 
 TEST_F(BusFixture, JogFollowsThePositionSeries)
@@ -485,26 +472,22 @@ TEST_F(BusFixture, ManualControlChecks)
     ops.Jog(FnJogLeft, 1.0f, Sel({1, 2}));
     ops.Home(Sel({}));
     ops.Home(Sel({1, 2}));
-    std::vector<std::string> texts;
-    for (const auto& b : view.boxes) {
-        EXPECT_EQ(b.caption, "Sterowanie");
-        texts.push_back(b.text);
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Nie wybrano modułu do sterowania",
-                                               "Wybrano zbyt duzo modułów do sterowania",
-                                               "Nie wybrano modułów", "Wybrano zbyt duzo modułów"}));
+    using event::Control;
+    EXPECT_EQ(view.Events<event::NoSingleTarget>(),
+              (std::vector<event::NoSingleTarget>{{Control::Jog, false}, {Control::Jog, true},
+                                                  {Control::Home, false}, {Control::Home, true}}));
     EXPECT_TRUE(sim.written.empty());
 }
 
 TEST_F(BusFixture, CommandsWithoutLinkSayBrakPolaczenia)
 {
     ops.DisconnectCommand();
-    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
+    EXPECT_EQ(view.events.back(), BusEvent{event::Disconnecting{}});
     ops.Scan();
     ops.Run(Sel({0}));
     ops.Program(TwoModules(), Sel({0}), "dziś");
-    ASSERT_EQ(view.boxes.size(), 3u);
-    for (const auto& b : view.boxes) EXPECT_EQ(b.text, "Brak połączenia");
+    EXPECT_EQ(view.Events<event::NoLink>().size(), 3u);
+    EXPECT_EQ(view.boxes.size(), 3u);
     EXPECT_TRUE(sim.written.empty());
 }
 
@@ -519,9 +502,8 @@ TEST_F(BusFixture, LinkLostDuringADownload)
     EXPECT_FALSE(view.pollTimer);
     EXPECT_FALSE(view.retryTimer);
     EXPECT_FALSE(ops.Busy());
-    EXPECT_EQ(view.panel[0], "Połączenie zostało zakończone");
-    ASSERT_GE(view.pane.size(), 2u);
-    EXPECT_EQ(view.pane.end()[-2], kDashes);
+    EXPECT_TRUE(view.Reported(event::LinkDown{event::DownCause::Lost}));
+    EXPECT_EQ(view.Events<event::ProgrammingFinished>(), std::vector{event::ProgrammingFinished{false}});
     EXPECT_EQ(view.pane.back(), "Programowanie zakończone - BŁĄD");
 }
 
@@ -536,7 +518,7 @@ TEST_F(BusFixture, LinkLostDuringAScanNeverFinishesIt)
     sim.portError = false;
     ops.ConnectCommand({false, 4});
     Run(8000);
-    EXPECT_TRUE(view.scans.empty());
+    EXPECT_TRUE(view.Events<event::ScanDone>().empty());
     EXPECT_FALSE(view.retryTimer);
     EXPECT_FALSE(ops.Busy());
 }
@@ -549,6 +531,6 @@ TEST_F(BusFixture, DisconnectDuringAScanStopsIt)
     EXPECT_FALSE(view.retryTimer);
     EXPECT_FALSE(view.pollTimer);
     for (int i = 0; i < 100; ++i) link.TimeoutTimerTimer();
-    EXPECT_TRUE(view.scans.empty());
-    EXPECT_EQ(view.panel[2], "Rozłaczony");
+    EXPECT_TRUE(view.Events<event::ScanDone>().empty());
+    EXPECT_TRUE(view.Reported(event::LinkDown{event::DownCause::User}));
 }

@@ -113,10 +113,10 @@ TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem)
         QEventLoop loop;
         void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
         void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
-        void AddPaneLine(const std::string& t) override
+        void Report(const BusEvent& e) override
         {
-            RecordingView::AddPaneLine(t);
-            if (t.starts_with("Programowanie zakończone")) loop.quit();
+            RecordingView::Report(e);
+            if (std::holds_alternative<event::ProgrammingFinished>(e)) loop.quit();
         }
     } view;
     CFtdi link{serial, view};

@@ -92,9 +92,6 @@ public:
     // For tests of the counter wrap.
     void SetFrameCounts(uint32_t tx, uint32_t rx) { txFrameCount_ = tx; rxFrameCount_ = rx; }
 
-    // Status texts (panel 0 and 2).
-    void SetPanel(int panel, const std::string& text) { view_.SetStatusPanel(panel, text); }
-
 private:
     struct CallScope {
         explicit CallScope(int& d) : depth(d) { ++depth; }
@@ -104,6 +101,8 @@ private:
 
     bool WriteBytes(std::span<const uint8_t> bytes);
     void ReceiveByte(uint8_t byte);
+    // The link is down for `cause`: reported, and the window told.
+    void Down(event::DownCause cause);
     void LinkLost();
     void CloseDevice();
     void SetPoll(bool on);

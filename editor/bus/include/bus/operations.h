@@ -19,7 +19,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bus/bus_view.h"
@@ -43,12 +42,6 @@ uint8_t SelectedModule(const ModuleSelection& sel);
 std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel);
 // Data of a record frame: the index (4 bytes) and the 11 record bytes.
 Bytes RecordPayload(uint32_t index, const compiler::ProgramRecord& record);
-// "Programowanie osi: " with the number right-aligned in two columns.
-std::string ModuleLine(uint8_t module);
-// A module's text (UTF-8) with each control character shown as its mark
-// from the Control Pictures block (CR as U+240D, ...), so that it stays on
-// one line.
-std::string VisibleText(std::string_view utf8);
 
 class BusOperations : public FrameSink {
 public:
@@ -100,11 +93,11 @@ private:
     // The record sent last was acknowledged: the next record or module.
     void RecordDone();
     bool Programming() const;
-    void FailProgramming(const std::string& reason);
+    void FailProgramming();
     void AdvanceScan();
     void FinishScan();
     void OnPosition(std::span<const uint8_t> frame);
-    uint8_t ControlTarget(const ModuleSelection& sel, const char* tooMany, const char* none);
+    uint8_t ControlTarget(const ModuleSelection& sel, event::Control control);
 
     CFtdi& link_;
     BusView& view_;

@@ -1,0 +1,94 @@
+// Pardex's settings model against config.ini.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+#include "common/ini_file.h"
+#include "settings.h"
+
+namespace {
+
+// The values that tell one model from another.
+auto Fields(const PardexSettings& s)
+{
+    return std::tuple(s.LogParameters, s.LogFunctions, s.AutoSave, s.AutoSaveTime, s.AutoLoad, s.AutoLoadFile,
+                      s.DebugFile, s.SaveComp, s.CommentLine, s.AutoConnect, s.CommandHelp, s.ConUsb, s.ConRS,
+                      s.ConCom, s.ConBr);
+}
+
+struct SettingsTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path path = dir / "config.ini";
+
+    void SetUp() override
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, MissingFileAndFirstContentsGiveTheDefaults)
+{
+    ini::IniFile ini(path);
+    EXPECT_EQ(Fields(PardexSettings::Load(ini)), Fields(PardexSettings{}));
+
+    ASSERT_TRUE(PardexSettings::WriteDefaults(ini));
+    PardexSettings expected;
+    expected.AutoConnect = false;  // a new file does not connect at start
+    EXPECT_EQ(Fields(PardexSettings::Load(ini)), Fields(expected));
+    EXPECT_FALSE(ini.ReadBool("Options", "ProgKq15", true));
+}
+
+TEST_F(SettingsTest, IndexesOutsideTheirListsReadAsNoSelection)
+{
+    ini::IniFile ini(path);
+    ini::IniFile::Batch(ini)
+        .WriteInteger("Options", "AutoSaveTime", 7)
+        .WriteInteger("Options", "CommentLine", 100)
+        .WriteInteger("Options", "CommandHelp", -1)
+        .WriteInteger("Options", "ConCom", 9)
+        .WriteInteger("Options", "ConBr", 4)
+        .WriteBool("Options", "ConUsb", true)
+        .WriteBool("Options", "ConRS", true)
+        .Commit();
+    const PardexSettings s = PardexSettings::Load(ini);
+    EXPECT_EQ(s.AutoSaveTime, -1);
+    EXPECT_EQ(s.CommentLine, 100);
+    EXPECT_EQ(s.CommandHelp, -1);
+    EXPECT_EQ(s.ConCom, -1);
+    EXPECT_EQ(s.ConBr, 4);
+    // Of two ticked connection types the plain port stays.
+    EXPECT_FALSE(s.ConUsb);
+    EXPECT_TRUE(s.ConRS);
+
+    EXPECT_EQ(AutoSaveInterval(0), 30000);
+    EXPECT_EQ(AutoSaveInterval(6), 1800000);
+    EXPECT_EQ(AutoSaveInterval(7), 0);
+    EXPECT_EQ(AutoSaveInterval(-1), 0);
+}
+
+TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys)
+{
+    ini::IniFile ini(path);
+    ASSERT_TRUE(PardexSettings::WriteDefaults(ini));
+    PardexSettings s;
+    s.LogParameters = s.LogFunctions = s.AutoSave = s.AutoLoad = s.DebugFile = s.SaveComp = false;
+    s.AutoSaveTime = 0;
+    s.CommentLine = -1;
+    s.AutoConnect = true;
+    s.CommandHelp = 2;
+    ASSERT_TRUE(s.SaveOptions(ini));
+    s.ConUsb = true;
+    s.ConRS = false;
+    s.ConCom = 8;
+    s.ConBr = 3;
+    ASSERT_TRUE(s.SaveConnection(ini));
+
+    ini::IniFile again(path);
+    EXPECT_EQ(Fields(PardexSettings::Load(again)), Fields(s));
+}
