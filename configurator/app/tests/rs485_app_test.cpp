@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(rig.Sent(), (std::vector<uint8_t>{234, 235}));
     }
 
+    // The controller's confirmations of 222, 234 and 235: status panel 0
+    // and, for 222 and 235, a box that does not wait.
+    void confirmationsShowTheirTexts_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");  // "" when no box
+        QTest::addColumn<QString>("text");
+        QTest::newRow("222") << "btn_SaveParamModbus" << "Parametry komunikacyjne zapisane" << "Ustawienia"
+                             << "Parametry transmisji zapisane";
+        QTest::newRow("234") << "btnR60" << "Ustawiono rejestr użytkownika" << "" << "";
+        QTest::newRow("235") << "btn_saveUserReg" << "Zapisano rejestry użytkownika" << "Rejestry użytkownika"
+                             << "Rejestry użytkownika zostały zapisane do pamięci nieulotnej sterownika.";
+    }
+    void confirmationsShowTheirTexts() {
+        QFETCH(QString, button);
+        QFETCH(QString, panel);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        ConnectedRig rig;
+        rig.W<QPushButton>(button.toStdString()).click();
+        rig.Drive();
+        QCOMPARE(rig.forms.form1->StatusPanel(0).text(), panel);
+        if (caption.isEmpty()) {
+            QVERIFY(rig.dialogs.Log.isEmpty());
+            return;
+        }
+        QCOMPARE(rig.dialogs.OpenBoxes.size(), size_t(1));
+        const auto& box = rig.dialogs.OpenBoxes.front().Box;
+        QCOMPARE(box.Icon, QMessageBox::Information);
+        QCOMPARE(box.Caption, caption);
+        QCOMPARE(box.Text, text);
+        QVERIFY(rig.dialogs.CloseBox());
+        rig.Drive();
+        QVERIFY(rig.Sent().size() == 1);  // the command itself; nothing follows the box
+    }
+
     // The encoder test with the absolute encoder of 10 bits chosen on the
     // configuration tab: the running count and the verdict on light green.
     void encoderTestShowsTheVerdict() {
