@@ -67,7 +67,9 @@ private slots:
         rig.Drive();
         const QString connected = QStringLiteral("Połączony z ") + model;
         QCOMPARE(rig.main().TextStatus->text(), connected);
-        QCOMPARE(rig.main().StatusPanel(1).text(), connected);
+        QLabel& panel = rig.main().StatusPanel(1);
+        QCOMPARE(panel.text(), connected);
+        QVERIFY(panel.contentsRect().width() >= panel.fontMetrics().horizontalAdvance(connected));
         // The model adaptation reaches the widgets.
         QCOMPARE(Find<QGroupBox>(rig.main(), "GroupBoxSpeedSets").title(), speedCaption);
         QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);
