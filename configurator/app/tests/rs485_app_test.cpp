@@ -4,6 +4,7 @@
 #include "app_rig.h"
 #include "captions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -128,6 +130,7 @@ private slots:
         registers[0] = std::bit_cast<uint32_t>(1.0f);
         registers[11] = std::bit_cast<uint32_t>(0.125f);  // pair 72
         registers[24] = std::bit_cast<uint32_t>(-3.5f);   // pair 98
+        registers[3] = std::bit_cast<uint32_t>(-3.1415927f);  // pair 56
         rig.W<QPushButton>("btn_DispUserRegi").click();
         auto& preview = rig.W<QCheckBox>("CheckBox_ModbusPrev");
         QVERIFY(preview.isChecked());
@@ -148,6 +151,17 @@ private slots:
         QCOMPARE(grid.item(5, 5)->text(), QStringLiteral("-3,5"));
         QCOMPARE(rig.W<QLineEdit>("editR72").text(), QStringLiteral("0,125"));
         QCOMPARE(rig.W<QLineEdit>("EditMbusFrameCnt").text(), QStringLiteral("0"));  // asked for: no frame
+
+        // Nothing of the view is cut: a REAL of eight digits fits its
+        // cell, each label its text.
+        grid.setCurrentCell(1, 4);
+        QCOMPARE(rig.W<QLabel>("Label_REGVAL").text(), QStringLiteral("-3,1415927"));
+        QApplication::processEvents();
+        QStyleOptionViewItem cell;
+        cell.initFrom(&grid);
+        QVERIFY(grid.columnWidth(4) >= grid.itemDelegate()->sizeHint(cell, grid.model()->index(1, 4)).width());
+        for (const QLabel* label : rig.W<QGroupBox>("UserRegisters").findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->objectName()));
 
         grid.setCurrentCell(5, 5);  // as the user's click does
         QCOMPARE(rig.W<QLabel>("LabelSelectUserReg").text(), QStringLiteral("98-99"));
