@@ -130,7 +130,12 @@ void TForm1::BuildStatusBar() {
     setStatusBar(bar);
     for (int i = 0; i < kStatusPanelCount; ++i) {
         QLabel* panel = Label(bar, "StatusBar_Panel" + std::to_string(i));
-        panel->setFixedWidth(kStatusPanelWidths[i]);
+        // Panel 0 holds a path and cuts it; the others widen when a text
+        // in this font needs more than the designed width.
+        if (i == 0)
+            panel->setFixedWidth(kStatusPanelWidths[i]);
+        else
+            panel->setMinimumWidth(kStatusPanelWidths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);

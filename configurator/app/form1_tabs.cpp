@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tqv {
 
 using namespace build;
@@ -217,20 +219,31 @@ QWidget* TForm1::BuildRs485Tab() {
             StringGrid1->setItem(row, column, cell);
         }
     }
+    // The value columns take a REAL value of eight digits with its sign
+    // and separator in this font.
+    const int valueWidth =
+        std::max(75, StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("-8,8888888")) + 12);
+    for (int column = 1; column < 6; ++column) StringGrid1->setColumnWidth(column, valueWidth);
     const int frame = 2 * StringGrid1->frameWidth();
-    StringGrid1->setFixedSize(6 * 75 + frame, 6 * 20 + frame);
-    r->addWidget(StringGrid1, 0, 0, 1, 8, Qt::AlignLeft | Qt::AlignTop);
+    StringGrid1->setFixedSize(75 + 5 * valueWidth + frame, 6 * 20 + frame);
+    r->addWidget(StringGrid1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* view = new QHBoxLayout;
     auto* real = Make<QRadioButton>(registers, "RadioButton_REAL");
     real->setChecked(true);
-    r->addWidget(real, 1, 0);
-    r->addWidget(Make<QRadioButton>(registers, "RadioButton_DWORD"), 1, 1);
-    r->addWidget(Make<QLabel>(registers, "Label_SelectedReg"), 1, 2);
-    r->addWidget(Label(registers, "LabelSelectUserReg", QStringLiteral("50-51")), 1, 3);
-    r->addWidget(Make<QLabel>(registers, "Label_RegValue"), 1, 4);
-    r->addWidget(Label(registers, "Label_REGVAL", QStringLiteral("0")), 1, 5);
-    r->setColumnStretch(6, 1);
-    r->addWidget(Make<QPushButton>(registers, "btn_ReadUserRegister"), 1, 7);
-    r->setRowStretch(2, 1);
+    view->addWidget(real);
+    view->addWidget(Make<QRadioButton>(registers, "RadioButton_DWORD"));
+    view->addStretch(1);
+    view->addWidget(Make<QPushButton>(registers, "btn_ReadUserRegister"));
+    r->addLayout(view, 1, 0);
+    auto* selected = new QHBoxLayout;
+    selected->addWidget(Make<QLabel>(registers, "Label_SelectedReg"));
+    selected->addWidget(Label(registers, "LabelSelectUserReg", QStringLiteral("50-51")));
+    selected->addSpacing(20);
+    selected->addWidget(Make<QLabel>(registers, "Label_RegValue"));
+    selected->addWidget(Label(registers, "Label_REGVAL", QStringLiteral("0")));
+    selected->addStretch(1);
+    r->addLayout(selected, 2, 0);
+    r->setRowStretch(3, 1);
     registers->hide();
     g->addWidget(registers, 1, 0);
     g->setRowStretch(1, 1);

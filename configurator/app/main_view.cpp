@@ -308,7 +308,16 @@ void MainView::Changed() {
 
     for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
         QLabel& panel = main.StatusPanel(i);
-        if (panel.text() != model_.StatusBar[size_t(i)]) panel.setText(model_.StatusBar[size_t(i)]);
+        const QString& text = model_.StatusBar[size_t(i)];
+        if (panel.text() == text) continue;
+        panel.setText(text);
+        if (i != 0) continue;  // the others widen for their text
+        // A path longer than panel 0 shows its end, the file's name, and
+        // all of it as the tool tip.
+        const bool fits =
+            panel.fontMetrics().horizontalAdvance(text) <= panel.maximumWidth() - 2 * panel.frameWidth();
+        panel.setAlignment(Qt::AlignVCenter | (fits ? Qt::AlignLeft : Qt::AlignRight));
+        panel.setToolTip(fits ? QString() : text);
     }
     const int page = static_cast<int>(model_.ActivePage);
     if (main.PageControl1->currentIndex() != page) {

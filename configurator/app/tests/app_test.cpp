@@ -36,6 +36,16 @@ private slots:
         QCOMPARE(rig.main().PageControl1->currentIndex(), 2);
         QCOMPARE(rig.main().StatusPanel(0).text(), rig.model.ProgramPath);
         QVERIFY(rig.model.ProgramPath.endsWith(QStringLiteral("/KQ_PROG/build/program_data.kqp")));
+        // A path too long for the panel shows its end, the file's name, and
+        // all of it as the tool tip; a short text starts at the left again.
+        QLabel& file = rig.main().StatusPanel(0);
+        QVERIFY(file.fontMetrics().horizontalAdvance(file.text()) > file.contentsRect().width());
+        QVERIFY(file.alignment() & Qt::AlignRight);
+        QCOMPARE(file.toolTip(), rig.model.ProgramPath);
+        rig.model.StatusBar[0] = QStringLiteral("Napęd włączony");
+        rig.view->Changed();
+        QVERIFY(file.alignment() & Qt::AlignLeft);
+        QVERIFY(file.toolTip().isEmpty());
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Brak urządzenia"));
         QCOMPARE(Background(*rig.main().TextStatus), kRed);
         QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Rozłączony"));
@@ -67,7 +77,9 @@ private slots:
         rig.Drive();
         const QString connected = QStringLiteral("Połączony z ") + model;
         QCOMPARE(rig.main().TextStatus->text(), connected);
-        QCOMPARE(rig.main().StatusPanel(1).text(), connected);
+        QLabel& panel = rig.main().StatusPanel(1);
+        QCOMPARE(panel.text(), connected);
+        QVERIFY(panel.contentsRect().width() >= panel.fontMetrics().horizontalAdvance(connected));
         // The model adaptation reaches the widgets.
         QCOMPARE(Find<QGroupBox>(rig.main(), "GroupBoxSpeedSets").title(), speedCaption);
         QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);

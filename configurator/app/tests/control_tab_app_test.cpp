@@ -182,21 +182,37 @@ private slots:
         QCOMPARE(rig.Received(), (std::vector<Bytes>{{151}, {152}, {157}, {217}}));
     }
 
-    // The bits the status reply last wrote: OUT1 on and OUT2 off; RUN and
-    // IN2 active.
+    // The bits of the last status reply: OUT1 on and OUT2 off, RUN and IN2
+    // active. The edits show the new state only with the next reply.
     void outputsAndInputsInvertTheLastStatus() {
         ControlRig rig;
-        rig.model.StatusOutputBits = 0x01;
-        rig.model.StatusInputBits = 0x09;
-        for (const char* name : {"Btn_SimIN1", "Btn_SimRUN"}) rig.model.Form1[name].enabled = true;
-        rig.view->Changed();
-        for (const char* button : {"btn_ChangeOut1", "btn_ChangeOut2", "Btn_SimIN1", "Btn_SimRUN"}) rig.Click(button);
+        rig.controller->state.status.ioBits = 0x49;
+        rig.model.PageControl1Change(Tab::TabSheet4);
+        rig.model.DataTimerTimer();
+        rig.Drive();
+        QCOMPARE(rig.Received(), std::vector<Bytes>{{97}});
+        QCOMPARE(rig.Edit("Edit_Out1").text(), QStringLiteral("On"));
+        QCOMPARE(rig.Edit("Edit_In2").text(), QStringLiteral("On"));
+        QCOMPARE(rig.Edit("Edit_In1").text(), QStringLiteral("Off"));
+        for (const char* button : {"btn_ChangeOut1", "btn_ChangeOut2", "Btn_SimIN1", "Btn_SimRUN"}) {
+            QVERIFY2(Find<QPushButton>(*rig.forms.form1, button).isEnabled(), button);
+            rig.Click(button);
+        }
         rig.Drive();
         QCOMPARE(rig.Received(), (std::vector<Bytes>{{149, 0x00}, {149, 0x03}, {150, 0x0D}, {150, 0x08}}));
+        QCOMPARE(rig.Edit("Edit_In1").text(), QStringLiteral("Off"));
+        rig.model.DataTimerTimer();
+        rig.Drive();
+        // The controller took the last of each: both outputs on, IN2 alone.
+        QCOMPARE(rig.Edit("Edit_Out2").text(), QStringLiteral("On"));
+        QCOMPARE(rig.Edit("Edit_Run").text(), QStringLiteral("Off"));
+        QCOMPARE(rig.Edit("Edit_In1").text(), QStringLiteral("Off"));
+        QCOMPARE(rig.Edit("Edit_In2").text(), QStringLiteral("On"));
     }
 
-    // Cancel sends nothing; OK sends 221, whose confirmation the controller
-    // answers and the reply handling receives.
+    // Cancel sends nothing; OK sends 221. The controller's confirmation
+    // opens a box that does not wait; 99 goes out once it is closed and its
+    // report refills the tab.
     void factorySettingsAskFirst() {
         ControlRig rig;
         rig.dialogs.Buttons << QMessageBox::Cancel << QMessageBox::Ok;
@@ -209,11 +225,23 @@ private slots:
         QCOMPARE(rig.dialogs.Log[0].Text, QStringLiteral("Przywrócic ustawienia fabryczne?"));
         QCOMPARE(rig.dialogs.Log[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
-        const size_t notices = rig.model.routed[size_t(ReplyRoute::Notice)];
         rig.Click("JvXPButton1");
         rig.Drive();
         QCOMPARE(rig.Received(), std::vector<Bytes>{{221}});
-        QCOMPARE(rig.model.routed[size_t(ReplyRoute::Notice)], notices + 1);
+        QCOMPARE(rig.dialogs.OpenBoxes.size(), size_t(1));
+        const auto& box = rig.dialogs.OpenBoxes.front().Box;
+        QCOMPARE(box.Icon, QMessageBox::Information);
+        QCOMPARE(box.Caption, QStringLiteral("Ustawienia"));
+        QCOMPARE(box.Text, QStringLiteral("Nastawy fabryczne przywrócone"));
+        QCOMPARE(rig.forms.form1->StatusPanel(0).text(), QStringLiteral("Nastawy fabryczne przywrócone"));
+        rig.Type("Edit_Vmax", "7");
+        rig.Drive();
+        QVERIFY(rig.Received().empty());
+
+        QVERIFY(rig.dialogs.CloseBox());
+        rig.Drive();
+        QCOMPARE(rig.Received(), std::vector<Bytes>{{99}});
+        QCOMPARE(rig.Edit("Edit_Vmax").text(), QStringLiteral("5,000"));
     }
 
     void disconnectedSendsNothingButWritesBack() {

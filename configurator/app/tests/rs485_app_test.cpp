@@ -4,6 +4,7 @@
 #include "app_rig.h"
 #include "captions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -128,6 +130,7 @@ private slots:
         registers[0] = std::bit_cast<uint32_t>(1.0f);
         registers[11] = std::bit_cast<uint32_t>(0.125f);  // pair 72
         registers[24] = std::bit_cast<uint32_t>(-3.5f);   // pair 98
+        registers[3] = std::bit_cast<uint32_t>(-3.1415927f);  // pair 56
         rig.W<QPushButton>("btn_DispUserRegi").click();
         auto& preview = rig.W<QCheckBox>("CheckBox_ModbusPrev");
         QVERIFY(preview.isChecked());
@@ -148,6 +151,17 @@ private slots:
         QCOMPARE(grid.item(5, 5)->text(), QStringLiteral("-3,5"));
         QCOMPARE(rig.W<QLineEdit>("editR72").text(), QStringLiteral("0,125"));
         QCOMPARE(rig.W<QLineEdit>("EditMbusFrameCnt").text(), QStringLiteral("0"));  // asked for: no frame
+
+        // Nothing of the view is cut: a REAL of eight digits fits its
+        // cell, each label its text.
+        grid.setCurrentCell(1, 4);
+        QCOMPARE(rig.W<QLabel>("Label_REGVAL").text(), QStringLiteral("-3,1415927"));
+        QApplication::processEvents();
+        QStyleOptionViewItem cell;
+        cell.initFrom(&grid);
+        QVERIFY(grid.columnWidth(4) >= grid.itemDelegate()->sizeHint(cell, grid.model()->index(1, 4)).width());
+        for (const QLabel* label : rig.W<QGroupBox>("UserRegisters").findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->objectName()));
 
         grid.setCurrentCell(5, 5);  // as the user's click does
         QCOMPARE(rig.W<QLabel>("LabelSelectUserReg").text(), QStringLiteral("98-99"));
@@ -185,6 +199,42 @@ private slots:
         QCOMPARE(rig.Last(6), (std::vector<uint8_t>{234, 0, 0, 0, 0, 92}));
         rig.W<QPushButton>("btn_saveUserReg").click();
         QCOMPARE(rig.Sent(), (std::vector<uint8_t>{234, 235}));
+    }
+
+    // The controller's confirmations of 222, 234 and 235: status panel 0
+    // and, for 222 and 235, a box that does not wait.
+    void confirmationsShowTheirTexts_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("caption");  // "" when no box
+        QTest::addColumn<QString>("text");
+        QTest::newRow("222") << "btn_SaveParamModbus" << "Parametry komunikacyjne zapisane" << "Ustawienia"
+                             << "Parametry transmisji zapisane";
+        QTest::newRow("234") << "btnR60" << "Ustawiono rejestr użytkownika" << "" << "";
+        QTest::newRow("235") << "btn_saveUserReg" << "Zapisano rejestry użytkownika" << "Rejestry użytkownika"
+                             << "Rejestry użytkownika zostały zapisane do pamięci nieulotnej sterownika.";
+    }
+    void confirmationsShowTheirTexts() {
+        QFETCH(QString, button);
+        QFETCH(QString, panel);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        ConnectedRig rig;
+        rig.W<QPushButton>(button.toStdString()).click();
+        rig.Drive();
+        QCOMPARE(rig.forms.form1->StatusPanel(0).text(), panel);
+        if (caption.isEmpty()) {
+            QVERIFY(rig.dialogs.Log.isEmpty());
+            return;
+        }
+        QCOMPARE(rig.dialogs.OpenBoxes.size(), size_t(1));
+        const auto& box = rig.dialogs.OpenBoxes.front().Box;
+        QCOMPARE(box.Icon, QMessageBox::Information);
+        QCOMPARE(box.Caption, caption);
+        QCOMPARE(box.Text, text);
+        QVERIFY(rig.dialogs.CloseBox());
+        rig.Drive();
+        QVERIFY(rig.Sent().size() == 1);  // the command itself; nothing follows the box
     }
 
     // The encoder test with the absolute encoder of 10 bits chosen on the

@@ -268,7 +268,8 @@ private slots:
         const QTableWidget& grid = *form.StringGrid1;
         QCOMPARE(grid.rowCount(), 6);
         QCOMPARE(grid.columnCount(), 6);
-        QCOMPARE(grid.columnWidth(3), 75);
+        QCOMPARE(grid.columnWidth(0), 75);
+        QVERIFY(grid.columnWidth(3) >= 75);  // wider where the font needs it
         QCOMPARE(grid.rowHeight(3), 20);
         QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
