@@ -33,7 +33,7 @@ void Configurator::Edit_AF_AinClick() {
 // Read and checked also while the analog input gives the speed.
 std::optional<float> Configurator::AutoSpeedEntry() {
     Control& edit = Form1["Edit_AF_Speed"];
-    std::optional<double> typed = TypedNumber(edit);
+    const std::optional<double> typed = TypedNumber(edit);
     if (!typed) return std::nullopt;
     // Clamped in double, then narrowed.
     const float speed = static_cast<float>(std::max(std::min(*typed, proto::kAutoSpeedMax), proto::kAutoSpeedMin));
