@@ -296,6 +296,10 @@ void MainView::ConnectUserSignals() {
     click(main, "JvXPButton4", this, [this] { model_.btn_EmergencyStopClick(); });
     connect(&Find<QComboBox>(main, "ComboBoxModulNumer"), &QComboBox::activated, this,
             [this] { model_.ComboBoxModulNumerChange(); });
+
+    // Tab "Funkcje": the automatic motion function.
+    click(main, "Edit_AF_Ain", this, [this] { model_.Edit_AF_AinClick(); });
+    click(main, "btn_MotionFunctionSet", this, [this] { model_.btn_MotionFunctionSetClick(); });
 }
 
 void MainView::Changed() {

@@ -121,6 +121,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
         m[button].enabled = false;
     m["CheckBox_SSI_8bit"].checked = true;
     DesignControlTab();
+    DesignFunctionsTab();
     m["RadioButton_REAL"].checked = true;
     for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
         (void)m[control];

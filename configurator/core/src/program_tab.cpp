@@ -134,13 +134,13 @@ void Configurator::btn_SendProgClick() {
     }
 }
 
-void Configurator::UploadHeldProgram() {
+void Configurator::UploadHeldProgram(int barPosition, int barMaximum) {
     TransferIndex = 0;
     Send(upload_.Start({ProgramBuffer.data(), ProgramCount}));
     Control& bar = FormProgress["ProgressBar"];
     bar.minimum = 0;
-    bar.maximum = upload_.Count();
-    bar.value = 0;
+    bar.maximum = barMaximum < 0 ? upload_.Count() : barMaximum;
+    bar.value = barPosition;
     FormProgress["Message"].text = Ids(Window::Main, 138);
     ShowForm(Window::Progress);
 }

@@ -122,15 +122,7 @@ struct Rig : testing::SimComputer {
     void Reply(Bytes reply) { controller().SendReply(sim, path, std::move(reply)); }
 
     // The commands written since the last call, each as long as its layout.
-    std::vector<Bytes> Sent() {
-        std::vector<Bytes> out;
-        for (; seen < sim.writes.size(); ++seen) {
-            const Bytes& report = sim.writes[seen].report;
-            const size_t length = proto::CommandLength(report.at(1)).value_or(report.size() - 1);
-            out.emplace_back(report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(length));
-        }
-        return out;
-    }
+    std::vector<Bytes> Sent() { return CommandsSince(seen); }
 
     QTemporaryDir dir;
     FakeView view;

@@ -46,16 +46,7 @@ struct Rig : testing::SimComputer {
     }
 
     // The commands written since the last call, each cut to its length.
-    std::vector<Bytes> Sent() {
-        std::vector<Bytes> commands;
-        for (size_t i = seen; i < sim.writes.size(); ++i) {
-            const Bytes& report = sim.writes[i].report;  // the report id first
-            const size_t length = proto::CommandLength(report.at(1)).value_or(report.size() - 1);
-            commands.emplace_back(report.begin() + 1, report.begin() + 1 + std::ptrdiff_t(length));
-        }
-        seen = sim.writes.size();
-        return commands;
-    }
+    std::vector<Bytes> Sent() { return CommandsSince(seen); }
     Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
     sim::Controller& controller() { return *sim.ControllerAt(path); }
     void Reply(const Bytes& reply) { tqv.HidDataReceived(reply); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tqv/proto/commands.h"
 #include "tqv/sim/controller.h"
 
 namespace tqv::testing {
@@ -51,6 +52,18 @@ struct SimComputer {
             paths.push_back(sim.AddController(d.product, {}, spec));
         }
         return paths;
+    }
+
+    // The commands written since `seen`, each cut to its length (the bytes
+    // of the report behind it left out); `seen` moves on past them.
+    std::vector<std::vector<uint8_t>> CommandsSince(size_t& seen) const {
+        std::vector<std::vector<uint8_t>> commands;
+        for (; seen < sim.writes.size(); ++seen) {
+            const std::vector<uint8_t>& report = sim.writes[seen].report;  // the report id first
+            const size_t length = proto::CommandLength(report.at(1)).value_or(report.size() - 1);
+            commands.emplace_back(report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+        }
+        return commands;
     }
 
     sim::TqvSim sim;

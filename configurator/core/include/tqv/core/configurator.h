@@ -302,10 +302,25 @@ public:
     // The upload in progress, if any (also used by the automatic motion).
     const proto::Upload& ProgramUpload() const { return upload_; }
 
+    // ---- automatic motion function (tab "Funkcje", functions_tab.cpp) ------
+    // "Programuj": checks the speed and the waits, asks, replaces the held
+    // program with the back-and-forth program and uploads it.
+    void btn_MotionFunctionSetClick();
+    // "We. 0-10V": the speed is typed only while the analog input is off.
+    void Edit_AF_AinClick();
+
+private:
+    void DesignFunctionsTab();
+    // The typed speed and waits, clamped and written back; nothing (the
+    // edit red, IDS_109 shown) when the text is no number.
+    std::optional<float> AutoSpeedEntry();
+    std::optional<int32_t> AutoWaitEntry(const char* edit);
+
 private:
     void InitProgramTab();
-    // Starts the upload of the held program and shows its progress.
-    void UploadHeldProgram();
+    // Starts the upload of the held program and shows its progress, the
+    // bar at `barPosition` of `barMaximum` (-1: the count).
+    void UploadHeldProgram(int barPosition = 0, int barMaximum = -1);
     void ShowHeldProgram(uint32_t shownCount);
     QString ProgramListing() const;
 

@@ -1,0 +1,76 @@
+// The tab "Funkcje": the ready-made back-and-forth program between the inputs
+// Home1 and Home2, built from the typed speed and waits (or the speed of the
+// analog input) and uploaded as a file's program is.
+#include "tqv/core/configurator.h"
+
+#include <algorithm>
+
+#include "tqv/proto/auto_motion.h"
+
+namespace tqv {
+
+namespace {
+
+using texts::Window;
+
+// The written-back speed: General(5, 4), as after any single typed value.
+constexpr int kSpeedPrecision = 5, kSpeedExponentDigits = 4;
+// The progress window of this upload starts nearly full, whatever the count.
+constexpr int kBarPosition = 9, kBarMaximum = 10;
+
+}  // namespace
+
+void Configurator::DesignFunctionsTab() {
+    Form1["Edit_AF_Wait1"].text = QStringLiteral("500");
+    Form1["Edit_AF_Wait2"].text = QStringLiteral("500");
+}
+
+void Configurator::Edit_AF_AinClick() {
+    Form1["Edit_AF_Speed"].enabled = !Form1["Edit_AF_Ain"].checked;
+    Changed();
+}
+
+// Read and checked also while the analog input gives the speed.
+std::optional<float> Configurator::AutoSpeedEntry() {
+    Control& edit = Form1["Edit_AF_Speed"];
+    const std::optional<double> typed = TypedNumber(edit);
+    if (!typed) return std::nullopt;
+    // Clamped in double, then narrowed.
+    const float speed = static_cast<float>(std::max(std::min(*typed, proto::kAutoSpeedMax), proto::kAutoSpeedMin));
+    edit.text = General(speed, kSpeedPrecision, kSpeedExponentDigits);
+    Changed();
+    return speed;
+}
+
+std::optional<int32_t> Configurator::AutoWaitEntry(const char* edit) {
+    const std::optional<int32_t> typed = IntegerEntry(edit, 109);
+    if (!typed) return std::nullopt;
+    const int32_t wait = std::max(std::min(*typed, proto::kAutoWaitMax), proto::kAutoWaitMin);
+    Form1[edit].text = QString::number(wait);
+    Changed();
+    return wait;
+}
+
+void Configurator::btn_MotionFunctionSetClick() {
+    // The first field that holds no number ends it; the ones after it are
+    // not looked at.
+    const std::optional<float> speed = AutoSpeedEntry();
+    if (!speed) return;
+    const std::optional<int32_t> wait1 = AutoWaitEntry("Edit_AF_Wait1");
+    if (!wait1) return;
+    const std::optional<int32_t> wait2 = AutoWaitEntry("Edit_AF_Wait2");
+    if (!wait2) return;
+    const proto::AutoMotion settings{*speed, *wait1, *wait2, Form1["Edit_AF_Ain"].checked};
+
+    if (!view_ || !view_->AskOkCancel(Ids(Window::Main, 58), Ids(Window::Main, 43))) return;
+
+    // The program replaces the held one; the program tab's displays and
+    // ProgramPath stay, so "Wyslij program" still sends the file's program.
+    const std::vector<proto::ProgramCommand> program = proto::AutoMotionProgram(settings);
+    ProgramBuffer.fill({});
+    std::copy(program.begin(), program.end(), ProgramBuffer.begin());
+    ProgramCount = static_cast<uint32_t>(program.size());
+    UploadHeldProgram(kBarPosition, kBarMaximum);
+}
+
+}  // namespace tqv
