@@ -59,6 +59,8 @@ TForm1::TForm1(QWidget* parent)
     dataTimer_.setInterval(200);
 
     SetCaptions(*this, Window::Main, Language::Polish, CaptionSet::All);
+    for (const texts::ToolTipEntry& tip : texts::ToolTips())
+        if (tip.shown) Find<QWidget>(*this, tip.control).setToolTip(ToQString(tip.text));
 
     // The register grid's headers; the corner is written once, in Polish.
     StringGrid1->item(0, 0)->setText(ToQString(texts::Ids(Window::Main, 1, Language::Polish)));

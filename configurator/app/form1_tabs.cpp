@@ -42,15 +42,6 @@ constexpr RowCaption kOutputRows[] = {{"Label_Out1", "OUT1"}, {"Label_Out2", "OU
 constexpr std::string_view kOutputEdits[] = {"Edit_Out1", "Edit_Out2"};
 constexpr std::string_view kOutputButtons[] = {"btn_ChangeOut1", "btn_ChangeOut2"};
 
-// Tool tips of the configuration and program tabs (the analog-input group
-// shows none).
-constexpr std::string_view kScalingHint =
-    "Pozwala przeskalowac obroty napędu na drogę liniowa lub obroty za przekładnią";
-struct ToolTip {
-    std::string_view control;
-    std::string_view text;
-};
-
 constexpr int kSmallButtonWidth = 22;
 constexpr int kStateEditWidth = 36;
 constexpr int kNumberEditWidth = 72;
@@ -98,10 +89,6 @@ void EditAndSet(QWidget* group, QGridLayout* grid, int row, std::string_view edi
 void Reading(QWidget* group, QGridLayout* grid, int row, std::string_view caption, QWidget* value) {
     grid->addWidget(Make<QLabel>(group, caption), row, 0);
     grid->addWidget(value, row, 1);
-}
-
-void ApplyToolTips(QWidget* page, std::initializer_list<ToolTip> tips) {
-    for (const ToolTip& tip : tips) Find<QWidget>(*page, tip.control).setToolTip(ToQString(tip.text));
 }
 
 }  // namespace
@@ -366,23 +353,6 @@ QWidget* TForm1::BuildConfigurationTab() {
     grid->addWidget(other, 1, 0, 1, 2);
     grid->setRowStretch(2, 1);
 
-    ApplyToolTips(page, {
-        {"Label2", kScalingHint},
-        {"Label12", kScalingHint},
-        {"Edit_RevToLinearCoef",
-         "Pozwala przeskalowac obroty napędu na drogę liniowa lub obroty za przekładnią."},
-        {"cb_HomeAsLimitSwitch",
-         "Gdy zaznaczone sygnały na wejsciach HOME1 (K1)  i HOME2 (K2)  działają jako sygnały krańcowe "
-         "zatrzymujące ruch silnika."},
-        {"cb_MotorAutoOff",
-         "Automatycznie wyłącza napęd w przypadku, gdy silnik zostanie mechanicznie zablokowany podczas "
-         "ruchu."},
-        {"cb_AutoSavePos",
-         "Automatycznie zapamiętuje pozycję napędu przed wyłączeniem zasilania. Pozycja jest przywracana "
-         "po właczeniu zasilania sterownika."},
-        {"cb_InStartStopMode",
-         "Gdy zaznaczone wejscie START uruchamia program (gdy aktywne) i zatrzymuje (gdy nieaktywne)."},
-    });
     return page;
 }
 
@@ -549,8 +519,6 @@ QWidget* TForm1::BuildProgramTab() {
     grid->addWidget(registers, 2, 0);
     grid->setRowStretch(3, 1);
 
-    ApplyToolTips(page, {{"btn_MlProg",
-                          "Uruchamia program KQ-PROG do tworzenia programów ruchu dla sterownika (kontrolera)"}});
     return page;
 }
 

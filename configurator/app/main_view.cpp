@@ -3,6 +3,7 @@
 #include "build_helpers.h"
 #include "captions.h"
 #include "click_filter.h"
+#include "help_filter.h"
 #include "pictures.h"
 
 #include "widgets/dialogs.h"
@@ -300,6 +301,21 @@ void MainView::ConnectUserSignals() {
     // Tab "Funkcje": the automatic motion function.
     click(main, "Edit_AF_Ain", this, [this] { model_.Edit_AF_AinClick(); });
     click(main, "btn_MotionFunctionSet", this, [this] { model_.btn_MotionFunctionSetClick(); });
+    // Settings file (menu "Konfiguracja") and context help.
+    connect(&Find<QAction>(main, "Zapiszdopliku1"), &QAction::triggered, this,
+            [this] { model_.Zapiszdopliku1Click(); });
+    connect(&Find<QAction>(main, "Odczytajzpliku1"), &QAction::triggered, this,
+            [this] { model_.Odczytajzpliku1Click(); });
+    auto* help = new HelpFilter([this](const QString& control) { model_.HelpMouseMove(control); }, this);
+    for (const texts::HelpBinding& binding : texts::HelpBindings()) {
+        if (binding.trigger == texts::HelpTrigger::MouseMove) {
+            help->Watch(Find<QWidget>(main, binding.control));
+        } else {
+            const QString name = ToQString(binding.control);
+            connect(&Find<QComboBox>(main, binding.control), &QComboBox::activated, this,
+                    [this, name] { model_.HelpListClick(name); });
+        }
+    }
 }
 
 void MainView::Changed() {
@@ -502,6 +518,11 @@ QString MainView::OpenFileName(const QString& filter, const QString& folder, con
 QString MainView::SaveFileName(const QString& filter) {
     // No suffix of the dialog's own: the model adds ".kqp" by its rule.
     return suite::AppDialogs().SaveFileName(forms_.form1.get(), QString(), QtFilter(filter), QString());
+}
+
+bool MainView::AskWarningOkCancel(const QString& caption, const QString& text) {
+    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Warning, caption, text,
+                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool MainView::AskYesNo(const QString& caption, const QString& text) {

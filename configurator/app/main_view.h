@@ -38,6 +38,7 @@ public:
     QString SaveFileName(const QString& filter) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
     void Beep() override;
+    bool AskWarningOkCancel(const QString& caption, const QString& text) override;
     bool StartDetached(const QString& program) override;
 
     QWidget& WindowOf(texts::Window window) const;

@@ -30,6 +30,10 @@
 #include "tqv/proto/program_transfer.h"
 #include "tqv/texts/texts.h"
 
+namespace ini {
+class IniFile;
+}
+
 namespace tqv {
 
 // Window geometry (client areas) and the status bar's panels.
@@ -85,6 +89,11 @@ public:
     virtual bool AskYesNo(const QString& /*caption*/, const QString& /*text*/) { return false; }
     // The default system beep.
     virtual void Beep() {}
+
+    // ---- settings file ----
+    // A question for an action of the user (modal, exclamation icon, OK and
+    // Cancel): true for OK.
+    virtual bool AskWarningOkCancel(const QString& /*caption*/, const QString& /*text*/) { return false; }
     // Starts `program` (an absolute path) on its own, without a shell or
     // arguments; false when it could not be started.
     virtual bool StartDetached(const QString& /*program*/) { return false; }
@@ -309,14 +318,35 @@ public:
     // "We. 0-10V": the speed is typed only while the analog input is off.
     void Edit_AF_AinClick();
 
+    // ---- controller settings file (settings_file.cpp) ---------------------
+    // Menu "Konfiguracja": the settings of the tabs "Konfiguracja" and
+    // "RS485" into a settings file, and back into the controls.
+    void Zapiszdopliku1Click();   // "Zapisz ustawienia do pliku"
+    void Odczytajzpliku1Click();  // "Odczytaj ustawienia z pliku"
+    // The work of the two without their dialogs: the path written (".tqv"
+    // added by the rule), or nothing when the file could not be written
+    // (the error shown, the file as before).
+    std::optional<QString> SaveSettingsFile(const QString& chosen);
+    // False, with the error shown and nothing changed, for a file that
+    // cannot be read or holds none of the settings' sections.
+    bool LoadSettingsFile(const QString& path);
+
+    // ---- context help (context_help.cpp) -----------------------------------
+    // The mouse moved over the free area of `control`, or the user chose an
+    // entry of the list `control`: its hint in MemoHelp; a control without
+    // that binding changes nothing.
+    void HelpMouseMove(const QString& control);
+    void HelpListClick(const QString& control);
+
 private:
     void DesignFunctionsTab();
     // The typed speed and waits, clamped and written back; nothing (the
     // edit red, IDS_109 shown) when the text is no number.
     std::optional<float> AutoSpeedEntry();
     std::optional<int32_t> AutoWaitEntry(const char* edit);
+    void ShowHelp(const QString& control, texts::HelpTrigger trigger);
+    void ReadSettingsFile(const ini::IniFile& file);
 
-private:
     void InitProgramTab();
     // Starts the upload of the held program and shows its progress, the
     // bar at `barPosition` of `barMaximum` (-1: the count).
@@ -327,7 +357,6 @@ private:
     proto::Upload upload_;
     proto::ReadBack readBack_;
 
-private:
     void ReadUserRegisters();
     void CountModbusFrame();
     void ShowModbusFrame(std::span<const uint8_t> frame);

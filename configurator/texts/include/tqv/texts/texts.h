@@ -156,4 +156,61 @@ inline constexpr OwnText kModbusChoiceMissing = {
     "Wybierz adres modbus sterownika i prędkosc transmisji.",
     "Choose the controller's Modbus address and the transmission rate."};
 
+// --- Controller settings file ---------------------------------------------
+
+// The settings file's texts (Polish in both languages).
+inline constexpr std::string_view kSettingsFileCaption = "Ustawienia sterownika";
+inline constexpr std::string_view kSettingsFileQuestion =
+    "Aktualne ustawienia w programie zostaną napisanem ustawieniami z pliku, kontynuowac? ";
+inline constexpr std::string_view kSettingsFileLoaded =
+    "Ustawienia wczytane.\n\n By przesłac je do sterownika należy klikną w:\n -zakładka Konfiguracja->Zapisz\n"
+    " -zakładka RS485->Zapisz";
+// The settings file could not be written; "%s" stands for its name.
+inline constexpr std::string_view kSettingsFileWriteError = "Unable to write to %s";
+// A settings file that cannot be loaded is refused with nothing changed;
+// "%1" stands for its name.
+inline constexpr OwnText kSettingsFileUnreadable = {"Nie można odczytać pliku ustawień %1.",
+                                                    "The settings file %1 cannot be read."};
+inline constexpr OwnText kSettingsFileForeign = {"Plik %1 nie zawiera ustawień sterownika.",
+                                                 "The file %1 holds no controller settings."};
+
+// --- Context help -------------------------------------------------------------
+
+// One text of a hint: an IDS number of the main window, or (ids 0) a fixed
+// Polish text shown in either language.
+struct HelpText {
+    int ids = 0;
+    std::string_view fixed;
+};
+
+// What shows a hint in the help pane MemoHelp.
+enum class HelpTrigger {
+    MouseMove,  // the mouse moves over the control's own area
+    ListClick,  // the user chooses an entry of the list
+};
+
+// A control's hint: the first text replaces the pane's text, each further
+// one is added as a new line.
+struct HelpBinding {
+    std::string_view control;
+    HelpTrigger trigger;
+    std::array<HelpText, 5> texts;
+    size_t count;
+
+    std::span<const HelpText> Texts() const { return {texts.data(), count}; }
+};
+
+std::span<const HelpBinding> HelpBindings();
+// The binding of a control, or nullptr when it has none.
+const HelpBinding* FindHelp(std::string_view control);
+
+// The tool tips of the main window (Polish only); those not shown are kept
+// for the record and never set on their controls.
+struct ToolTipEntry {
+    std::string_view control;
+    std::string_view text;
+    bool shown;
+};
+std::span<const ToolTipEntry> ToolTips();
+
 }  // namespace tqv::texts

@@ -1,0 +1,202 @@
+// The controller settings file: the settings of the tabs "Konfiguracja" and
+// "RS485" saved into an INI file (code page 1250) and loaded back into the
+// controls. Loading only fills the controls; the tabs' "Zapisz" sends them.
+#include "tqv/core/configurator.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <string>
+
+#include "common/cp1250.h"
+#include "common/ini_file.h"
+
+namespace tqv {
+
+namespace {
+
+using texts::Window;
+
+// How a key is written from and read into its control.
+enum class Kind {
+    Version,         // the version text, written only
+    Bar,             // scroll-bar position, clamped to the bar when read
+    List,            // list index, -1 for none; an index the list lacks selects none
+    Check,           // check box, 1 or 0
+    EncoderOption,   // an option of the encoder group, 1 or 0
+    HomingOption,    // an option of the homing group, 1 or 0
+    Edit,            // the edit's text as shown
+};
+
+struct SettingKey {
+    const char* section;
+    const char* key;
+    Kind kind;
+    const char* control;
+    int defaultNumber;        // Bar, List and the booleans
+    const char* defaultText;  // Edit
+};
+
+// The sections and keys in the order they are written and read.
+constexpr const char* kVersionSection = "TQV-konfigurator ";
+constexpr SettingKey kKeys[] = {
+    {kVersionSection, "version", Kind::Version, nullptr, 0, nullptr},
+    {"DRIVERconfig", "MaxCurrent", Kind::Bar, "ScrollBar_Current", 30, nullptr},
+    {"DRIVERconfig", "RedCurrent", Kind::Bar, "ScrollBar_RedCurrent", 20, nullptr},
+    {"DRIVERconfig", "RedCurrentON", Kind::Check, "cb_AutoRed", 0, nullptr},
+    {"DRIVERconfig", "Microstep", Kind::List, "ComboBox_StepDiv", 6, nullptr},
+    {"DRIVERconfig", "MotorResol", Kind::List, "ComboBox_MotorResol", 2, nullptr},
+    {"MOTIONconfig", "DefMinVel", Kind::Edit, "Edit_Vmin", 0, "0"},
+    {"MOTIONconfig", "DefMaxVel", Kind::Edit, "Edit_Vmax", 0, "2"},
+    {"MOTIONconfig", "DefAcc", Kind::Edit, "Edit_Amax", 0, "5"},
+    {"ENCODRconfig", "ModeOff", Kind::EncoderOption, "RadioButton_EncOFF", 1, nullptr},
+    {"ENCODRconfig", "ModeInc", Kind::EncoderOption, "RadioButton_EncINKR", 0, nullptr},
+    {"ENCODRconfig", "ModeAbs", Kind::EncoderOption, "RadioButton_EncABS", 0, nullptr},
+    {"ENCODRconfig", "EncoderResol", Kind::Edit, "Edit_EncResol", 0, "200"},
+    {"HOMINGconfig", "ModeSimple", Kind::HomingOption, "RadioButtonHome0", 1, nullptr},
+    {"HOMINGconfig", "ModePrecision", Kind::HomingOption, "RadioButtonHome1", 0, nullptr},
+    {"HOMINGconfig", "ModeIntelligent", Kind::HomingOption, "RadioButtonHome2", 0, nullptr},
+    {"AINconfig", "Mode", Kind::List, "cb_AINmode", 0, nullptr},
+    {"AINconfig", "MinVal", Kind::Edit, "Edit_AinMin", 0, "0"},
+    {"AINconfig", "MaxVal", Kind::Edit, "Edit_AinMax", 0, "5"},
+    {"OTHERconfig", "HomieAsLimitSw", Kind::Check, "cb_HomeAsLimitSwitch", 0, nullptr},
+    {"OTHERconfig", "StartStopMode", Kind::Check, "cb_InStartStopMode", 0, nullptr},
+    {"OTHERconfig", "OffAfterError", Kind::Check, "cb_MotorAutoOff", 0, nullptr},
+    {"OTHERconfig", "PositionMem", Kind::Check, "cb_AutoSavePos", 0, nullptr},
+    {"OTHERconfig", "RevToLinCoef", Kind::Edit, "Edit_RevToLinearCoef", 0, "1"},
+    {"OTHERconfig", "Kp", Kind::Edit, "Edit_KP", 0, "1"},
+    {"OTHERconfig", "Units", Kind::List, "ComboBox_Units", 0, nullptr},
+    {"PCPROGconfig", "Decp", Kind::List, "ComboBox_Decp", 3, nullptr},
+    {"RS485config", "Baudrate", Kind::List, "ComboBox_MBusRate", 2, nullptr},
+    {"RS485config", "Address", Kind::List, "ComboBox_ModbusAdr", 0, nullptr},
+};
+
+constexpr std::string_view kExtension = ".tqv";
+
+std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The name with ".tqv" added unless it ends exactly so (capitals differ).
+QString WithExtension(const QString& chosen) {
+    if (QFileInfo(chosen).fileName().endsWith(Q(kExtension), Qt::CaseSensitive)) return chosen;
+    return chosen + Q(kExtension);
+}
+
+// True when the file holds a key of the table (an empty or foreign file
+// holds none).
+bool HoldsSettings(const ini::IniFile& file) {
+    for (const SettingKey& k : kKeys)
+        if (file.Value(k.section, k.key)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Configurator::Zapiszdopliku1Click() {
+    if (!view_) return;
+    const QString chosen = view_->SaveFileName(Form1["SaveDialog_Config"].text);
+    if (chosen.isEmpty()) return;
+    SaveSettingsFile(chosen);
+}
+
+// One replace of the file for all keys: the file holds all of them or is
+// as before. Other sections and keys of an existing file stay.
+std::optional<QString> Configurator::SaveSettingsFile(const QString& chosen) {
+    const QString path = WithExtension(chosen);
+    ini::IniFile file(FsPath(path));
+    ini::IniFile::Batch batch(file);
+    for (const SettingKey& k : kKeys) {
+        if (k.kind == Kind::Version) {
+            batch.WriteString(k.section, k.key, texts::kVersion);
+            continue;
+        }
+        const Control& c = Form1[QLatin1String(k.control)];
+        switch (k.kind) {
+        case Kind::Bar: batch.WriteInteger(k.section, k.key, c.value); break;
+        case Kind::List: batch.WriteInteger(k.section, k.key, c.index < 0 ? -1 : c.index); break;
+        case Kind::Check:
+        case Kind::EncoderOption:
+        case Kind::HomingOption: batch.WriteBool(k.section, k.key, c.checked); break;
+        case Kind::Edit: batch.WriteString(k.section, k.key, cp1250::FromUtf8(c.text.toStdString())); break;
+        case Kind::Version: break;
+        }
+    }
+    if (!batch.Commit()) {
+        if (view_)
+            view_->ShowMessage(MessageIcon::Error, Q(texts::kApplicationTitle),
+                               Q(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
+        return std::nullopt;
+    }
+    return path;
+}
+
+void Configurator::Odczytajzpliku1Click() {
+    if (!view_) return;
+    const QString path = view_->OpenFileName(Form1["OpenDialog_Config"].text, QString(), QString());
+    if (path.isEmpty()) return;
+    if (!view_->AskWarningOkCancel(Q(texts::kSettingsFileCaption), Q(texts::kSettingsFileQuestion))) return;
+    LoadSettingsFile(path);
+}
+
+bool Configurator::LoadSettingsFile(const QString& path) {
+    const ini::IniFile file(FsPath(path));
+    const texts::OwnText* refusal = nullptr;
+    if (!file.Exists() || file.ReadError())
+        refusal = &texts::kSettingsFileUnreadable;
+    else if (!HoldsSettings(file))
+        refusal = &texts::kSettingsFileForeign;
+    if (refusal) {
+        if (view_)
+            view_->ShowMessage(MessageIcon::Error, Q(texts::kSettingsFileCaption),
+                               Q(refusal->Text(Form1.language)).arg(path));
+        return false;
+    }
+    ReadSettingsFile(file);
+    ActivePage = Tab::TabSheet3;
+    Changed();
+    if (view_)
+        view_->ShowMessage(MessageIcon::Information, Q(texts::kSettingsFileCaption),
+                           Q(texts::kSettingsFileLoaded));
+    return true;
+}
+
+// Every key but the version, in table order, each with its default. Bars
+// and the encoder options run their handlers as the user's change would;
+// the edits take their texts raw, to be checked by the next "Zapisz".
+void Configurator::ReadSettingsFile(const ini::IniFile& file) {
+    for (const SettingKey& k : kKeys) {
+        if (k.kind == Kind::Version) continue;
+        Control& c = Form1[QLatin1String(k.control)];
+        switch (k.kind) {
+        case Kind::Bar: SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber)); break;
+        case Kind::List: {
+            const int32_t index = file.ReadInteger(k.section, k.key, k.defaultNumber);
+            c.index = index >= 0 && index < c.items.size() ? index : -1;
+            break;
+        }
+        case Kind::Check: c.checked = file.ReadBool(k.section, k.key, k.defaultNumber != 0); break;
+        case Kind::EncoderOption:
+        case Kind::HomingOption:
+            if (!file.ReadBool(k.section, k.key, k.defaultNumber != 0))
+                c.checked = false;
+            else if (k.kind == Kind::EncoderOption)
+                SelectEncoderOption(k.control);
+            else
+                CheckOneOf({"RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"}, k.control);
+            break;
+        case Kind::Edit:
+            c.text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
+            break;
+        case Kind::Version: break;
+        }
+    }
+    // What the user's change of these would show at once; the decimal
+    // places stay with the model until the next connection.
+    cb_AutoRedClick();
+    if (Form1["ComboBox_Units"].index >= 0) ComboBox_UnitsChange();
+    ForgetExactValues();
+}
+
+}  // namespace tqv
