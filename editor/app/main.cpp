@@ -32,6 +32,7 @@
 #include "compiler/formats.h"
 #include "compiler/output.h"
 #include "lexer.h"
+#include "main_bus.h"
 #include "widgets/dialogs.h"
 
 namespace {
@@ -83,12 +84,12 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 }
 
 TFMain::TFMain(PardexContext& context, QWidget* parent)
-    : QMainWindow(parent), Context(context), Document(context.Document) {
+    : QMainWindow(parent), Context(context), Document(context.Document), Bus(context.Bus) {
     BuildControls();
     FormCreate();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() { BusDetach(); }
 
 void TFMain::BuildControls() {
     setFont(QFont("MS Sans Serif", 8));
@@ -176,9 +177,8 @@ void TFMain::BuildControls() {
     LastClickTimer->setInterval(200);
     connect(LastClickTimer, &QTimer::timeout, this, &TFMain::LastClickTimerTimer);
     LastClickTimer->start();
-    // The bus glue sets their intervals (1 ms, 100 ms) and drives them.
-    UsbTimer = new QTimer(this);
-    TimeoutTimer = new QTimer(this);
+    UsbTimer = &Bus.PollTimer();
+    TimeoutTimer = &Bus.RetryTimer();
 
     connect(ProgramEdit, &QsciScintilla::textChanged, this, &TFMain::ProgramEditChange);
     connect(ProgramEdit, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
@@ -377,7 +377,7 @@ void TFMain::BuildStatusBar() {
 
 void TFMain::FormCreate() {
     comp_ = std::make_unique<compiler::CComp>();
-    BusCreate();
+    BusAttach();
     Document.FileName.clear();
     SetCaption();
 
@@ -468,7 +468,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    BusClose();
+    Bus.Link().Disconnect();
     event->accept();
     emit Closed();
 }

@@ -16,9 +16,10 @@
 //   - TFMain::m[0..15]: the module check boxes (their clicks run m0Click).
 //   - TFMain::comp(): the one CComp; TFMain::Kompiluj1Click() compiles.
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
-//     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
-//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are driven by the
-//     bus glue (bus::LinkTimers), which also polls when the port has data.
+//     hint panel's in main_hints.cpp. The bus session is the context's
+//     (bus::BusSession): the window attaches as its view at start and
+//     detaches when it goes; the link is closed when the window closes.
+//     UsbTimer (1 ms) and TimeoutTimer (100 ms) are the session's timers.
 //   - Message boxes and file dialogs: the context's Dialogs.
 #pragma once
 
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/operations.h"
 #include "compiler/comp.h"
 #include "context.h"
 #include "program_text.h"
@@ -50,7 +52,7 @@ class QTextEdit;
 class QTimer;
 class QToolButton;
 class QsciScintilla;
-class BusGlue;
+class MainBusView;
 class TFAdres;
 class TFPodglad;
 class TFProg;
@@ -85,14 +87,16 @@ public:
     PardexContext& Context;
     ProgramDocument& Document;  // the context's
     QProgressBar* ProgressBar = nullptr;
-    uint8_t LinkUp = 0;
+    uint8_t LinkUp = 0;  // the link state as the window shows it
     uint8_t ModuleCount = 0;
-    uint8_t ProgModule = 0;
-    uint32_t ProgIndex = 0;
+    // The module being programmed (255: none) and its next record: the bus
+    // session's.
+    uint8_t ProgModule() const { return Bus.Ops().ProgModule(); }
+    uint32_t ProgIndex() const { return Bus.Ops().ProgIndex(); }
 
     compiler::CComp* comp() const { return comp_.get(); }
-    // The bus link and module operations (main_bus.cpp); a child object.
-    BusGlue* Bus = nullptr;
+    // The bus link and module operations: the context's session.
+    bus::BusSession& Bus;
 
     // --- controls ---
     QWidget* ToolBar1 = nullptr;
@@ -111,8 +115,8 @@ public:
     std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
     QTimer* AutoSaveTimer = nullptr;
     QTimer* LastClickTimer = nullptr;
-    QTimer* UsbTimer = nullptr;
-    QTimer* TimeoutTimer = nullptr;
+    QTimer* UsbTimer = nullptr;      // the bus session's 1 ms poll
+    QTimer* TimeoutTimer = nullptr;  // the bus session's 100 ms retry
 
     // Tool bar.
     QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
@@ -165,10 +169,8 @@ public:
     // bus session), the hint window.
     void UseBusWindows(TFPodglad* preview, TFAdres* address);
     void UseHintWindow(TFProg* hints) { hints_ = hints; }
-    // Runs the bus timers' handlers as if `milliseconds` passed, by the
-    // rules of UsbTimer and TimeoutTimer (bus::TimerDriver): tests move time
-    // with it.
-    void DriveBusTimers(int milliseconds);
+    // The module check boxes m0..m15 as the bus operations take them.
+    bus::ModuleSelection Selection() const;
 
     // Milliseconds on a steady clock; a pause in typing is measured on it
     // (tests replace it).
@@ -249,9 +251,10 @@ private:
     void BuildStatusBar();
     void SetUpEditor(QsciScintilla* editor, bool preview);
     void FormCreate();
-    // Bus link at start and on close (main_bus.cpp).
-    void BusCreate();
-    void BusClose();
+    // The window as the bus session's view, from start until it goes
+    // (main_bus.cpp).
+    void BusAttach();
+    void BusDetach();
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     bool SaveTo(const QString& path);
@@ -269,6 +272,7 @@ private:
     void ShowFirstErrorLine();
 
     std::unique_ptr<compiler::CComp> comp_;
+    std::unique_ptr<MainBusView> busView_;
     TFPodglad* preview_ = nullptr;
     TFAdres* address_ = nullptr;
     TFProg* hints_ = nullptr;
