@@ -58,6 +58,12 @@ class TFPodglad;
 class TFProg;
 // Where the layout puts the controls for a given outer window size.
 struct MainLayout {
+    static constexpr int kErrorEditHeight = 129;
+    // The layout works on the window's outer size; this is what the frame
+    // and the menu add around the client area it places the controls in.
+    static constexpr int kFrameWidth = 8;
+    static constexpr int kFrameHeight = 73;
+
     int ProgramTabsWidth, ProgramTabsHeight;
     int ProgramEditWidth, ProgramEditHeight;
     int ProgramWidth, ProgramHeight;
@@ -250,6 +256,8 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void SetUpEditor(QsciScintilla* editor, bool preview);
+    // The program editor's signals and keys (main_editor.cpp).
+    void WireEditorKeys();
     void FormCreate();
     // The window as the bus session's view, from start until it goes
     // (main_bus.cpp).
