@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
 #include "main_bus.h"
@@ -97,6 +99,30 @@ void TFMain::FormCreate() {
 
     // The smallest window the layout allows: 750 x 700 outer pixels.
     setMinimumSize(750 - MainLayout::kFrameWidth, 700 - MainLayout::kFrameHeight + ChromeHeight());
+}
+
+void TFMain::StartFromSettings() {
+    const PardexSettings& settings = Context.Settings;
+    if (settings.AutoLoad) {
+        const QString path = QString::fromStdString(cp1250::ToUtf8(settings.AutoLoadFile));
+        if (QFileInfo(path).isFile() && LoadProgramFile(path)) {
+            Document.FileName = path;
+            SetCaption();
+            ClearPreviews();
+        }
+    }
+    const int interval = AutoSaveInterval(settings.AutoSaveTime);
+    if (settings.AutoSave && interval > 0) {
+        AutoSaveTimer->setInterval(interval);
+        AutoSaveTimer->start();
+    }
+    if (settings.CommentLine >= 0) {
+        ProgramEdit->setEdgeColumn(settings.CommentLine);
+        ProgramEdit->setEdgeMode(QsciScintilla::EdgeLine);
+    } else {
+        ProgramEdit->setEdgeMode(QsciScintilla::EdgeNone);
+    }
+    if (settings.AutoConnect) Pocz1Click();
 }
 
 void TFMain::FormDestroy() {

@@ -4,16 +4,18 @@
 // transmission preview, address dialog, command hints):
 //   - The windows are made with the context (context.h) and wired by
 //     CreateForms (forms.h); none of them finds another through a global.
-//   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
+//   - TFMain::Editor(): the program editor (QsciScintilla). Insert text
 //     with its own calls (insert(), replaceSelectedText()) so the insertion
-//     counts as an edit and sets ProgramModified.
+//     counts as an edit and sets ProgramModified. The other controls are
+//     the window's own; other windows use its methods and signals.
 //   - The program document (Document: file name, ProgramModified, caption)
 //     and the settings are the context's (context.h), shared by the windows.
 //   - TFMain::AddErrorLine(text, colour): appends a line to the message pane
 //     ErrorEdit; ClearReport() empties it.
 //   - TFMain::SetPanelText(i, text) / PanelText(i): status bar panels 0..3
 //     (0 messages, 1 the progress bar, 2 link state, 3 scan result).
-//   - TFMain::m[0..15]: the module check boxes (their clicks run m0Click).
+//   - The module check boxes m0..m15 (their clicks run m0Click) select the
+//     modules of the bus commands (Selection()).
 //   - TFMain::comp(): the one CComp; TFMain::Kompiluj1Click() compiles.
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
 //     hint panel's in main_hints.cpp. The bus session is the context's
@@ -104,69 +106,15 @@ public:
     // The bus link and module operations: the context's session.
     bus::BusSession& Bus;
 
-    // --- controls ---
-    QWidget* ToolBar1 = nullptr;
-    QTabWidget* ProgramTabs = nullptr;
-    QWidget* TabSheet2 = nullptr;  // editor page
-    QWidget* TabSheet3 = nullptr;  // preview page
-    QsciScintilla* ProgramEdit = nullptr;
-    QTabWidget* Program = nullptr;
-    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
-    QWidget* TabSheet1 = nullptr;             // constants page
-    std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
-    QsciScintilla* const_val = nullptr;
-    QTextEdit* ErrorEdit = nullptr;
-    std::array<QLabel*, 4> StatusPanels{};
-    std::array<QCheckBox*, 16> m{};
-    std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
-    QTimer* AutoSaveTimer = nullptr;
-    QTimer* LastClickTimer = nullptr;
-    QTimer* UsbTimer = nullptr;      // the bus session's 1 ms poll
-    QTimer* TimeoutTimer = nullptr;  // the bus session's 100 ms retry
-
-    // Tool bar.
-    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
-                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
-                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
-                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
-                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
-                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
-                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
-    QToolButton* Pos = nullptr;  // position read-out of the jog panel
-    QComboBox* move = nullptr;   // jog distance
-
-    // Menu items.
-    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
-            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
-            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
-            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
-            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
-            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
-
     // --- helpers ---
     static void DotToComma(std::string& text);
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
-    void SetCaption();  // the document's caption
-    // The window's outer size, on which the layout works.
-    QSize OuterSize() const;
-    // Height of the menu bar and the status bar together.
-    int ChromeHeight() const;
 
-    // Editor lines (UTF-8) and as code page 1250 for the compiler.
-    std::vector<std::string> EditorLines() const;
-    std::vector<std::string> EditorLinesCp1250() const;
-    static int UsedLineCount(const QsciScintilla* editor);
-    // Replaces an editor's text from the program; never sets ProgramModified.
-    void FillEditor(QsciScintilla* editor, const QString& text);
-    void ClearPreviews();  // kq0edit..kq15edit and const_val
-    // Loads a program file into ProgramEdit (not counted as an edit; clears
-    // ProgramModified; the file name stays). On a read error shows the error
-    // box and returns false.
-    bool LoadProgramFile(const QString& path);
-    void ProgressFlash();
-
+    // What the settings ask for at start, once they are loaded: the last
+    // program loaded, auto-save, the editor's comment line, connect.
+    void StartFromSettings();
     // Window keys of config.ini: read at start, written at the end.
     void FormDestroy();
 
@@ -175,13 +123,8 @@ public:
     // bus session), the hint window.
     void UseBusWindows(TFPodglad* preview, TFAdres* address);
     void UseHintWindow(TFProg* hints) { hints_ = hints; }
-    // The module check boxes m0..m15 as the bus operations take them.
-    bus::ModuleSelection Selection() const;
-
-    // Milliseconds on a steady clock; a pause in typing is measured on it
-    // (tests replace it).
-    std::function<int64_t()> EditClock;
-    static constexpr int64_t kUndoPauseMs = 1000;
+    // The program editor, into which the hint windows insert.
+    QsciScintilla* Editor() const { return ProgramEdit; }
 
     // --- CompileHost ---
     void ClearReport() override;
@@ -251,6 +194,78 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own view of the bus session shows in its controls.
+    friend class MainBusView;
+    // The tests read and drive the controls.
+    friend class WindowTest;
+    friend class BusGlueTest;
+    friend class HintsWiringTest;
+
+    // --- controls ---
+    QWidget* ToolBar1 = nullptr;
+    QTabWidget* ProgramTabs = nullptr;
+    QWidget* TabSheet2 = nullptr;  // editor page
+    QWidget* TabSheet3 = nullptr;  // preview page
+    QsciScintilla* ProgramEdit = nullptr;
+    QTabWidget* Program = nullptr;
+    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
+    QWidget* TabSheet1 = nullptr;             // constants page
+    std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
+    QsciScintilla* const_val = nullptr;
+    QTextEdit* ErrorEdit = nullptr;
+    std::array<QLabel*, 4> StatusPanels{};
+    std::array<QCheckBox*, 16> m{};
+    std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
+    QTimer* AutoSaveTimer = nullptr;
+    QTimer* LastClickTimer = nullptr;
+    QTimer* UsbTimer = nullptr;      // the bus session's 1 ms poll
+    QTimer* TimeoutTimer = nullptr;  // the bus session's 100 ms retry
+
+    // Tool bar.
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
+                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
+                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
+                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
+                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
+    QToolButton* Pos = nullptr;  // position read-out of the jog panel
+    QComboBox* move = nullptr;   // jog distance
+
+    // Menu items.
+    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
+            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
+            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
+            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
+            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
+            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
+
+
+    void SetCaption();  // the document's caption
+    // The window's outer size, on which the layout works.
+    QSize OuterSize() const;
+    // Height of the menu bar and the status bar together.
+    int ChromeHeight() const;
+
+    // Editor lines (UTF-8) and as code page 1250 for the compiler.
+    std::vector<std::string> EditorLines() const;
+    std::vector<std::string> EditorLinesCp1250() const;
+    static int UsedLineCount(const QsciScintilla* editor);
+    // Replaces an editor's text from the program; never sets ProgramModified.
+    void FillEditor(QsciScintilla* editor, const QString& text);
+    void ClearPreviews();  // kq0edit..kq15edit and const_val
+    // Loads a program file into ProgramEdit (not counted as an edit; clears
+    // ProgramModified; the file name stays). On a read error shows the error
+    // box and returns false.
+    bool LoadProgramFile(const QString& path);
+    void ProgressFlash();
+    // The module check boxes m0..m15 as the bus operations take them.
+    bus::ModuleSelection Selection() const;
+    // Milliseconds on a steady clock; a pause in typing is measured on it
+    // (tests replace it).
+    std::function<int64_t()> EditClock;
+    static constexpr int64_t kUndoPauseMs = 1000;
+
     void BuildControls();
     void BuildMenu();
     void BuildToolBar();
