@@ -5,7 +5,7 @@
 #include "widgets/dialogs.h"
 
 PardexContext::PardexContext(const QString& programDir, suite::Dialogs& dialogs, bus::BusLink* link)
-    : ProgramDir(programDir), ConfigPath(QDir(programDir).filePath("config.ini")), Dialogs(dialogs), Link(link) {}
+    : ProgramDir(programDir), ConfigPath(QDir(programDir).filePath("config.ini")), Dialogs(dialogs), Bus(link) {}
 
 void PardexContext::ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                 const QString& text) const {

@@ -1,28 +1,28 @@
 // What Pardex's windows share, made once at start and handed to each
 // window's constructor: the program folder, the settings (shown by the
 // settings window TFOptions), the program document (shown by the main
-// window's editor and caption), the converter the bus session connects
-// through, and the dialogs every window asks. Tests make one of their own
-// with scripted dialogs and a simulated bus.
+// window's editor and caption), the bus session (shown by the main window,
+// which attaches as its view, and the transmission preview), and the dialogs
+// every window asks. Tests make one of their own with scripted dialogs and
+// a simulated bus.
 #pragma once
 
 #include <QMessageBox>
 #include <QString>
 
+#include "bus/session.h"
 #include "document.h"
 #include "settings.h"
 
 namespace suite {
 class Dialogs;
 }
-namespace bus {
-class BusLink;
-}
 
 struct PardexContext {
     // programDir: the folder of Pardex's program file; config.ini and the
-    // folder "build" are there. link: the converter (not owned); nullptr
-    // for the serial ports of the system.
+    // folder "build" are there. link: the converter the bus session
+    // connects through (not owned); nullptr for the serial ports of the
+    // system.
     PardexContext(const QString& programDir, suite::Dialogs& dialogs, bus::BusLink* link = nullptr);
     PardexContext(const PardexContext&) = delete;
     PardexContext& operator=(const PardexContext&) = delete;
@@ -32,7 +32,7 @@ struct PardexContext {
     PardexSettings Settings;
     ProgramDocument Document;
     suite::Dialogs& Dialogs;
-    bus::BusLink* Link;
+    bus::BusSession Bus;
 
     // The usual boxes, through Dialogs.
     void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const;

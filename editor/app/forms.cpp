@@ -11,11 +11,16 @@ void CreateForms(PardexContext& context, PardexForms& forms) {
     forms.FMain = new TFMain(context);
     TFMain& main = *forms.FMain;
     forms.FOptions = new TFOptions(context, main);
+    TFOptions* options = forms.FOptions;
+    QObject::connect(&main, &TFMain::OptionsRequested, options, &TFOptions::ShowCentred);
+    // Before the start: an auto-connect there already reaches the connection box.
+    QObject::connect(&main, &TFMain::LinkUpChanged, options, &TFOptions::ShowLinkUp);
+    main.StartFromSettings();
 
     forms.FPodglad = new TFPodglad(&main);
 
     hints::HintHooks hooks;
-    hooks.editor = main.ProgramEdit;
+    hooks.editor = main.Editor();
     // Read at the moment of each insert: a change in the settings window acts at once.
     hooks.commandHelp = [&context] { return context.Settings.CommandHelp; };
     hooks.markModified = [&context] { context.Document.ProgramModified = 1; };

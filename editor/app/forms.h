@@ -21,8 +21,9 @@ struct PardexForms {
     TFAdres* FAdres = nullptr;      // address dialog
 };
 
-// Creates the windows in this order: TFMain, TFOptions (whose start acts on
-// the finished main window), TFPodglad, TFProg, TFCommand, TFAdres. A
+// Creates the windows in this order: TFMain, TFOptions (which loads the
+// settings; then the main window carries out what they ask for at start),
+// TFPodglad, TFProg, TFCommand, TFAdres. A
 // window whose creation throws stays nullptr; those made before stay.
 void CreateForms(PardexContext& context, PardexForms& forms);
 // Reverse order: the other windows first, then the settings window (it

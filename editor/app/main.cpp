@@ -1,71 +1,38 @@
+// The main window: start and end of the run (window keys of config.ini,
+// the texts of menu and tabs), the layout on resize, closing, the status
+// panels and message pane, the small commands. Building the controls is in
+// main_build.cpp, the editor's keys and text in main_editor.cpp, the file
+// commands in main_files.cpp, the compile command and the compiler's host in
+// main_compile.cpp, the bus commands in main_bus.cpp.
 #include "main.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QKeyEvent>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QPainter>
-#include <QPainterPath>
-#include <cctype>
-#include <chrono>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
-#include "compiler/formats.h"
-#include "compiler/output.h"
-#include "lexer.h"
+#include "main_bus.h"
 #include "widgets/dialogs.h"
 
 namespace {
 
 constexpr const char* kSection = "Options";
-constexpr int kErrorEditHeight = 129;
-// The layout works on the window's outer size; this is what the frame and
-// the menu add around the client area it places the controls in.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 73;
-
-QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
 
 }  // namespace
-
-QIcon HomeGlyph() {
-    // A house: the axis goes back to its start position.
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 40, 40);
-    p.setPen(QPen(ink, 1.2));
-    QPainterPath roof;
-    roof.moveTo(1.5, 8);
-    roof.lineTo(8, 1.5);
-    roof.lineTo(14.5, 8);
-    p.drawPath(roof);
-    p.setBrush(QColor(200, 60, 40));
-    p.drawRect(QRectF(3.5, 7.5, 9, 7));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 10, 3, 4.5));
-    return QIcon(pixmap);
-}
 
 MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     MainLayout l{};
@@ -74,7 +41,7 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     l.PreviewWidth = l.ProgramEditWidth - 8;
     l.ProgramWidth = l.ProgramEditWidth;
     l.ErrorEditWidth = l.ProgramEditWidth;
-    l.ProgramTabsHeight = height - kErrorEditHeight - 114;
+    l.ProgramTabsHeight = height - MainLayout::kErrorEditHeight - 114;
     l.ProgramHeight = previousEditHeight - 10;
     l.ProgramEditHeight = l.ProgramTabsHeight - 40;
     l.PreviewHeight = l.ProgramHeight - 30;
@@ -83,301 +50,16 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 }
 
 TFMain::TFMain(PardexContext& context, QWidget* parent)
-    : QMainWindow(parent), Context(context), Document(context.Document) {
+    : QMainWindow(parent), Context(context), Document(context.Document), Bus(context.Bus) {
     BuildControls();
     FormCreate();
 }
 
-TFMain::~TFMain() = default;
-
-void TFMain::BuildControls() {
-    setFont(QFont("MS Sans Serif", 8));
-
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-
-    ToolBar1 = new QWidget(central);
-    ToolBar1->setGeometry(0, 0, 816, 29);
-    BuildToolBar();
-
-    ProgramTabs = new QTabWidget(central);
-    ProgramTabs->setDocumentMode(true);
-    // Compact tabs so the module check boxes fit on the tab row beside them.
-    ProgramTabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; min-height: 20px; }");
-    ProgramTabs->setGeometry(0, 32, 741, 537);
-    TabSheet2 = new QWidget;
-    TabSheet3 = new QWidget;
-    ProgramTabs->addTab(TabSheet2, QString());
-    ProgramTabs->addTab(TabSheet3, QString());
-
-    ProgramEdit = new QsciScintilla(TabSheet2);
-    ProgramEdit->setGeometry(0, 0, 733, 497);
-    SetUpEditor(ProgramEdit, false);
-
-    Program = new QTabWidget(TabSheet3);
-    Program->setTabPosition(QTabWidget::South);
-    Program->tabBar()->setStyleSheet("QTabBar::tab { padding: 1px 3px; min-width: 0px; }");
-    Program->setGeometry(0, 1, 729, 472);
-    for (int i = 0; i < 16; ++i) {
-        KQ[i] = new QWidget;
-        KQ[i]->setObjectName(QString("KQ%1").arg(i));
-        Program->addTab(KQ[i], QString("KQ%1").arg(i));
-        kqedit[i] = new QsciScintilla(KQ[i]);
-        kqedit[i]->setObjectName(QString("kq%1edit").arg(i));
-        kqedit[i]->setGeometry(0, 0, 721, 441);
-        SetUpEditor(kqedit[i], true);
-    }
-    TabSheet1 = new QWidget;
-    Program->addTab(TabSheet1, QString());
-    const_val = new QsciScintilla(TabSheet1);
-    const_val->setObjectName("const_val");
-    const_val->setGeometry(0, 0, 721, 441);
-    SetUpEditor(const_val, true);
-
-    ErrorEdit = new QTextEdit(central);
-    ErrorEdit->setObjectName("ErrorEdit");
-    ErrorEdit->setGeometry(4, 568, 593, kErrorEditHeight);
-    ErrorEdit->setReadOnly(true);
-    ErrorEdit->setLineWrapMode(QTextEdit::NoWrap);
-    ErrorEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont errFont("Courier New", 8);
-    errFont.setStyleHint(QFont::TypeWriter);
-    ErrorEdit->setFont(errFont);
-    QPalette pal = ErrorEdit->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    ErrorEdit->setPalette(pal);
-
-    // Module check boxes and their digit captions, over the tab row.
-    static constexpr int kLeft[16] = {224, 240, 256, 272, 304, 320, 336, 352,
-                                      384, 400, 416, 432, 464, 480, 496, 512};
-    for (int i = 0; i < 16; ++i) {
-        m[i] = new QCheckBox(central);
-        m[i]->setObjectName(QString("m%1").arg(i));
-        m[i]->setGeometry(kLeft[i], 42, 14, 14);
-        m[i]->setToolTip(QString("KQ%1").arg(i));
-        connect(m[i], &QCheckBox::clicked, this, &TFMain::m0Click);
-        Panels[i] = new QLabel(QString::number(i), central);
-        Panels[i]->setAlignment(Qt::AlignCenter);
-        QFont small = font();
-        small.setPointSize(7);
-        Panels[i]->setFont(small);
-        Panels[i]->setGeometry(kLeft[i] - 1, 31, i < 10 ? 13 : 15, 11);
-    }
-
-    BuildStatusBar();
-    BuildMenu();
-    // Design size 816 x 781 outer pixels; the menu and status bar sit outside
-    // the area the frame allowance covers.
-    resize(816 - kFrameWidth, 781 - kFrameHeight + ChromeHeight());
-
-    AutoSaveTimer = new QTimer(this);
-    connect(AutoSaveTimer, &QTimer::timeout, this, &TFMain::AutoSaveTimerTimer);
-    LastClickTimer = new QTimer(this);
-    LastClickTimer->setInterval(200);
-    connect(LastClickTimer, &QTimer::timeout, this, &TFMain::LastClickTimerTimer);
-    LastClickTimer->start();
-    // The bus glue sets their intervals (1 ms, 100 ms) and drives them.
-    UsbTimer = new QTimer(this);
-    TimeoutTimer = new QTimer(this);
-
-    connect(ProgramEdit, &QsciScintilla::textChanged, this, &TFMain::ProgramEditChange);
-    connect(ProgramEdit, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        // Each typed line is an undo step of its own.
-        if (ch == '\n' || ch == '\r') EndUndoStep();
-        if (ch == '.' && CompletionAfterDot(TextBeforeCaret(ProgramEdit))) ShowCompletion(true);
-    });
-    // Ctrl+Space opens the command list (instead of the editor's own list).
-    if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
-    ProgramEdit->installEventFilter(this);
-    EditClock = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
-    // Typing goes into the program from the start.
-    ProgramEdit->setFocus();
-}
-
-void TFMain::SetUpEditor(QsciScintilla* editor, bool preview) {
-    editor->setUtf8(true);
-    editor->setEolMode(QsciScintilla::EolUnix);
-    editor->setLexer(new ProgramLexer(preview, editor));
-    editor->setTabWidth(4);
-    editor->setIndentationsUseTabs(true);
-    QFont gutter("Courier New", 8);
-    gutter.setStyleHint(QFont::TypeWriter);
-    editor->setMarginsFont(gutter);
-    editor->setMarginType(0, QsciScintilla::NumberMargin);
-    editor->setMarginLineNumbers(0, true);
-    editor->setMarginWidth(0, QString("00000"));
-    editor->setMarginWidth(1, 0);
-    editor->setEdgeMode(QsciScintilla::EdgeNone);
-    if (preview) {
-        editor->setReadOnly(true);
-        editor->setCaretForegroundColor(Qt::white);
-        editor->setMarginsBackgroundColor(QColor(40, 40, 40));
-        editor->setMarginsForegroundColor(QColor(200, 200, 200));
-    } else {
-        editor->setEdgeColumn(40);
-        editor->setEdgeMode(QsciScintilla::EdgeLine);
-    }
-}
-
-void TFMain::BuildToolBar() {
-    QStyle* st = style();
-    auto button = [&](int left, QStyle::StandardPixmap icon, const QString& tip, const char* name) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(name);
-        b->setGeometry(left, 4, 24, 21);
-        b->setIcon(st->standardIcon(icon));
-        b->setAutoRaise(true);
-        b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);  // out of the Tab chain: the keyboard stays in the editor
-        return b;
-    };
-    SpeedButton6 = button(0, QStyle::SP_FileIcon, "Nowy", "SpeedButton6");
-    SpeedButton5 = button(24, QStyle::SP_DialogOpenButton, "Otwórz", "SpeedButton5");
-    SpeedButton4 = button(48, QStyle::SP_DialogSaveButton, "Zapisz", "SpeedButton4");
-    SpeedButton3 = button(72, QStyle::SP_DriveFDIcon, "Zapisz jako...", "SpeedButton3");
-    SpeedButton15 = button(96, QStyle::SP_FileDialogDetailedView, "Drukuj", "SpeedButton15");
-    SpeedButton7 = button(132, QStyle::SP_ArrowBack, "Cofnij", "SpeedButton7");
-    SpeedButton1 = button(156, QStyle::SP_ArrowForward, "Ponów", "SpeedButton1");
-    SpeedButton12 = button(192, QStyle::SP_BrowserReload, "Kompiluj", "SpeedButton12");
-    SpeedButton11 = button(216, QStyle::SP_ArrowDown, "Programuj", "SpeedButton11");
-    SpeedButton10 = button(252, QStyle::SP_MediaPlay, "Uruchom program", "SpeedButton10");
-    SpeedButton9 = button(276, QStyle::SP_MediaPause, "Zatrzymaj program", "SpeedButton9");
-    SpeedButton17 = button(300, QStyle::SP_MediaStop, "Zakończ program", "SpeedButton17");
-    SpeedButton16 = button(336, QStyle::SP_DialogYesButton, "Połącz", "SpeedButton16");
-    SpeedButton18 = button(360, QStyle::SP_DialogNoButton, "Rozłącz", "SpeedButton18");
-    SpeedButton25 = button(384, QStyle::SP_FileDialogContentsView, "Skanuj moduły", "SpeedButton25");
-    SpeedButton19 = button(408, QStyle::SP_ComputerIcon, "Nadaj adres", "SpeedButton19");
-    SpeedButton26 = button(444, QStyle::SP_MessageBoxInformation, "Panel podpowiedzi", "SpeedButton26");
-
-    // Manual jog panel: present but never shown.
-    Pos = new QToolButton(ToolBar1);
-    Pos->setObjectName("Pos");
-    Pos->setText("X =           ");
-    Pos->setAutoRaise(true);
-    Pos->setEnabled(false);
-    Pos->setGeometry(468, 4, 120, 21);
-    Pos->setVisible(false);
-    SpeedButton21 = button(588, QStyle::SP_ArrowLeft, QString(), "SpeedButton21");
-    SpeedButton21->setVisible(false);
-    move = new QComboBox(ToolBar1);
-    move->setObjectName("move");
-    move->setEditable(true);
-    for (int i = 1; i <= 20; ++i) move->addItem(QString::number(i));
-    move->setEditText("1");
-    move->setGeometry(612, 4, 32, 21);
-    move->setVisible(false);
-    SpeedButton24 = button(644, QStyle::SP_ArrowRight, QString(), "SpeedButton24");
-    SpeedButton24->setVisible(false);
-    SpeedButton22 = button(703, QStyle::SP_DirHomeIcon, QString(), "SpeedButton22");
-    SpeedButton22->setIcon(HomeGlyph());
-
-    connect(SpeedButton6, &QToolButton::clicked, this, &TFMain::Nowy1Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TFMain::Otwrz1Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TFMain::Zapisz1Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TFMain::Zapiszjako1Click);
-    connect(SpeedButton15, &QToolButton::clicked, this, &TFMain::Drukuj1Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TFMain::Cofnij1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFMain::Ponw1Click);
-    connect(SpeedButton12, &QToolButton::clicked, this, &TFMain::Kompiluj1Click);
-    connect(SpeedButton11, &QToolButton::clicked, this, &TFMain::Programuj1Click);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TFMain::Uruchomprogram1Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TFMain::Zatrzymajprogram1Click);
-    connect(SpeedButton17, &QToolButton::clicked, this, &TFMain::Zakoczprogram1Click);
-    connect(SpeedButton16, &QToolButton::clicked, this, &TFMain::Pocz1Click);
-    connect(SpeedButton18, &QToolButton::clicked, this, &TFMain::Rozacz1Click);
-    connect(SpeedButton25, &QToolButton::clicked, this, &TFMain::Skanujmoduy1Click);
-    connect(SpeedButton19, &QToolButton::clicked, this, &TFMain::SpeedButton19Click);
-    connect(SpeedButton26, &QToolButton::clicked, this, &TFMain::SpeedButton26Click);
-    connect(SpeedButton21, &QToolButton::clicked, this, &TFMain::SpeedButton21Click);
-    connect(SpeedButton24, &QToolButton::clicked, this, &TFMain::SpeedButton24Click);
-    connect(SpeedButton22, &QToolButton::clicked, this, &TFMain::SpeedButton22Click);
-    connect(move, &QComboBox::editTextChanged, this, &TFMain::moveChange);
-}
-
-void TFMain::BuildMenu() {
-    QMenuBar* bar = menuBar();
-    auto item = [&](QMenu* menu, QAction*& action, const char* name, auto slot,
-                    const QKeySequence& key = QKeySequence()) {
-        action = menu->addAction(QString());
-        action->setObjectName(name);
-        if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
-    };
-    QMenu* plik = bar->addMenu("Plik");
-    plik->setObjectName("Plik1");
-    item(plik, Nowy1, "Nowy1", &TFMain::Nowy1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
-    item(plik, Otwrz1, "Otwrz1", &TFMain::Otwrz1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
-    plik->addSeparator();
-    item(plik, Zapisz1, "Zapisz1", &TFMain::Zapisz1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
-    item(plik, Zapiszjako1, "Zapiszjako1", &TFMain::Zapiszjako1Click);
-    plik->addSeparator();
-    item(plik, Drukuj1, "Drukuj1", &TFMain::Drukuj1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
-    plik->addSeparator();
-    item(plik, Wyj1, "Wyj1", &TFMain::Wyj1Click);
-
-    QMenu* edycja = bar->addMenu("Edycja");
-    edycja->setObjectName("Edycja1");
-    item(edycja, Cofnij1, "Cofnij1", &TFMain::Cofnij1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    item(edycja, Ponw1, "Ponw1", &TFMain::Ponw1Click, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-    edycja->addSeparator();
-    item(edycja, Opcje1, "Opcje1", &TFMain::Opcje1Click);
-
-    QMenu* projekt = bar->addMenu("Projekt");
-    projekt->setObjectName("Program1");
-    item(projekt, Kompiluj1, "Kompiluj1", &TFMain::Kompiluj1Click, QKeySequence(Qt::Key_F9));
-    projekt->addSeparator();
-    item(projekt, Programuj1, "Programuj1", &TFMain::Programuj1Click, QKeySequence(Qt::Key_F5));
-    projekt->addSeparator();
-    item(projekt, Uruchomprogram1, "Uruchomprogram1", &TFMain::Uruchomprogram1Click);
-    item(projekt, Zatrzymajprogram1, "Zatrzymajprogram1", &TFMain::Zatrzymajprogram1Click);
-    item(projekt, Zakoczprogram1, "Zakoczprogram1", &TFMain::Zakoczprogram1Click);
-
-    QMenu* polaczenie = bar->addMenu("Połączenie");
-    polaczenie->setObjectName("Poczenie1");
-    item(polaczenie, Pocz1, "Pocz1", &TFMain::Pocz1Click);
-    item(polaczenie, Rozacz1, "Rozacz1", &TFMain::Rozacz1Click);
-    polaczenie->addSeparator();
-    item(polaczenie, Skanujmoduy1, "Skanujmoduy1", &TFMain::Skanujmoduy1Click);
-    item(polaczenie, NadajAdres1, "NadajAdres1", &TFMain::NadajAdres1Click);
-    polaczenie->addSeparator();
-    item(polaczenie, Podgldtransmisji1, "Podgldtransmisji1", &TFMain::Podgldtransmisji1Click);
-    polaczenie->addSeparator();
-    item(polaczenie, Ustawieniakomunikacji1, "Ustawieniakomunikacji1", &TFMain::Ustawieniakomunikacji1Click);
-
-    QMenu* dodatki = bar->addMenu("Dodatki");
-    dodatki->setObjectName("Dodatki1");
-    item(dodatki, Panelpodpiowiedzikomend1, "Panelpodpiowiedzikomend1", &TFMain::Panelpodpiowiedzikomend1Click);
-    item(dodatki, Oprogramie1, "Oprogramie1", &TFMain::Oprogramie1Click);
-}
-
-void TFMain::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setSizeGripEnabled(true);
-    static constexpr int kWidths[4] = {300, 150, 100, 200};
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(bar);
-        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFixedWidth(kWidths[i]);
-        StatusPanels[i]->setFrameShape(QFrame::Panel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(StatusPanels[i]);
-    }
-    // The progress bar covers panel 1.
-    ProgressBar = new QProgressBar(StatusPanels[1]);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    auto* lay = new QHBoxLayout(StatusPanels[1]);
-    lay->setContentsMargins(1, 1, 1, 1);
-    lay->addWidget(ProgressBar);
-}
+TFMain::~TFMain() { BusDetach(); }
 
 void TFMain::FormCreate() {
     comp_ = std::make_unique<compiler::CComp>();
-    BusCreate();
+    BusAttach();
     Document.FileName.clear();
     SetCaption();
 
@@ -416,7 +98,31 @@ void TFMain::FormCreate() {
     Oprogramie1->setText("O programie...");
 
     // The smallest window the layout allows: 750 x 700 outer pixels.
-    setMinimumSize(750 - kFrameWidth, 700 - kFrameHeight + ChromeHeight());
+    setMinimumSize(750 - MainLayout::kFrameWidth, 700 - MainLayout::kFrameHeight + ChromeHeight());
+}
+
+void TFMain::StartFromSettings() {
+    const PardexSettings& settings = Context.Settings;
+    if (settings.AutoLoad) {
+        const QString path = QString::fromStdString(cp1250::ToUtf8(settings.AutoLoadFile));
+        if (QFileInfo(path).isFile() && LoadProgramFile(path)) {
+            Document.FileName = path;
+            SetCaption();
+            ClearPreviews();
+        }
+    }
+    const int interval = AutoSaveInterval(settings.AutoSaveTime);
+    if (settings.AutoSave && interval > 0) {
+        AutoSaveTimer->setInterval(interval);
+        AutoSaveTimer->start();
+    }
+    if (settings.CommentLine >= 0) {
+        ProgramEdit->setEdgeColumn(settings.CommentLine);
+        ProgramEdit->setEdgeMode(QsciScintilla::EdgeLine);
+    } else {
+        ProgramEdit->setEdgeMode(QsciScintilla::EdgeNone);
+    }
+    if (settings.AutoConnect) Pocz1Click();
 }
 
 void TFMain::FormDestroy() {
@@ -432,7 +138,7 @@ int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statu
 
 QSize TFMain::OuterSize() const {
     const QWidget* c = centralWidget();
-    return QSize(c->width() + kFrameWidth, c->height() + kFrameHeight);
+    return QSize(c->width() + MainLayout::kFrameWidth, c->height() + MainLayout::kFrameHeight);
 }
 
 void TFMain::FormResize() {
@@ -444,7 +150,7 @@ void TFMain::FormResize() {
     Program->resize(l.ProgramWidth, l.ProgramHeight);
     for (QsciScintilla* e : kqedit) e->resize(l.PreviewWidth, l.PreviewHeight);
     const_val->resize(l.PreviewWidth, l.PreviewHeight);
-    ErrorEdit->setGeometry(4, l.ErrorEditTop, l.ErrorEditWidth, kErrorEditHeight);
+    ErrorEdit->setGeometry(4, l.ErrorEditTop, l.ErrorEditWidth, MainLayout::kErrorEditHeight);
     ToolBar1->resize(centralWidget()->width(), 29);
 }
 
@@ -468,7 +174,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    BusClose();
+    Bus.Link().Disconnect();
     event->accept();
     emit Closed();
 }
@@ -511,141 +217,7 @@ void TFMain::Oprogramie1Click() {
                 QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
 }
 
-bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ProgramEdit && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
-            ShowCompletion();
-            return true;
-        }
-        EditorKey(*key);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TFMain::EditorKey(const QKeyEvent& key) {
-    const bool typing = !key.text().isEmpty() || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
-    if (typing) {
-        // A pause ends the undo step.
-        const int64_t now = EditClock();
-        if (now - lastKeyMs_ >= kUndoPauseMs) EndUndoStep();
-        lastKeyMs_ = now;
-    }
-    if (!dotList_ || !ProgramEdit->isListActive()) return;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A "." that ends a sentence: Enter breaks the line.
-        if (!listMoved_) ProgramEdit->cancelList();
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        listMoved_ = true;
-        return;
-    default:
-        if (!key.text().isEmpty() && key.text().front().isPrint()) listMoved_ = true;  // typing narrows the list
-        return;
-    }
-}
-
-void TFMain::EndUndoStep() {
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-}
-
-QByteArray TextBeforeCaret(QsciScintilla* editor) {
-    int line = 0, index = 0;
-    editor->getCursorPosition(&line, &index);
-    const long pos = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    return editor->bytes(static_cast<int>(lineStart), static_cast<int>(pos)).left(static_cast<int>(pos - lineStart));
-}
-
-bool CompletionAfterDot(const QByteArray& lineBeforeCaret) {
-    // Inside a "%" comment, or a decimal point: a sentence or a number, no command.
-    if (lineBeforeCaret.contains('%')) return false;
-    const qsizetype dot = lineBeforeCaret.lastIndexOf('.');
-    return !(dot > 0 && std::isdigit(static_cast<unsigned char>(lineBeforeCaret[dot - 1])));
-}
-
-void TFMain::ShowCompletion(bool afterDot) {
-    dotList_ = afterDot;
-    listMoved_ = false;
-    // The chosen item replaces the word before the caret; the word ends at
-    // any of "()[]. " or the start of the line.
-    const QByteArray before = TextBeforeCaret(ProgramEdit);
-    int len = 0;
-    while (len < before.size() && !QByteArray("()[]. ").contains(before[before.size() - 1 - len])) ++len;
-    const QByteArray list = CompletionItems().join(' ').toUtf8();
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 2 /* custom order */);
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<long>(' '));
-    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(len), list.constData());
-}
-
-// --- editor text ---
-
-std::vector<std::string> TFMain::EditorLines() const {
-    return progtext::SplitLines(ProgramEdit->text().toStdString()).Lines;
-}
-
-std::vector<std::string> TFMain::EditorLinesCp1250() const {
-    // The lines as the compiler reads an editor: an empty text is one empty line.
-    return compiler::SplitProgramText(cp1250::FromUtf8(ProgramEdit->text().toStdString()));
-}
-
-int TFMain::UsedLineCount(const QsciScintilla* editor) {
-    return progtext::UsedLineCount(progtext::SplitLines(editor->text().toStdString()).Lines);
-}
-
-void TFMain::FillEditor(QsciScintilla* editor, const QString& text) {
-    const bool wasFilling = filling_;
-    filling_ = true;
-    if (editor->isListActive()) editor->cancelList();  // a list open on the old text
-    const bool readOnly = editor->isReadOnly();
-    editor->setReadOnly(false);
-    editor->setText(text);
-    editor->setReadOnly(readOnly);
-    if (editor == ProgramEdit) editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    filling_ = wasFilling;
-}
-
-void TFMain::ClearPreviews() {
-    for (QsciScintilla* e : kqedit) FillEditor(e, QString());
-    FillEditor(const_val, QString());
-}
-
-void TFMain::ProgramEditChange() {
-    if (!filling_) Document.ProgramModified = 1;
-}
-
 void TFMain::ProgressFlash() {
     for (int i = 0; i <= 100; ++i) ProgressBar->setValue(i);
     ProgressBar->setValue(0);
 }
-
-// --- CompileHost ---
-
-void TFMain::ClearReport() { ErrorEdit->clear(); }
-
-void TFMain::ShowFirstErrorLine() {
-    QTextCursor first = ErrorEdit->document()->find("[Błąd - linia: ");
-    if (first.isNull()) return;
-    // The pane stands at its end: moving up to the line brings it to the top.
-    first.movePosition(QTextCursor::StartOfBlock);
-    ErrorEdit->setTextCursor(first);
-    ErrorEdit->ensureCursorVisible();
-}
-void TFMain::AddReportLine(const std::string& cp1250Line) {
-    // After errors the compiler says the compiled-program files were not
-    // written: true only when the debug-file option would have written them.
-    if (cp1250Line == compiler::NotWrittenLine() && !Context.Settings.DebugFile) return;
-    AddErrorLine(FromLocal(cp1250Line));
-}
-void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
-void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
-void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
-std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
-std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }

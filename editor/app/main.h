@@ -4,21 +4,24 @@
 // transmission preview, address dialog, command hints):
 //   - The windows are made with the context (context.h) and wired by
 //     CreateForms (forms.h); none of them finds another through a global.
-//   - TFMain::ProgramEdit: the program editor (QsciScintilla). Insert text
+//   - TFMain::Editor(): the program editor (QsciScintilla). Insert text
 //     with its own calls (insert(), replaceSelectedText()) so the insertion
-//     counts as an edit and sets ProgramModified.
+//     counts as an edit and sets ProgramModified. The other controls are
+//     the window's own; other windows use its methods and signals.
 //   - The program document (Document: file name, ProgramModified, caption)
 //     and the settings are the context's (context.h), shared by the windows.
 //   - TFMain::AddErrorLine(text, colour): appends a line to the message pane
 //     ErrorEdit; ClearReport() empties it.
 //   - TFMain::SetPanelText(i, text) / PanelText(i): status bar panels 0..3
 //     (0 messages, 1 the progress bar, 2 link state, 3 scan result).
-//   - TFMain::m[0..15]: the module check boxes (their clicks run m0Click).
+//   - The module check boxes m0..m15 (their clicks run m0Click) select the
+//     modules of the bus commands (Selection()).
 //   - TFMain::comp(): the one CComp; TFMain::Kompiluj1Click() compiles.
 //   - The bus commands are TFMain methods defined in main_bus.cpp, the
-//     hint panel's in main_hints.cpp; BusCreate/BusClose run at start and
-//     on close. UsbTimer (1 ms) and TimeoutTimer (100 ms) are driven by the
-//     bus glue (bus::LinkTimers), which also polls when the port has data.
+//     hint panel's in main_hints.cpp. The bus session is the context's
+//     (bus::BusSession): the window attaches as its view at start and
+//     detaches when it goes; the link is closed when the window closes.
+//     UsbTimer (1 ms) and TimeoutTimer (100 ms) are the session's timers.
 //   - Message boxes and file dialogs: the context's Dialogs.
 #pragma once
 
@@ -35,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/operations.h"
 #include "compiler/comp.h"
 #include "context.h"
 #include "program_text.h"
@@ -50,12 +54,18 @@ class QTextEdit;
 class QTimer;
 class QToolButton;
 class QsciScintilla;
-class BusGlue;
+class MainBusView;
 class TFAdres;
 class TFPodglad;
 class TFProg;
 // Where the layout puts the controls for a given outer window size.
 struct MainLayout {
+    static constexpr int kErrorEditHeight = 129;
+    // The layout works on the window's outer size; this is what the frame
+    // and the menu add around the client area it places the controls in.
+    static constexpr int kFrameWidth = 8;
+    static constexpr int kFrameHeight = 73;
+
     int ProgramTabsWidth, ProgramTabsHeight;
     int ProgramEditWidth, ProgramEditHeight;
     int ProgramWidth, ProgramHeight;
@@ -85,78 +95,26 @@ public:
     PardexContext& Context;
     ProgramDocument& Document;  // the context's
     QProgressBar* ProgressBar = nullptr;
-    uint8_t LinkUp = 0;
+    uint8_t LinkUp = 0;  // the link state as the window shows it
     uint8_t ModuleCount = 0;
-    uint8_t ProgModule = 0;
-    uint32_t ProgIndex = 0;
+    // The module being programmed (255: none) and its next record: the bus
+    // session's.
+    uint8_t ProgModule() const { return Bus.Ops().ProgModule(); }
+    uint32_t ProgIndex() const { return Bus.Ops().ProgIndex(); }
 
     compiler::CComp* comp() const { return comp_.get(); }
-    // The bus link and module operations (main_bus.cpp); a child object.
-    BusGlue* Bus = nullptr;
-
-    // --- controls ---
-    QWidget* ToolBar1 = nullptr;
-    QTabWidget* ProgramTabs = nullptr;
-    QWidget* TabSheet2 = nullptr;  // editor page
-    QWidget* TabSheet3 = nullptr;  // preview page
-    QsciScintilla* ProgramEdit = nullptr;
-    QTabWidget* Program = nullptr;
-    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
-    QWidget* TabSheet1 = nullptr;             // constants page
-    std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
-    QsciScintilla* const_val = nullptr;
-    QTextEdit* ErrorEdit = nullptr;
-    std::array<QLabel*, 4> StatusPanels{};
-    std::array<QCheckBox*, 16> m{};
-    std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
-    QTimer* AutoSaveTimer = nullptr;
-    QTimer* LastClickTimer = nullptr;
-    QTimer* UsbTimer = nullptr;
-    QTimer* TimeoutTimer = nullptr;
-
-    // Tool bar.
-    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
-                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
-                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
-                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
-                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
-                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
-                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
-    QToolButton* Pos = nullptr;  // position read-out of the jog panel
-    QComboBox* move = nullptr;   // jog distance
-
-    // Menu items.
-    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
-            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
-            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
-            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
-            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
-            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
+    // The bus link and module operations: the context's session.
+    bus::BusSession& Bus;
 
     // --- helpers ---
     static void DotToComma(std::string& text);
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     void AddErrorLine(const QString& text, const QColor& colour = QColor(0, 0, 0));
-    void SetCaption();  // the document's caption
-    // The window's outer size, on which the layout works.
-    QSize OuterSize() const;
-    // Height of the menu bar and the status bar together.
-    int ChromeHeight() const;
 
-    // Editor lines (UTF-8) and as code page 1250 for the compiler.
-    std::vector<std::string> EditorLines() const;
-    std::vector<std::string> EditorLinesCp1250() const;
-    static int UsedLineCount(const QsciScintilla* editor);
-    // Replaces an editor's text from the program; never sets ProgramModified.
-    void FillEditor(QsciScintilla* editor, const QString& text);
-    void ClearPreviews();  // kq0edit..kq15edit and const_val
-    // Loads a program file into ProgramEdit (not counted as an edit; clears
-    // ProgramModified; the file name stays). On a read error shows the error
-    // box and returns false.
-    bool LoadProgramFile(const QString& path);
-    void ProgressFlash();
-
+    // What the settings ask for at start, once they are loaded: the last
+    // program loaded, auto-save, the editor's comment line, connect.
+    void StartFromSettings();
     // Window keys of config.ini: read at start, written at the end.
     void FormDestroy();
 
@@ -165,15 +123,8 @@ public:
     // bus session), the hint window.
     void UseBusWindows(TFPodglad* preview, TFAdres* address);
     void UseHintWindow(TFProg* hints) { hints_ = hints; }
-    // Runs the bus timers' handlers as if `milliseconds` passed, by the
-    // rules of UsbTimer and TimeoutTimer (bus::TimerDriver): tests move time
-    // with it.
-    void DriveBusTimers(int milliseconds);
-
-    // Milliseconds on a steady clock; a pause in typing is measured on it
-    // (tests replace it).
-    std::function<int64_t()> EditClock;
-    static constexpr int64_t kUndoPauseMs = 1000;
+    // The program editor, into which the hint windows insert.
+    QsciScintilla* Editor() const { return ProgramEdit; }
 
     // --- CompileHost ---
     void ClearReport() override;
@@ -243,15 +194,90 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own view of the bus session shows in its controls.
+    friend class MainBusView;
+    // The tests read and drive the controls.
+    friend class WindowTest;
+    friend class BusGlueTest;
+    friend class HintsWiringTest;
+
+    // --- controls ---
+    QWidget* ToolBar1 = nullptr;
+    QTabWidget* ProgramTabs = nullptr;
+    QWidget* TabSheet2 = nullptr;  // editor page
+    QWidget* TabSheet3 = nullptr;  // preview page
+    QsciScintilla* ProgramEdit = nullptr;
+    QTabWidget* Program = nullptr;
+    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
+    QWidget* TabSheet1 = nullptr;             // constants page
+    std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
+    QsciScintilla* const_val = nullptr;
+    QTextEdit* ErrorEdit = nullptr;
+    std::array<QLabel*, 4> StatusPanels{};
+    std::array<QCheckBox*, 16> m{};
+    std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
+    QTimer* AutoSaveTimer = nullptr;
+    QTimer* LastClickTimer = nullptr;
+    QTimer* UsbTimer = nullptr;      // the bus session's 1 ms poll
+    QTimer* TimeoutTimer = nullptr;  // the bus session's 100 ms retry
+
+    // Tool bar.
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
+                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
+                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
+                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
+                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
+    QToolButton* Pos = nullptr;  // position read-out of the jog panel
+    QComboBox* move = nullptr;   // jog distance
+
+    // Menu items.
+    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
+            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
+            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
+            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
+            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
+            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
+
+
+    void SetCaption();  // the document's caption
+    // The window's outer size, on which the layout works.
+    QSize OuterSize() const;
+    // Height of the menu bar and the status bar together.
+    int ChromeHeight() const;
+
+    // Editor lines (UTF-8) and as code page 1250 for the compiler.
+    std::vector<std::string> EditorLines() const;
+    std::vector<std::string> EditorLinesCp1250() const;
+    static int UsedLineCount(const QsciScintilla* editor);
+    // Replaces an editor's text from the program; never sets ProgramModified.
+    void FillEditor(QsciScintilla* editor, const QString& text);
+    void ClearPreviews();  // kq0edit..kq15edit and const_val
+    // Loads a program file into ProgramEdit (not counted as an edit; clears
+    // ProgramModified; the file name stays). On a read error shows the error
+    // box and returns false.
+    bool LoadProgramFile(const QString& path);
+    void ProgressFlash();
+    // The module check boxes m0..m15 as the bus operations take them.
+    bus::ModuleSelection Selection() const;
+    // Milliseconds on a steady clock; a pause in typing is measured on it
+    // (tests replace it).
+    std::function<int64_t()> EditClock;
+    static constexpr int64_t kUndoPauseMs = 1000;
+
     void BuildControls();
     void BuildMenu();
     void BuildToolBar();
     void BuildStatusBar();
     void SetUpEditor(QsciScintilla* editor, bool preview);
+    // The program editor's signals and keys (main_editor.cpp).
+    void WireEditorKeys();
     void FormCreate();
-    // Bus link at start and on close (main_bus.cpp).
-    void BusCreate();
-    void BusClose();
+    // The window as the bus session's view, from start until it goes
+    // (main_bus.cpp).
+    void BusAttach();
+    void BusDetach();
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     bool SaveTo(const QString& path);
@@ -269,6 +295,7 @@ private:
     void ShowFirstErrorLine();
 
     std::unique_ptr<compiler::CComp> comp_;
+    std::unique_ptr<MainBusView> busView_;
     TFPodglad* preview_ = nullptr;
     TFAdres* address_ = nullptr;
     TFProg* hints_ = nullptr;

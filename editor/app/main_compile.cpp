@@ -1,12 +1,16 @@
 // The compile command: the editor's text through the compiler into the
-// message pane, the previews and the files in the folder "build".
+// message pane, the previews and the files in the folder "build"; the main
+// window as the compiler's host (report lines, progress, module count,
+// date and time texts).
 #include <Qsci/qsciscintilla.h>
 
 #include <QDir>
 #include <QProgressBar>
+#include <QTextEdit>
 #include <filesystem>
 
 #include "common/cp1250.h"
+#include "compiler/formats.h"
 #include "compiler/output.h"
 #include "main.h"
 
@@ -20,6 +24,8 @@ using compiler::WriteProgramFiles;
 using compiler::WriteResult;
 
 namespace {
+
+QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
 
 QString LinesText(const std::vector<std::string>& cp1250Lines) {
     std::vector<std::string> utf8;
@@ -44,7 +50,7 @@ void TFMain::Kompiluj1Click() {
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();
     auto report = [this](const WriteResult& r) {
-        for (const auto& failed : r.Failed) AddErrorLine(QString::fromStdString(cp1250::ToUtf8(WriteFailureLine(failed))), Qt::red);
+        for (const auto& failed : r.Failed) AddErrorLine(FromLocal(WriteFailureLine(failed)), Qt::red);
     };
 
     if (Context.Settings.LogParameters) report(WriteConstantList(*comp_, ctx));
@@ -59,3 +65,27 @@ void TFMain::Kompiluj1Click() {
     ProgressBar->setValue(0);
     if (comp_->ErrorCount != 0) ShowFirstErrorLine();
 }
+
+// --- CompileHost ---
+
+void TFMain::ClearReport() { ErrorEdit->clear(); }
+
+void TFMain::ShowFirstErrorLine() {
+    QTextCursor first = ErrorEdit->document()->find("[Błąd - linia: ");
+    if (first.isNull()) return;
+    // The pane stands at its end: moving up to the line brings it to the top.
+    first.movePosition(QTextCursor::StartOfBlock);
+    ErrorEdit->setTextCursor(first);
+    ErrorEdit->ensureCursorVisible();
+}
+void TFMain::AddReportLine(const std::string& cp1250Line) {
+    // After errors the compiler says the compiled-program files were not
+    // written: true only when the debug-file option would have written them.
+    if (cp1250Line == compiler::NotWrittenLine() && !Context.Settings.DebugFile) return;
+    AddErrorLine(FromLocal(cp1250Line));
+}
+void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
+void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
+void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
+std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
+std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }

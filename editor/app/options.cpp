@@ -1,10 +1,7 @@
 #include "options.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -13,13 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "context.h"
-#include "main.h"
 #include "widgets/dialogs.h"
 
 
@@ -29,15 +24,14 @@ std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString())
 
 }  // namespace
 
-TFOptions::TFOptions(PardexContext& context, TFMain& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), main_(main) {
+TFOptions::TFOptions(PardexContext& context, QWidget& owner)
+    : QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), owner_(owner) {
     setObjectName("FOptions");
     BuildControls();
-    // Before the start: an auto-connect there already reaches the connection box.
-    connect(&main_, &TFMain::OptionsRequested, this, &TFOptions::ShowCentred);
-    connect(&main_, &TFMain::LinkUpChanged, this, [this](bool up) { BoxCon->setEnabled(!up); });
     FormCreate();
 }
+
+void TFOptions::ShowLinkUp(bool up) { BoxCon->setEnabled(!up); }
 
 TFOptions::~TFOptions() = default;
 
@@ -170,28 +164,6 @@ void TFOptions::FormCreate() {
     Settings = PardexSettings::Load(ini);
     ShowSettings();
     SettingsLoaded = 1;
-
-    // Start-up actions the settings ask for.
-    if (Settings.AutoLoad) {
-        const QString path = QString::fromStdString(cp1250::ToUtf8(Settings.AutoLoadFile));
-        if (QFileInfo(path).isFile() && main_.LoadProgramFile(path)) {
-            context_.Document.FileName = path;
-            main_.SetCaption();
-            main_.ClearPreviews();
-        }
-    }
-    const int interval = AutoSaveInterval(Settings.AutoSaveTime);
-    if (Settings.AutoSave && interval > 0) {
-        main_.AutoSaveTimer->setInterval(interval);
-        main_.AutoSaveTimer->start();
-    }
-    if (Settings.CommentLine >= 0) {
-        main_.ProgramEdit->setEdgeColumn(Settings.CommentLine);
-        main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeLine);
-    } else {
-        main_.ProgramEdit->setEdgeMode(QsciScintilla::EdgeNone);
-    }
-    if (Settings.AutoConnect) main_.Pocz1Click();
 }
 
 void TFOptions::ShowSettings() {
@@ -247,7 +219,7 @@ void TFOptions::FollowControls() {
 
 void TFOptions::ShowCentred() {
     adjustSize();
-    const QRect frame = main_.frameGeometry();
+    const QRect frame = owner_.frameGeometry();
     QWidget::move(frame.center() - QPoint(width() / 2, height() / 2));
     show();
     raise();

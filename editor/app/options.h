@@ -1,9 +1,9 @@
 // TFOptions: the settings window. It shows and edits the settings model
 // (PardexSettings) that the other windows read: a change of a control
 // reaches the model at once, so it acts before OK stores it. Its start writes
-// a default config.ini when there is none, loads the model and carries out
-// what the settings ask for at start (load the last program, auto-save, the
-// editor's comment line, connect).
+// a default config.ini when there is none and loads the model; what the
+// settings ask for at start is the main window's (TFMain::StartFromSettings).
+// The connection settings are editable only while the link is down.
 #pragma once
 
 #include <QWidget>
@@ -17,14 +17,14 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TFMain;
 struct PardexContext;
 
 class TFOptions : public QWidget {
     Q_OBJECT
 public:
-    // The context outlives the window; `main` is the window the start acts on.
-    TFOptions(PardexContext& context, TFMain& main);
+    // The context outlives the window; it is a tool window of `owner` and
+    // shows itself centred on it.
+    TFOptions(PardexContext& context, QWidget& owner);
     ~TFOptions() override;
 
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -47,6 +47,8 @@ public:
     PardexSettings& Settings;
 
     void ShowCentred();
+    // The link went up or down: the connection box follows.
+    void ShowLinkUp(bool up);
     void SaveConnection();
     // At program end: stores the current program's name for auto-load.
     void FormDestroy();
@@ -71,5 +73,5 @@ private:
     void ReportReadFailure();
 
     PardexContext& context_;
-    TFMain& main_;
+    QWidget& owner_;
 };

@@ -29,23 +29,28 @@ class BusGlueTest : public QObject {
     QTemporaryDir dir;
     bus::sim::SimBus sim;
     ScriptedDialogs dialogs;
-    PardexContext context{dir.path(), dialogs, &sim};
+    std::unique_ptr<PardexContext> context;  // one per test, its bus session new
     PardexForms forms;
     TFMain*& FMain = forms.FMain;
     TFOptions*& FOptions = forms.FOptions;
     TFPodglad*& FPodglad = forms.FPodglad;
     TFAdres*& FAdres = forms.FAdres;
 
+    // Lets time pass on the bus session's timers.
+    void Wait(int milliseconds) { context->Bus.TestClock().Advance(milliseconds); }
+
 private slots:
     void init()
     {
         sim = bus::sim::SimBus();
-        CreateForms(context, forms);
+        context = std::make_unique<PardexContext>(dir.path(), dialogs, &sim);
+        CreateForms(*context, forms);
         FMain->Pocz1Click();
     }
     void cleanup()
     {
         DestroyForms(forms);
+        context.reset();
         dialogs.Log.clear();
     }
 
@@ -58,7 +63,7 @@ private slots:
         FMain->m[7]->setChecked(true);
         FMain->Skanujmoduy1Click();
         QVERIFY(FMain->TimeoutTimer->isActive());
-        FMain->DriveBusTimers(8000);
+        Wait(8000);
         QCOMPARE(FMain->PanelText(3), QString("Modułów: 2 [1001000000000000]"));
         for (int i = 0; i < 16; ++i) QCOMPARE(FMain->m[i]->isChecked(), i == 0 || i == 3);
         QCOMPARE(FMain->comp()->ModuleFound[3], 1);
@@ -95,7 +100,7 @@ private slots:
         FAdres->new_adr->setCurrentIndex(5);
         FAdres->OkButton->click();
         sim.SendMessage(5, "<i>gotowe</i>");
-        FMain->DriveBusTimers(20);
+        Wait(20);
         QCOMPARE(sim.bus.At(3).address, 5);
         const auto boxes = FMain->findChildren<QMessageBox*>();
         QCOMPARE(boxes.size(), 1);
@@ -109,7 +114,7 @@ private slots:
         sim.bus.SetPresent({2});
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 2);
         FMain->SpeedButton22Click();
-        FMain->DriveBusTimers(20);
+        Wait(20);
         QCOMPARE(FMain->Pos->text(), QString("X = ") + QLocale::system().toString(0.0, 'f', 2));
         FMain->move->setEditText("abc");
         FMain->SpeedButton24Click();
@@ -126,11 +131,11 @@ private slots:
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
         FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
         FMain->Programuj1Click();
-        FMain->DriveBusTimers(2);  // two records out of four
+        Wait(2);  // two records out of four
         QVERIFY(FMain->ErrorEdit->toPlainText().contains("[2/4]"));
         FMain->Kompiluj1Click();  // its report replaces the pane while the download runs
         const QString report = FMain->ErrorEdit->toPlainText();
-        FMain->DriveBusTimers(50);
+        Wait(50);
         const QString pane = FMain->ErrorEdit->toPlainText();
         QVERIFY2(pane.startsWith(report + "\n"), qPrintable(pane));
         QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +
@@ -149,6 +154,23 @@ private slots:
         QVERIFY(!DistanceValue("1,000", en));
         QVERIFY(!DistanceValue(QString("1") + QChar(0x00A0) + "000", pl));
         QVERIFY(!DistanceValue("abc", en));
+    }
+
+    void TheSessionOutlivesItsWindow()
+    {
+        // A scan runs on while the windows go: its events reach no window.
+        sim.bus.SetPresent({4});
+        FMain->Skanujmoduy1Click();
+        DestroyForms(forms);
+        Wait(8000);
+        QVERIFY(context->Bus.Link().Connected());
+        // A new main window shows the session as it is and its events from now on.
+        CreateForms(*context, forms);
+        QCOMPARE(FMain->LinkUp, 1);
+        FMain->Skanujmoduy1Click();
+        Wait(8000);
+        QCOMPARE(FMain->PanelText(3), QString("Modułów: 1 [0000100000000000]"));
+        QVERIFY(FMain->m[4]->isChecked());
     }
 
     void DisconnectStopsEverything()
