@@ -22,6 +22,38 @@ QTabWidget& TabsOf(QWidget& page) {
     throw std::logic_error("tab page " + page.objectName().toStdString() + " is in no page control");
 }
 
+// The text a caption's control shows now.
+QString Shown(QWidget& window, const texts::CaptionEntry& entry) {
+    switch (entry.kind) {
+        case Kind::Window:
+            return window.windowTitle();
+        case Kind::Menu:
+            return Find<QMenu>(window, entry.control).title();
+        case Kind::MenuItem:
+            return Find<QAction>(window, entry.control).text();
+        case Kind::Tab: {
+            QWidget& page = Find<QWidget>(window, entry.control);
+            QTabWidget& tabs = TabsOf(page);
+            return tabs.tabText(tabs.indexOf(&page));
+        }
+        case Kind::Group:
+            return Find<QGroupBox>(window, entry.control).title();
+        case Kind::Label:
+            return Find<QLabel>(window, entry.control).text();
+        case Kind::Button:
+        case Kind::CheckBox:
+        case Kind::RadioButton:
+            return Find<QAbstractButton>(window, entry.control).text();
+        case Kind::Edit:
+            return Find<QLineEdit>(window, entry.control).text();
+        case Kind::Memo:
+            return Find<QPlainTextEdit>(window, entry.control).toPlainText();
+        case Kind::FileFilter:
+            break;
+    }
+    return {};
+}
+
 void SetOne(QWidget& window, const texts::CaptionEntry& entry, const QString& text) {
     switch (entry.kind) {
         case Kind::Window:
@@ -63,9 +95,11 @@ void SetOne(QWidget& window, const texts::CaptionEntry& entry, const QString& te
 
 }  // namespace
 
-void SetCaptions(QWidget& window, texts::Window which, texts::Language language, CaptionSet set) {
+void SetCaptions(QWidget& window, texts::Window which, texts::Language language,
+                 std::optional<texts::Language> from) {
     for (const texts::CaptionEntry& entry : texts::Captions(which)) {
-        if (set == CaptionSet::Translated && !entry.englishGiven) continue;
+        if (entry.kind == Kind::FileFilter) continue;
+        if (from && !entry.FollowsSwitch(Shown(window, entry).toStdString(), *from)) continue;
         SetOne(window, entry, ToQString(entry.Text(language)));
     }
 }

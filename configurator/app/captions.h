@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,17 +32,15 @@ T& Find(const QObject& window, std::string_view name) {
     return *found;
 }
 
-// Which captions SetCaptions writes.
-enum class CaptionSet {
-    All,         // building the window: every caption the table holds
-    Translated,  // a language switch: only those with English
-};
-
 // Writes the window's captions from the text layer in `language`: the
 // window's own title (Kind::Window), menus and their items, tab texts,
 // group titles, labels, buttons, check and radio boxes, edits and memos.
-// File-dialog filters have no widget and are left to their users. Throws
-// std::logic_error when a caption's control is missing or of another kind.
-void SetCaptions(QWidget& window, texts::Window which, texts::Language language, CaptionSet set);
+// Without `from` (building the window) every caption; on a switch from
+// `from` those still showing their designed text in `from`, so what the
+// program wrote into a caption stays. File-dialog filters have no widget
+// and are left to their users. Throws std::logic_error when a caption's
+// control is missing or of another kind.
+void SetCaptions(QWidget& window, texts::Window which, texts::Language language,
+                 std::optional<texts::Language> from);
 
 }  // namespace tqv

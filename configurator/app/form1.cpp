@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tqv {
 
 using namespace build;
@@ -58,7 +60,7 @@ TForm1::TForm1(QWidget* parent)
     dataTimer_.setObjectName(QStringLiteral("DataTimer"));
     dataTimer_.setInterval(200);
 
-    SetCaptions(*this, Window::Main, Language::Polish, CaptionSet::All);
+    SetCaptions(*this, Window::Main, Language::Polish, std::nullopt);
     for (const texts::ToolTipEntry& tip : texts::ToolTips())
         if (tip.shown) Find<QWidget>(*this, tip.control).setToolTip(ToQString(tip.text));
 
@@ -77,8 +79,7 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::ApplyLanguage(Language language) {
-    language_ = language;
-    SetCaptions(*this, Window::Main, language, CaptionSet::Translated);
+    SetCaptions(*this, Window::Main, language, std::exchange(language_, language));
 }
 
 QLabel& TForm1::StatusPanel(int index) const {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace tqv {
 
 using namespace build;
@@ -41,8 +43,7 @@ SmallForm::SmallForm(QWidget* parent, Window which, const char* objectName, QSiz
 }
 
 void SmallForm::SetLanguage(texts::Language language) {
-    language_ = language;
-    SetCaptions(*this, which_, language, CaptionSet::Translated);
+    SetCaptions(*this, which_, language, std::exchange(language_, language));
 }
 
 QString SmallForm::Ids(int number) const { return ToQString(texts::Ids(which_, number, language_)); }
@@ -64,7 +65,7 @@ TFormProgress::TFormProgress(QWidget* parent)
     BtnOK = Placed<QPushButton>(this, "BtnOK", QRect(116, 68, 75, 30));
     BtnOK->setEnabled(false);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::Progress, texts::Language::Polish, CaptionSet::All);
+    SetCaptions(*this, Window::Progress, texts::Language::Polish, std::nullopt);
 }
 
 void TFormProgress::showEvent(QShowEvent* event) {
@@ -84,7 +85,7 @@ TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSiz
     Image2->setPixmap(AboutPicture());
     btn_Close = Placed<QPushButton>(this, "btn_Close", QRect(200, 166, 83, 30));
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::About, texts::Language::Polish, CaptionSet::All);
+    SetCaptions(*this, Window::About, texts::Language::Polish, std::nullopt);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -109,7 +110,7 @@ TForm3::TForm3(QWidget* parent)
     btn_EncoderTest = Placed<QPushButton>(this, "btn_EncoderTest", QRect(405, 8, 128, 34));
     JvXPButton1 = Placed<QPushButton>(this, "JvXPButton1", QRect(405, 50, 128, 34));
     connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, CaptionSet::All);
+    SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, std::nullopt);
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -178,6 +179,41 @@ private slots:
         emit rig.main().siLangCombo1->activated(0);
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Sterowanie"));
         QCOMPARE(rig.main().CurrentLanguage(), Language::Polish);
+    }
+
+    // In English the menus, tabs, groups and buttons are English; a status
+    // the program wrote stays, the model's own captions follow the language
+    // (a KQA-TQV's absolute encoder stays absolute); Polish comes back.
+    void englishCaptionsLeaveWhatTheProgramWrote() {
+        Rig rig;
+        rig.sim.PlugController("KQA-TQV", sim::ControllerFaults{.silent = true});
+        rig.Drive();
+        const QString status = rig.main().TextStatus->text();
+        QVERIFY(status.startsWith(QStringLiteral("Połączony z ")));
+        emit rig.main().siLangCombo1->activated(1);
+        TForm1& main = rig.main();
+        QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Configuration"));
+        QCOMPARE(Find<QAction>(main, "Zapiszdopliku1").text(), QStringLiteral("Save settings to file"));
+        QCOMPARE(Find<QMenu>(main, "Pomoc1").title(), QStringLiteral("Help"));
+        QCOMPARE(main.PageControl1->tabText(4), QStringLiteral("Program"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_ModbusParams").title(), QStringLiteral("MODBUS transmission parameters"));
+        QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Send program"));
+        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncOFF").text(), QStringLiteral("No encoder"));
+        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Absolute encoder"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [mm]"));
+        QCOMPARE(main.TextStatus->text(), status);
+        Find<QAction>(main, "Oprogramie1").trigger();
+        QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Close"));
+        rig.forms.form2->btn_Close->click();
+
+        emit main.siLangCombo1->activated(0);
+        QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
+        QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Wyslij program"));
+        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Enkoder absolutny"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [mm]"));
+        QCOMPARE(main.TextStatus->text(), status);
+        Find<QAction>(main, "Oprogramie1").trigger();
+        QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Zamknij"));
     }
 
     // "Pomoc" > "O programie": the about window with its five lines, shown

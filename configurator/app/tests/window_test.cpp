@@ -290,9 +290,10 @@ private slots:
         QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("editR98")) == nullptr);
     }
 
-    // A switch writes the captions with English and leaves the others,
-    // and what the program wrote into them, as they are.
-    void languageSwitchChangesOnlyTranslatedCaptions() {
+    // A switch writes the captions with English and leaves those that read
+    // the same in both languages, and what the program wrote into them, as
+    // they are.
+    void languageSwitchLeavesWhatTheProgramWrote() {
         TForm1& form = *forms_->form1;
         Find<QLabel>(form, "Label_SpeedMax").setText(QStringLiteral("Prędkosc maks [mm/s]"));
         forms_->SetLanguage(Language::English);
@@ -303,8 +304,14 @@ private slots:
         QCOMPARE(TabText(form, "TabSheet4"), QStringLiteral("Control"));
         QCOMPARE(TabText(form, "TabSheet2"), QStringLiteral("RS485"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Help"));
-        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Zapisz"));
+        QCOMPARE(TabText(form, "TabSheet5"), QStringLiteral("Program"));
+        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Configuration"));
+        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("About program"));
+        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Save"));
+        QCOMPARE(Find<QGroupBox>(form, "GroupBox3").title(), QStringLiteral("Default drive parameters"));
         QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(Find<QPushButton>(form, "BtnR50").text(), QStringLiteral("R50"));
+        QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Close"));
         QCOMPARE(forms_->formProgress->windowTitle(), QStringLiteral("Progress"));
         QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("About program"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Encoder test"));
@@ -322,6 +329,10 @@ private slots:
             QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
         QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
         QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Funkcje"));
+        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
+        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Zapisz"));
+        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Zamknij"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
         QCOMPARE(Forms::LanguageAt(1), Language::English);
@@ -384,17 +395,23 @@ private slots:
     // On every tab each shown control lies inside its parent, overlaps no
     // shown sibling and has at least the room its text needs. Set
     // TQV_SCREENSHOT_DIR to keep a picture of each tab.
-    // The second pass shows the other views and the longest captions the
-    // program writes (the unit "obr." of the unit list).
+    // The alternative passes show the other views and, in Polish, the
+    // longest captions the program writes (the unit "obr." of the unit
+    // list); the English passes the captions in English.
     void layoutKeepsEveryControlReadable_data() {
         QTest::addColumn<bool>("alternative");
-        QTest::newRow("designed") << false;
-        QTest::newRow("alternative") << true;
+        QTest::addColumn<Language>("language");
+        QTest::newRow("designed") << false << Language::Polish;
+        QTest::newRow("alternative") << true << Language::Polish;
+        QTest::newRow("english") << false << Language::English;
+        QTest::newRow("english_alternative") << true << Language::English;
     }
 
     void layoutKeepsEveryControlReadable() {
         QFETCH(bool, alternative);
+        QFETCH(Language, language);
         TForm1& form = *forms_->form1;
+        forms_->SetLanguage(language);
         if (alternative) {
             for (const char* name : {"UserRegisters", "btn_DispModbusReg", "GroupBox_SSI", "Label_PosDest"})
                 Find<QWidget>(form, name).show();
@@ -410,10 +427,12 @@ private slots:
                 {"Label_TimeAccDec", "1 234,57 [s]"},               {"Label_Time", "1 234,57 [s]"},
                 {"Label_DistAccDec", "99 999,000 [obr.]"},
             };
-            for (const auto& [name, text] : captions) Find<QLabel>(form, name).setText(QString::fromUtf8(text));
+            for (const auto& [name, text] : captions)
+                if (language == Language::Polish || !QString::fromUtf8(text).contains(QLatin1String("obr.")))
+                    Find<QLabel>(form, name).setText(QString::fromUtf8(text));
             for (const auto& [name, text] : {std::pair{"GroupBoxSpeedSets", "Prędkosc zadana [obr./s]"},
                                              std::pair{"GroupBox_PosSets", "Pozycja zadana [obr.]"}})
-                Find<QGroupBox>(form, name).setTitle(QString::fromUtf8(text));
+                if (language == Language::Polish) Find<QGroupBox>(form, name).setTitle(QString::fromUtf8(text));
         }
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -430,11 +449,15 @@ private slots:
             CheckChildren(page);
         }
         CheckChildren(form.centralWidget(), false);
-        if (!shots.isEmpty() && !alternative) {
+        if (!alternative) {
             for (QDialog* small : {static_cast<QDialog*>(forms_->formProgress.get()),
                                    static_cast<QDialog*>(forms_->form2.get()), static_cast<QDialog*>(forms_->form3.get())}) {
                 small->show();
-                QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QStringLiteral(".png"))));
+                if (!shots.isEmpty())
+                    QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QLatin1Char('_') +
+                                                                   QLatin1String(QTest::currentDataTag()) +
+                                                                   QStringLiteral(".png"))));
+                CheckChildren(small);
                 small->hide();
             }
         }

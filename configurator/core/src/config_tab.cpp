@@ -294,7 +294,7 @@ void Configurator::ComboBox_UnitsChange() {
         {"GroupBoxSpeedSets", QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
         {"GroupBox_PosSets", QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
     };
-    for (const auto& [control, caption] : captions) Form1[control].text = caption;
+    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, u);
     Changed();
 }
 

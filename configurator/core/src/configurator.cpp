@@ -83,7 +83,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress.window = Window::Progress;
     Form2.window = Window::About;
     Form3.window = Window::EncoderTest;
-    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, false);
+    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         FormOf(entry.window)[Q(entry.control)].items = ListOf(entry.items);
 
@@ -159,19 +159,6 @@ QString Configurator::Ids(Window window, int number) const {
     return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
 }
 
-// The designed captions in the form's language: all of them at start, then
-// only those the translation table holds in both languages (the others keep
-// what the program wrote into them).
-void Configurator::ApplyCaptions(Form& form, bool translatedOnly) {
-    for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
-        if (translatedOnly && !entry.englishGiven) continue;
-        const QString text = Q(entry.Text(form.language));
-        if (entry.kind == texts::Kind::Window)
-            form.caption = text;
-        else
-            form[Q(entry.control)].text = text;
-    }
-}
 
 void Configurator::Changed() {
     if (view_) view_->Changed();
@@ -312,11 +299,13 @@ void Configurator::SetupForModel() {
         enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, true);
         m["Edit_AF_Speed"].text = QStringLiteral("1");
         m["LabelInStop"].text = QStringLiteral("Stop");
-        for (const UnitCaption& unit : kUnitCaptions) m[unit.control].text = QString::fromUtf8(unit.revolutions);
+        for (const UnitCaption& unit : kUnitCaptions)
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), QStringLiteral("obr"));
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
-        m["RadioButton_EncINKR"].text =
-            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish));
+        WriteProgramCaption("RadioButton_EncINKR",
+                            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
+                            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
         CurrentScale = tqv962 ? 4.0f : 3.0f;
         show({"RadioButton_EncABS", "Label_Vpower", "Label_Vzas"}, tqv962);
         Control& steps = m["ComboBox_StepDiv"];
@@ -329,11 +318,13 @@ void Configurator::SetupForModel() {
         show({"cb_InStartStopMode", "cb_AutoSavePos", "label_encres", "RadioButton_EncABS"}, false);
         enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, false);
         show({"btn_EncoderTest", "LabelTemp", "label_UcTemp"}, true);
-        m["RadioButton_EncINKR"].text = QStringLiteral("Enkoder absolutny");
+        WriteProgramCaption("RadioButton_EncINKR", QStringLiteral("Enkoder absolutny"),
+                            QStringLiteral("Absolute encoder"));
         setCurrentMaximum(80);
         m["Edit_AF_Speed"].text = QStringLiteral("100");
         m["LabelInStop"].text = QStringLiteral("In3");
-        for (const UnitCaption& unit : kUnitCaptions) m[unit.control].text = QString::fromUtf8(unit.millimetres);
+        for (const UnitCaption& unit : kUnitCaptions)
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), QStringLiteral("mm"));
         // The amperes of 100 % on this model are not known.
         CurrentScale.reset();
     }
@@ -343,12 +334,7 @@ void Configurator::SetupForModel() {
 
 // ---- language ---------------------------------------------------------------
 
-void Configurator::siLangCombo1Change(int index) {
-    Form1.language = index == 1 ? Language::English : Language::Polish;
-    Form1["siLangCombo1"].index = index == 1 ? 1 : 0;
-    ApplyCaptions(Form1, true);
-    Changed();
-}
+// The switch itself, the designed captions and the program's own: language.cpp.
 
 // ---- small windows ----------------------------------------------------------
 
@@ -367,8 +353,8 @@ void Configurator::Oprogramie1Click() { ShowForm(Window::About); }
 void Configurator::btn_EncoderTestClick() { ShowForm(Window::EncoderTest); }
 
 void Configurator::Form3_FormShow() {
-    Form3.language = Form1.language;
-    ApplyCaptions(Form3, true);
+    const Language from = std::exchange(Form3.language, Form1.language);
+    ApplyCaptions(Form3, from);
     const QString blank = QStringLiteral(" ");
     Form3["Memo_Enc"].text = QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank,
                                          Ids(Window::EncoderTest, 2)}
@@ -389,8 +375,8 @@ void Configurator::Form3_JvXPButton1Click() {
 }
 
 void Configurator::Form2_FormShow() {
-    Form2.language = Form1.language;
-    ApplyCaptions(Form2, true);
+    const Language from = std::exchange(Form2.language, Form1.language);
+    ApplyCaptions(Form2, from);
     const QString blank = QStringLiteral(" ");
     Form2["Info"].text = QStringList{Ids(Window::About, 0) + Q(texts::kVersion), blank, Ids(Window::About, 2),
                                      blank, Ids(Window::About, 1) + Q(kAboutWebAddress)}
@@ -404,8 +390,8 @@ void Configurator::Form2_btn_CloseClick() {
 
 void Configurator::FormProgress_FormShow() {
     FormProgress["BtnOK"].enabled = false;
-    FormProgress.language = Form1.language;
-    ApplyCaptions(FormProgress, true);
+    const Language from = std::exchange(FormProgress.language, Form1.language);
+    ApplyCaptions(FormProgress, from);
     Changed();
 }
 

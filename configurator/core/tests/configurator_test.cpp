@@ -233,9 +233,21 @@ TEST(Configurator, LanguageSwitch) {
     EXPECT_EQ(rig.C("TabSheet4").text, "Control");
     EXPECT_EQ(rig.C("TabSheet2").text, "RS485");
     EXPECT_EQ(rig.C("MemoHelp").text, "Help");
-    // What the program wrote into a one-language caption stays.
-    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder absolutny");
-    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Prędkosc zadana [mm/s]");
+    // Captions the translation table holds in Polish only: English of ours.
+    EXPECT_EQ(rig.C("TabSheet5").text, "Program");
+    EXPECT_EQ(rig.C("Konfiguracja1").text, "Configuration");
+    EXPECT_EQ(rig.C("Pomoc1").text, "Help");
+    EXPECT_EQ(rig.C("GroupBox3").text, "Default drive parameters");
+    EXPECT_EQ(rig.C("btn_SaveConfigSettings").text, "Save");
+    EXPECT_EQ(rig.C("BtnR50").text, "R50");
+    // The captions the model adaptation wrote are the model's, now in
+    // English; not the designed captions.
+    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Absolute encoder");
+    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Set speed [mm/s]");
+    EXPECT_EQ(rig.C("GroupBox_PosSets").text, "Target position [mm]");
+    // A status the program wrote stays as written.
+    const QString status = rig.C("TextStatus").text;
+    EXPECT_TRUE(status.startsWith("Połączony z ")) << status.toStdString();
     // Small windows take the language when shown, not before.
     EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
     rig.tqv.btn_EncoderTestClick();
@@ -246,9 +258,43 @@ TEST(Configurator, LanguageSwitch) {
               "After pressing the START button motor perform a full rotation.");
     rig.tqv.siLangCombo1Change(0);
     EXPECT_EQ(rig.C("TabSheet1").text, "Funkcje");
+    EXPECT_EQ(rig.C("Konfiguracja1").text, "Konfiguracja");
+    EXPECT_EQ(rig.C("GroupBox3").text, "Domyslne parametry napedu");
+    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder absolutny");
+    EXPECT_EQ(rig.C("GroupBox_PosSets").text, "Pozycja zadana [mm]");
+    EXPECT_EQ(rig.C("TextStatus").text, status);
     EXPECT_EQ(rig.tqv.Form3.caption, "Encoder test");
     rig.tqv.Form3_FormShow();
     EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
+}
+
+// In English the unit list and the model adaptation write their captions
+// in English; a TQV962 after a KQA-TQV names the incremental option again.
+TEST(Configurator, ProgramCaptionsInTheLanguage) {
+    Rig rig;
+    rig.faults.silent = true;
+    rig.Start();
+    rig.tqv.siLangCombo1Change(1);
+    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");  // designed
+    rig.Connect("KQA-TQV");
+    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [mm/s^2]");
+    rig.tqv.Form1["ComboBox_Units"].index = 0;  // "obr."
+    rig.tqv.ComboBox_UnitsChange();
+    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");
+    EXPECT_EQ(rig.C("Label_PosDest").text, "Target position [rev]");
+    rig.tqv.siLangCombo1Change(0);
+    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Przyspieszenie [obr./s^2]");
+    EXPECT_EQ(rig.C("Label_PosDest").text, "Pozycja docelowa [obr.]");
+    rig.tqv.Form1["ComboBox_Units"].index = 2;  // "cm"
+    rig.tqv.ComboBox_UnitsChange();
+    rig.tqv.siLangCombo1Change(1);
+    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Set speed [cm/s]");
+    rig.Connect("TQV962");
+    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Incremental encoder");
+    EXPECT_EQ(rig.C("Label_SpeedMax").text, "Max. speed [rev/s]");
+    rig.tqv.siLangCombo1Change(0);
+    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder inkrementalny");
+    EXPECT_EQ(rig.C("Label_SpeedMax").text, "Prędkosc maks [obr/s]");
 }
 
 TEST(Configurator, EncoderTestWindow) {

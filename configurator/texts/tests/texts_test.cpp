@@ -42,7 +42,8 @@ TEST(TextTables, KeysUniqueAndTextsWellFormed) {
             EXPECT_EQ(e.window, w) << e.control;
             EXPECT_TRUE(controls.insert(e.control).second) << e.control << " twice";
             EXPECT_FALSE(e.polish.empty()) << e.control;
-            EXPECT_EQ(e.englishGiven, !e.english.empty()) << e.control;
+            EXPECT_EQ(e.HasEnglish(), !e.english.empty()) << e.control;
+            EXPECT_FALSE(e.englishGiven && e.englishOurs) << e.control;
             EXPECT_TRUE(ValidUtf8(e.polish) && ValidUtf8(e.english)) << e.control;
         }
     }
@@ -117,16 +118,50 @@ TEST(Captions, TextsInBothLanguages) {
     EXPECT_EQ(Caption(Window::Main, "GroupBox_Ain", Language::Polish),
               "Wejscie analogowe 0-10V  (wejscie *CS)");
     EXPECT_EQ(Caption(Window::Main, "OpenDialog2", Language::English), "KQ-PROG file|*.kqp");
-    // Polish only: the same text in English, and not switched.
+    // Polish only in the translation table: English of ours, marked so.
     const CaptionEntry* inkr = FindCaption(Window::Main, "RadioButton_EncINKR");
     ASSERT_NE(inkr, nullptr);
     EXPECT_FALSE(inkr->englishGiven);
-    EXPECT_EQ(inkr->Text(Language::English), "Enkoder inkrementalny");
+    EXPECT_TRUE(inkr->englishOurs);
+    EXPECT_EQ(inkr->Text(Language::Polish), "Enkoder inkrementalny");
+    EXPECT_EQ(inkr->Text(Language::English), "Incremental encoder");
+    EXPECT_EQ(Caption(Window::Main, "Konfiguracja1", Language::English), "Configuration");
+    EXPECT_EQ(Caption(Window::About, "btn_Close", Language::English), "Close");
+    // The same in both languages: no English, the Polish text shown.
+    EXPECT_FALSE(FindCaption(Window::Main, "TabSheet2")->HasEnglish());
+    EXPECT_EQ(Caption(Window::Main, "BtnR50", Language::English), "R50");
     // The same control name in two windows.
     EXPECT_EQ(Caption(Window::Main, "btn_EncoderTest", Language::Polish), "Testuj");
     EXPECT_EQ(Caption(Window::EncoderTest, "btn_EncoderTest", Language::Polish), "START");
     EXPECT_EQ(Items(Window::Main, "ComboBox_MotorResol")[4], "48     (7,5°)");
     EXPECT_EQ(Items(Window::Main, "cb_AINmode")[0], "Off ");
+}
+
+// A switch rewrites a caption with English of ours only while it shows its
+// designed text in the language switched from.
+TEST(Captions, SwitchLeavesWhatTheProgramWrote) {
+    const CaptionEntry& posSets = *FindCaption(Window::Main, "GroupBox_PosSets");
+    const CaptionEntry& given = *FindCaption(Window::Main, "TabSheet4");
+    const CaptionEntry& neutral = *FindCaption(Window::Main, "TabSheet2");
+    struct Case {
+        const CaptionEntry& entry;
+        std::string_view shown;
+        Language from;
+        bool follows;
+    } const cases[] = {
+        {posSets, "Pozycja absolutna [obr]", Language::Polish, true},
+        {posSets, "Absolute position [rev]", Language::English, true},
+        {posSets, "Pozycja zadana [mm]", Language::Polish, false},
+        {posSets, "Pozycja zadana [mm]", Language::English, false},
+        // Polish shown while switching from English: written by the program.
+        {posSets, "Pozycja absolutna [obr]", Language::English, false},
+        // The translation table's English replaces whatever is shown.
+        {given, "Sterowanie", Language::Polish, true},
+        {given, "Program ", Language::Polish, true},
+        {neutral, "RS485", Language::Polish, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.entry.FollowsSwitch(c.shown, c.from), c.follows) << c.entry.control << " " << c.shown;
 }
 
 TEST(Lookup, UnknownKeysAreEmpty) {

@@ -407,8 +407,25 @@ private:
     std::map<QString, ExactValue> exactValues_;
     proto::ConfigBlock lastSentBlock_;  // bytes 17 to 21 repeat it where not written
 
+    // ---- language: designed captions and the captions the program writes
+    // The designed captions in the form's language: all of them at start
+    // (no `from`), on a switch from `from` those still showing their
+    // designed text (texts::CaptionEntry::FollowsSwitch).
+    void ApplyCaptions(Form& form, std::optional<texts::Language> from);
+    // A main-window caption the program owns (the unit captions, the
+    // encoder option the model renames): written in the current language,
+    // and again in the other one when the language is switched.
+    void WriteProgramCaption(const char* control, const QString& polish, const QString& english);
+    // A unit caption: `polish` as the caller composed it; the English of
+    // ours names `unit` (a unit entry, "obr", "mm", ...).
+    void WriteUnitCaption(const char* control, const QString& polish, const QString& unit);
+    void RewriteProgramCaptions();
+    struct ProgramCaption {
+        QString polish, english;
+    };
+    std::map<QString, ProgramCaption> programCaptions_;
+
     QString Ids(texts::Window window, int number) const;
-    void ApplyCaptions(Form& form, bool translatedOnly);
     void ShowForm(texts::Window window);
     void Changed();
 

@@ -3,10 +3,9 @@
 // Pure C++, no Qt; the texts are UTF-8.
 //
 // Every entry holds its Polish text and, where the window's translation
-// table has one, its English text. An entry without English shows its
-// Polish text in English too (the window's translation table holds it in
-// one language only), so only the entries with English change when the
-// language is switched.
+// table has one, its English text. The captions the table holds in Polish
+// only carry English of ours (CaptionEntry::englishOurs); a caption that
+// reads the same in both languages has none and shows its Polish text.
 #pragma once
 
 #include <array>
@@ -72,14 +71,36 @@ struct CaptionEntry {
     std::string_view control;
     Kind kind;
     std::string_view polish;
-    std::string_view english;  // empty when !englishGiven
+    // The window's translation table's English (englishGiven), or ours
+    // (englishOurs) where the table holds the caption in Polish only; empty
+    // for a text that reads the same in both languages ("RS485", "OK").
+    std::string_view english;
     bool englishGiven;
     // False for a control whose name the window's description does not
     // give; the name here is then the one the window must use.
     bool nameGiven;
+    bool englishOurs = false;
+
+    bool HasEnglish() const { return englishGiven || englishOurs; }
 
     std::string_view Text(Language language) const {
-        return language == Language::English && englishGiven ? english : polish;
+        return language == Language::English && HasEnglish() ? english : polish;
+    }
+
+    // Whether a language switch away from `from` rewrites a control showing
+    // `shown`: always where the translation table gives English; with
+    // English of ours only while it still shows its designed text in
+    // `from`, so a text the program wrote into it since stays.
+    bool FollowsSwitch(std::string_view shown, Language from) const {
+        return englishGiven || (englishOurs && shown == Text(from));
+    }
+
+    // This entry with English of ours.
+    constexpr CaptionEntry Ours(std::string_view en) const {
+        CaptionEntry entry = *this;
+        entry.english = en;
+        entry.englishOurs = true;
+        return entry;
     }
 };
 
@@ -110,8 +131,9 @@ std::string ExpandLineBreaks(std::string_view stored);
 
 // All captions of one window, for building the window and for walking it
 // when the language changes. A language switch sets only the entries with
-// englishGiven: the others do not change with the language, and setting
-// them again would undo what the program wrote into them since.
+// English, and of those with English of ours only the ones still showing
+// their designed text (FollowsSwitch): setting the others would undo what
+// the program wrote into them since.
 std::span<const CaptionEntry> Captions(Window window);
 
 // The entry, or nullptr when the window has no caption for that control.

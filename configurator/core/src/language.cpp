@@ -1,0 +1,80 @@
+// The language switch: the designed captions of the windows and the
+// captions the program writes itself, in Polish or English.
+#include "tqv/core/configurator.h"
+
+#include <string_view>
+#include <utility>
+
+namespace tqv {
+
+namespace {
+
+using texts::Language;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The English of the unit captions, %1 the unit.
+struct UnitCaptionEnglish {
+    std::string_view control;
+    const char* pattern;
+};
+constexpr UnitCaptionEnglish kUnitCaptionsEnglish[] = {
+    {"GroupBoxSpeedSets", "Set speed [%1/s]"},
+    {"GroupBox_PosSets", "Target position [%1]"},
+    {"Label_SpeedMax", "Max. speed [%1/s]"},
+    {"Label_Acc", "Acceleration [%1/s^2]"},
+    {"Label_HomeSpeed", "Speed [%1/s]"},
+    {"Label_SpeedActual", "Actual speed [%1/s]"},
+    {"Label_PosActual", "Actual position [%1]"},
+    {"Label_PosDest", "Target position [%1]"},
+    {"Label_ConfigSpeedMin", "Min. speed [%1/s]"},
+    {"Label_ConfigSpeedMax", "Max. speed [%1/s]"},
+    {"Label_ConfigAcc", "Acceleration [%1/s^2]"},
+    {"Labe_lAutoFunc1_Speed", "Speed [%1/s]"},
+};
+
+// Revolutions ("obr", the unit list's "obr.") in English; the metric units
+// read the same.
+QString EnglishUnit(const QString& unit) {
+    return unit.startsWith(QLatin1String("obr")) ? QStringLiteral("rev") : unit;
+}
+
+}  // namespace
+
+void Configurator::siLangCombo1Change(int index) {
+    const Language from = std::exchange(Form1.language, index == 1 ? Language::English : Language::Polish);
+    Form1["siLangCombo1"].index = index == 1 ? 1 : 0;
+    ApplyCaptions(Form1, from);
+    RewriteProgramCaptions();
+    Changed();
+}
+
+void Configurator::ApplyCaptions(Form& form, std::optional<Language> from) {
+    for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
+        const bool window = entry.kind == texts::Kind::Window;
+        QString& shown = window ? form.caption : form[Q(entry.control)].text;
+        if (from && !entry.FollowsSwitch(shown.toStdString(), *from)) continue;
+        shown = Q(entry.Text(form.language));
+    }
+}
+
+void Configurator::WriteProgramCaption(const char* control, const QString& polish, const QString& english) {
+    const ProgramCaption& caption = programCaptions_[QString::fromUtf8(control)] = {polish, english};
+    Form1[control].text = Form1.language == Language::English ? caption.english : caption.polish;
+}
+
+void Configurator::WriteUnitCaption(const char* control, const QString& polish, const QString& unit) {
+    for (const UnitCaptionEnglish& english : kUnitCaptionsEnglish)
+        if (english.control == control) {
+            WriteProgramCaption(control, polish, QString::fromUtf8(english.pattern).arg(EnglishUnit(unit)));
+            return;
+        }
+    throw std::logic_error(std::string("no unit caption ") + control);
+}
+
+void Configurator::RewriteProgramCaptions() {
+    for (const auto& [control, caption] : programCaptions_)
+        Form1[control].text = Form1.language == Language::English ? caption.english : caption.polish;
+}
+
+}  // namespace tqv
