@@ -123,7 +123,8 @@ void SetItems(QComboBox& list, const QStringList& items, int index) {
 
 }  // namespace
 
-MainView::MainView(Configurator& model, Forms& forms) : model_(model), forms_(forms) {
+MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
+    : model_(model), forms_(forms), dialogs_(dialogs) {
     // The state a user gives a control reaches the model before any handler
     // of the same signal runs (slots run in the order they were connected).
     ConnectUserEdits();
@@ -475,21 +476,21 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
 }
 
 void MainView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text) {
-    suite::AppDialogs().Message(forms_.form1.get(), IconOf(icon), caption, text, QMessageBox::Ok);
+    dialogs_.Message(forms_.form1.get(), IconOf(icon), caption, text, QMessageBox::Ok);
 }
 
 bool MainView::AskOkCancel(const QString& caption, const QString& text) {
-    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Question, caption, text,
-                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return dialogs_.Message(forms_.form1.get(), QMessageBox::Question, caption, text,
+                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void MainView::ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {
-    suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, {});
+    suite::ShowMessageThen(dialogs_, forms_.form1.get(), IconOf(icon), caption, text, {});
 }
 
 void MainView::ShowNoticeThen(MessageIcon icon, const QString& caption, const QString& text,
                               std::function<void()> afterwards) {
-    suite::ShowMessageThen(forms_.form1.get(), IconOf(icon), caption, text, std::move(afterwards));
+    suite::ShowMessageThen(dialogs_, forms_.form1.get(), IconOf(icon), caption, text, std::move(afterwards));
 }
 
 void MainView::ShowModal(Window window) { Show(window, Qt::ApplicationModal); }
@@ -511,23 +512,22 @@ void MainView::Show(Window window, Qt::WindowModality modality) {
 }
 
 QString MainView::OpenFileName(const QString& filter, const QString& folder, const QString& proposed) {
-    return suite::AppDialogs().OpenFileName(forms_.form1.get(), QString(), QtFilter(filter),
-                                            QDir(folder).filePath(proposed));
+    return dialogs_.OpenFileName(forms_.form1.get(), QString(), QtFilter(filter), QDir(folder).filePath(proposed));
 }
 
 QString MainView::SaveFileName(const QString& filter) {
     // No suffix of the dialog's own: the model adds ".kqp" by its rule.
-    return suite::AppDialogs().SaveFileName(forms_.form1.get(), QString(), QtFilter(filter), QString());
+    return dialogs_.SaveFileName(forms_.form1.get(), QString(), QtFilter(filter), QString());
 }
 
 bool MainView::AskWarningOkCancel(const QString& caption, const QString& text) {
-    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Warning, caption, text,
-                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return dialogs_.Message(forms_.form1.get(), QMessageBox::Warning, caption, text,
+                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool MainView::AskYesNo(const QString& caption, const QString& text) {
-    return suite::AppDialogs().Message(forms_.form1.get(), QMessageBox::Question, caption, text,
-                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return dialogs_.Message(forms_.form1.get(), QMessageBox::Question, caption, text,
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MainView::Beep() { QApplication::beep(); }

@@ -14,14 +14,19 @@
 
 #include <map>
 
+namespace suite {
+class Dialogs;
+}
+
 namespace tqv {
 
 class MainView : public QObject, public ConfiguratorView {
     Q_OBJECT
 public:
     // Connects the windows' user signals to `model`'s handlers and becomes
-    // its view; both must outlive this object.
-    MainView(Configurator& model, Forms& forms);
+    // its view; boxes and file dialogs are asked of `dialogs`. All three
+    // must outlive this object.
+    MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs);
     ~MainView() override;
 
     // ConfiguratorView
@@ -69,6 +74,7 @@ private:
 
     Configurator& model_;
     Forms& forms_;
+    suite::Dialogs& dialogs_;
     std::map<texts::Window, Rendered> rendered_;
     QHash<QWidget*, QPalette> designedPalettes_;
     QHash<QWidget*, bool> designedAutoFill_;

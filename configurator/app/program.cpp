@@ -6,11 +6,13 @@
 
 #include "hid/hid.h"
 #include "tqv/core/configurator.h"
+#include "widgets/dialogs.h"
 #include "widgets/error_box.h"
 #include "widgets/qt_translation.h"
 
 int main(int argc, char** argv) {
-    suite::GuardedApplication app(argc, argv);
+    suite::QtDialogs dialogs;
+    suite::GuardedApplication app(argc, argv, dialogs);
     QApplication::setApplicationName(tqv::ToQString(tqv::texts::kApplicationTitle));
     // Standard buttons and file dialogs in Polish, like the windows.
     suite::InstallQtTranslator(app, QStringLiteral("pl"));
@@ -18,14 +20,14 @@ int main(int argc, char** argv) {
         const std::unique_ptr<hid::Backend> backend = hid::CreateSystemBackend();
         tqv::Configurator model(*backend);
         tqv::Forms forms;
-        tqv::MainView view(model, forms);
+        tqv::MainView view(model, forms, dialogs);
         // The program's folder is the stage folder, beside Pardex's KQ_PROG.
         model.FormCreate(QCoreApplication::applicationDirPath());
         forms.form1->show();
         model.Start();
         QApplication::exec();
     } catch (...) {
-        suite::ShowCurrentException();
+        suite::ShowCurrentException(dialogs);
     }
     return 0;
 }

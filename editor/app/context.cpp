@@ -9,10 +9,10 @@ PardexContext::PardexContext(const QString& programDir, suite::Dialogs& dialogs,
 
 void PardexContext::ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                 const QString& text) const {
-    Dialogs.Message(owner, icon, caption, text, QMessageBox::Ok);
+    suite::ShowMessage(Dialogs, owner, icon, caption, text);
 }
 
 QMessageBox::StandardButton PardexContext::AskYesNo(QWidget* owner, const QString& caption,
                                                     const QString& text) const {
-    return Dialogs.Message(owner, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    return suite::AskYesNo(Dialogs, owner, caption, text);
 }

@@ -5,8 +5,8 @@
 #include "widgets/dialogs.h"
 
 int main(int argc, char** argv) {
-    PardexApplication app(argc, argv);
     suite::QtDialogs dialogs;
+    PardexApplication app(argc, argv, dialogs);
     PardexContext context(QCoreApplication::applicationDirPath(), dialogs);
     PardexForms forms;
     try {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         forms.FMain->show();
         app.exec();
     } catch (...) {
-        suite::ShowCurrentException();
+        suite::ShowCurrentException(dialogs);
     }
     DestroyForms(forms);
     return 0;

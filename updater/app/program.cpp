@@ -4,12 +4,14 @@
 #include "info.h"
 #include "main.h"
 
+#include "widgets/dialogs.h"
 #include "widgets/error_box.h"
 #include "widgets/qt_translation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  suite::QtDialogs dialogs;
   QApplication app(argc, argv);
   // The name only; a display name would be appended to the window captions.
   QApplication::setApplicationName(QStringLiteral("FIMRWARE UPDATER VANTREL"));
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     form1.show();
     return QApplication::exec();
   } catch (...) {
-    suite::ShowCurrentException();
+    suite::ShowCurrentException(dialogs);
   }
   return 0;
 }

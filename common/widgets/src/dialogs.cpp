@@ -4,10 +4,6 @@
 
 namespace suite {
 
-namespace {
-Dialogs* installed = nullptr;
-}
-
 QMessageBox::StandardButton QtDialogs::Message(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
                                                const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, text, buttons, owner);
@@ -46,27 +42,22 @@ QString QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QS
     return dialog.selectedFiles().constFirst();
 }
 
-Dialogs& AppDialogs() {
-    static QtDialogs qt;
-    return installed ? *installed : qt;
+void ShowMessage(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                 const QString& text) {
+    dialogs.Message(owner, icon, caption, text, QMessageBox::Ok);
 }
 
-void SetAppDialogs(Dialogs* d) { installed = d; }
-
-void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    AppDialogs().Message(owner, icon, caption, text, QMessageBox::Ok);
+QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption,
+                                     const QString& text) {
+    return dialogs.Message(owner, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
 }
 
-QMessageBox::StandardButton AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
-    return AppDialogs().Message(owner, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-}
-
-void ShowMessageThen(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
-                     std::function<void()> afterwards) {
-    AppDialogs().OpenMessage(owner, icon, caption, text, QMessageBox::Ok,
-                             [afterwards = std::move(afterwards)](QMessageBox::StandardButton) {
-                                 if (afterwards) afterwards();
-                             });
+void ShowMessageThen(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                     const QString& text, std::function<void()> afterwards) {
+    dialogs.OpenMessage(owner, icon, caption, text, QMessageBox::Ok,
+                        [afterwards = std::move(afterwards)](QMessageBox::StandardButton) {
+                            if (afterwards) afterwards();
+                        });
 }
 
 }  // namespace suite

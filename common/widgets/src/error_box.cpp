@@ -6,27 +6,28 @@
 
 namespace suite {
 
-void ShowErrorBox(const QString& message) {
-    ShowMessage(nullptr, QMessageBox::Critical, QCoreApplication::applicationName(), message);
+void ShowErrorBox(Dialogs& dialogs, const QString& message) {
+    ShowMessage(dialogs, nullptr, QMessageBox::Critical, QCoreApplication::applicationName(), message);
 }
 
-void ShowCurrentException() {
+void ShowCurrentException(Dialogs& dialogs) {
     try {
         throw;
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(dialogs, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowErrorBox(QString());
+        ShowErrorBox(dialogs, QString());
     }
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv, Dialogs& dialogs)
+    : QApplication(argc, argv), dialogs_(dialogs) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowCurrentException();
+        ShowCurrentException(dialogs_);
     }
     return false;
 }

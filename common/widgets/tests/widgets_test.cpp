@@ -93,10 +93,10 @@ private slots:
         ScriptedDialogs dialogs;
         int afterFirst = 0;
         Closed second;
-        suite::ShowMessageThen(nullptr, QMessageBox::Information, "Ustawienia", "Parametry zapisane",
+        suite::ShowMessageThen(dialogs, nullptr, QMessageBox::Information, "Ustawienia", "Parametry zapisane",
                                [&] { ++afterFirst; });
-        suite::AppDialogs().OpenMessage(nullptr, QMessageBox::Warning, "Konfiguracja", "Zapisano",
-                                        QMessageBox::Ok | QMessageBox::Cancel, second.Callback());
+        dialogs.OpenMessage(nullptr, QMessageBox::Warning, "Konfiguracja", "Zapisano",
+                            QMessageBox::Ok | QMessageBox::Cancel, second.Callback());
         QCOMPARE(dialogs.OpenBoxes.size(), std::size_t(2));
         QCOMPARE(dialogs.Log.size(), 2);
         QCOMPARE(dialogs.Log[0].Kind, QString("async"));

@@ -61,7 +61,7 @@ struct WindowRig {
 // Started with no controller; numbers with the decimal comma.
 struct Rig : WindowRig {
     Rig() {
-        view = std::make_unique<MainView>(model, forms);
+        view = std::make_unique<MainView>(model, forms, dialogs);
         model.DecimalSeparator = ",";
         model.ThousandsSeparator = "\u00A0";
         model.FormCreate(dir.path());

@@ -27,7 +27,7 @@ namespace {
 struct Rig {
     explicit Rig(float firmware = 2.04f) {
         sim.autoDeliver = false;
-        view = std::make_unique<MainView>(model, forms);
+        view = std::make_unique<MainView>(model, forms, dialogs);
         model.DecimalSeparator = ",";
         model.ThousandsSeparator = " ";
         model.FormCreate(dir.path());

@@ -43,7 +43,7 @@ struct Rig : testing::WindowRig {
     explicit Rig(const QString& compiled = kCompiled) {
         QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build"));
         if (!compiled.isEmpty()) QFile::copy(compiled, dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
-        view = std::make_unique<MainView>(model, forms);
+        view = std::make_unique<MainView>(model, forms, dialogs);
         model.FormCreate(dir.path());
         forms.form1->show();
         model.Start();

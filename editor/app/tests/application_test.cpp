@@ -27,9 +27,15 @@ public:
 
 class ApplicationTest : public QObject {
     Q_OBJECT
+public:
+    explicit ApplicationTest(ScriptedDialogs& dialogs) : dialogs(dialogs) {}
+
+private:
+    ScriptedDialogs& dialogs;  // the application object's
+
 private slots:
     void exceptionsAreShownAndTheLoopGoesOn() {
-        ScriptedDialogs dialogs;
+        dialogs.Log.clear();
         Thrower thrower;
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
@@ -54,8 +60,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    PardexApplication app(argc, argv);
-    ApplicationTest test;
+    ScriptedDialogs dialogs;
+    PardexApplication app(argc, argv, dialogs);
+    ApplicationTest test(dialogs);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,8 +1,8 @@
 // Message boxes and file dialogs behind one interface.
 //
-// Every window asks through AppDialogs() so that tests can answer in place of
-// the user (see testing/widgets/scripted_dialogs.h). The real implementation
-// shows Qt's boxes and dialogs.
+// Each window is handed the Dialogs it asks, so that tests can answer in
+// place of the user (see testing/widgets/scripted_dialogs.h). The real
+// implementation, QtDialogs, shows Qt's boxes and dialogs.
 #pragma once
 
 #include <QMessageBox>
@@ -55,17 +55,14 @@ public:
                          const QString& defaultSuffix) override;
 };
 
-// The dialogs in use: Qt's unless SetAppDialogs installed others.
-Dialogs& AppDialogs();
-// Installs d (not owned); nullptr goes back to Qt's.
-void SetAppDialogs(Dialogs* d);
-
-// Shorthands for the usual boxes.
-void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text);
-QMessageBox::StandardButton AskYesNo(QWidget* owner, const QString& caption, const QString& text);
+// Shorthands for the usual boxes, asked of `dialogs`.
+void ShowMessage(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                 const QString& text);
+QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption,
+                                     const QString& text);
 // A box with an OK button that does not wait; `afterwards` runs once it is
 // closed (the follow-up of a device's confirmation).
-void ShowMessageThen(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
-                     std::function<void()> afterwards);
+void ShowMessageThen(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                     const QString& text, std::function<void()> afterwards);
 
 }  // namespace suite

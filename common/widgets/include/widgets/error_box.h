@@ -6,19 +6,26 @@
 
 namespace suite {
 
-// A critical box captioned with the application's name that shows the
-// exception's message ("" when it carries none).
-void ShowErrorBox(const QString& message);
+class Dialogs;
+
+// A critical box, asked of `dialogs`, captioned with the application's name
+// that shows the exception's message ("" when it carries none).
+void ShowErrorBox(Dialogs& dialogs, const QString& message);
 
 // Inside a catch block: shows the exception being handled in the error box.
-void ShowCurrentException();
+void ShowCurrentException(Dialogs& dialogs);
 
 // An application object that lets no exception leave an event handler: each
-// one is shown in the error box and the program goes on.
+// one is shown in the error box, asked of the dialogs it is given, and the
+// program goes on.
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int& argc, char** argv);
+    // `dialogs` (not owned) must outlive the application object.
+    GuardedApplication(int& argc, char** argv, Dialogs& dialogs);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    Dialogs& dialogs_;
 };
 
 }  // namespace suite

@@ -1,4 +1,5 @@
-// Dialogs answered by a script, for tests: each box or dialog is logged and
+// Dialogs answered by a script, for tests (handed to the windows in place of
+// QtDialogs): each box or dialog is logged and
 // answered from the queues (a box with an empty queue gets NoButton, a file
 // dialog ""). OnShow, when set, runs while the box is "open", so tests can
 // act as timers and replies do during a modal box.
@@ -29,9 +30,6 @@ public:
         bool Owned = false;
         QString Start;  // where an open dialog starts
     };
-
-    ScriptedDialogs() { SetAppDialogs(this); }
-    ~ScriptedDialogs() override { SetAppDialogs(nullptr); }
 
     QQueue<QMessageBox::StandardButton> Buttons;
     QQueue<QString> Files;
