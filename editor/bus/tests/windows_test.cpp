@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -45,6 +46,24 @@ private slots:
         QCOMPARE(LineColour(p.RichEditRS, 0), TFPodglad::kSentColour);
         QCOMPARE(LineColour(p.RichEditRS, 1), TFPodglad::kNoteColour);
         QCOMPARE(LineColour(p.RichEditRS, 3), TFPodglad::kReceivedColour);
+    }
+
+    // A record frame is wider than the list; the lines after it must still
+    // show from their first byte (the preamble), the newest line in view.
+    void LongFrameLeavesTheListAtTheLineStart()
+    {
+        TFPodglad p;
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const uint8_t data[15] = {1, 0, 0, 0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 30; ++i) {
+            p.ShowFrame(1, bus::BuildFrame(1, bus::FnProgramRecord, data));
+            p.ShowFrame(0, bus::BuildFrame(1, bus::FnProgramRecord, {}));
+        }
+        QApplication::processEvents();
+        QVERIFY(p.RichEditRS->horizontalScrollBar()->maximum() > 0);  // the record lines are wider
+        QCOMPARE(p.RichEditRS->horizontalScrollBar()->value(), 0);
+        QCOMPARE(p.RichEditRS->verticalScrollBar()->value(), p.RichEditRS->verticalScrollBar()->maximum());
     }
 
     void UncheckedBoxStopsLinesNotCounts()

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
 
@@ -25,7 +26,9 @@ QPlainTextEdit* MakeList(QWidget* parent, int top, int height)
     return e;
 }
 
-// Appends one line of plain text in the colour.
+// Appends one line of plain text in the colour and brings the start of
+// that line into view: a frame wider than the list must not leave the list
+// scrolled to the right, hiding the start of the lines after it.
 void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour)
 {
     QTextCursor c(edit->document());
@@ -34,7 +37,10 @@ void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour)
     QTextCharFormat f;
     f.setForeground(colour);
     c.insertText(text, f);
-    edit->ensureCursorVisible();
+    c.movePosition(QTextCursor::StartOfBlock);
+    edit->setTextCursor(c);
+    edit->horizontalScrollBar()->setValue(0);
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
 }
 }  // namespace
 
