@@ -27,7 +27,12 @@ float BigEndianFloat(const uint8_t* p) {
 QString PageText(const uint8_t* page, size_t lengthOffset, size_t textOffset) {
   const size_t length = std::min<size_t>(page[lengthOffset], kTextMax);
   const std::string bytes(reinterpret_cast<const char*>(page + textOffset), length);
-  return QString::fromStdString(cp1250::ToUtf8(bytes));
+  QString text = QString::fromStdString(cp1250::ToUtf8(bytes));
+  // A control byte (a line break in a file that is no image, say) shows as
+  // a blank: the log keeps one line per entry and its columns.
+  for (QChar& c : text)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return text;
 }
 
 ReadOutcome OpenFailed(ReadOutcome out) {

@@ -64,12 +64,16 @@ TEST_F(FirmwareFile, PageFieldVariants) {
   polish.version = 12.345f;
   PageFields big;
   big.version = 1234.5f;
+  PageFields control;
+  control.name = std::string("MO\nT\rO\0R", 8);
+  control.info = "a\tb\x7F";
   const Case cases[] = {
       {"info length 33", longInfo, {"Name:    MOTOR", "Version: 1,5"}},
       {"name of 32", name32,
        {"Name:    " + QString(32, 'N'), "Version: 1,5", "Date:    21/6/2013", "Info:    rev B"}},
       {"code page text", polish, {"Name:    ąć", "Version: 12,3", "Date:    21/6/2013", "Info:    rev B"}},
       {"general format", big, {"Name:    MOTOR", "Version: 1,23E3", "Date:    21/6/2013", "Info:    rev B"}},
+      {"control bytes", control, {"Name:    MO T O R", "Version: 1,5", "Date:    21/6/2013", "Info:    a b "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +108,10 @@ TEST_F(FirmwareFile, RejectedFiles) {
   };
   auto enciphered = MakeImage(1024);
   enciphered[0] = 0x3C;
+  PageFields lineBreaks;
+  lineBreaks.name = "#include \"a.h\"\r\n";
+  auto textFile = MakeImage(1024, lineBreaks);
+  textFile[0] = '#';
   auto shortPage = MakeImage(1024);
   shortPage.resize(1000);
   auto exact = MakeImage(kReadLimit - 1024);
@@ -113,6 +121,8 @@ TEST_F(FirmwareFile, RejectedFiles) {
        {kRule, LogLine("Wersja:", "NAN"), LogLine("Nazwa:", QString(32, QChar(0x02D9))), "Wrong file"}},
       {"first byte not D1", enciphered, ReadResult::WrongFile,
        {kRule, LogLine("Wersja:", "1,50"), LogLine("Nazwa:", "MOTOR"), "Wrong file"}},
+      {"name with line breaks", textFile, ReadResult::WrongFile,
+       {kRule, LogLine("Wersja:", "1,50"), LogLine("Nazwa:", "#include \"a.h\"  "), "Wrong file"}},
       {"shorter than the page", shortPage, ReadResult::WrongFile,
        {kRule, LogLine("Wersja:", "1,50"), LogLine("Nazwa:", "MOTOR"), "Wrong file"}},
       {"one byte over 1 MiB", tooBig, ReadResult::TooLarge,
