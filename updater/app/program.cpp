@@ -12,7 +12,9 @@
 
 int main(int argc, char** argv) {
   suite::QtDialogs dialogs;
-  QApplication app(argc, argv);
+  // An exception leaving an event handler shows the error box and the
+  // program goes on, as in the suite's other programs.
+  suite::GuardedApplication app(argc, argv, dialogs);
   // The name only; a display name would be appended to the window captions.
   QApplication::setApplicationName(QStringLiteral("FIMRWARE UPDATER VANTREL"));
   // Standard buttons and file dialogs in Polish, like the windows.
