@@ -40,8 +40,7 @@ public:
 
     void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
     void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
-    void Report(const bus::BusEvent& event) override
-    {
+    void Report(const bus::BusEvent& event) override {
         if (std::holds_alternative<bus::event::Resending>(event)) ++resends;
         for (const bus::Shown& s : bus::TextsOf(event))
             if (s.place == bus::Place::PaneLine) lastLine = s.text;
@@ -49,8 +48,7 @@ public:
     }
 };
 
-void BM_Download1000Records(benchmark::State& state)
-{
+void BM_Download1000Records(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     bus::sim::PtySim pty(kBaud);
     if (!pty.Ok()) {
@@ -76,8 +74,8 @@ void BM_Download1000Records(benchmark::State& state)
 
     bus::ProgramImage img;
     for (int i = 0; i < kRecords; ++i)
-        img.modules[0].push_back(compiler::ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8,
-                                                         static_cast<uint8_t>(i)});
+        img.modules[0].push_back(
+            compiler::ProgramRecord{0, static_cast<uint8_t>(i % 36), 1, 2, 3, 4, 5, 6, 7, 8, static_cast<uint8_t>(i)});
     const std::vector<std::array<uint8_t, 11>> expected(img.modules[0].begin(), img.modules[0].end());
     bus::ModuleSelection sel{};
     sel[0] = true;
@@ -103,9 +101,9 @@ void BM_Download1000Records(benchmark::State& state)
 
         const bool stored = pty.WithBus([&](bus::sim::Bus& b) { return b.At(0).Program() == expected; });
         if (ops.Busy() || view.lastLine != kSuccess || !stored) {
-            state.SkipWithError(ops.Busy()             ? "the download did not end in time"
+            state.SkipWithError(ops.Busy()                  ? "the download did not end in time"
                                 : view.lastLine != kSuccess ? "the download did not end in SUKCES"
-                                                        : "the module does not hold exactly the records sent");
+                                                            : "the module does not hold exactly the records sent");
             break;
         }
     }
@@ -118,8 +116,7 @@ BENCHMARK(BM_Download1000Records)->UseManualTime()->Iterations(2)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,10 +6,10 @@
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 

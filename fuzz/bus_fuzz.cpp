@@ -33,8 +33,7 @@
 
 namespace {
 
-void Require(bool condition)
-{
+void Require(bool condition) {
     if (!condition) std::abort();
 }
 
@@ -43,15 +42,13 @@ class Script {
 public:
     Script(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool Done() const { return size_ == 0; }
-    uint8_t Byte()
-    {
+    uint8_t Byte() {
         if (size_ == 0) return 0;
         --size_;
         return *data_++;
     }
     uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
-    std::span<const uint8_t> Take(std::size_t n)
-    {
+    std::span<const uint8_t> Take(std::size_t n) {
         n = std::min(n, size_);
         const std::span<const uint8_t> out(data_, n);
         data_ += n;
@@ -64,8 +61,7 @@ private:
     std::size_t size_;
 };
 
-bool TakeFlag(bool& flag)
-{
+bool TakeFlag(bool& flag) {
     const bool was = flag;
     flag = false;
     return was;
@@ -77,46 +73,40 @@ public:
     std::deque<uint8_t> rx;
     bool open = false;
     int devices = 1;
-    std::size_t chunk = 256;      // most bytes one Read hands over
-    std::size_t overstate = 0;    // Status claims this many bytes more than there are
+    std::size_t chunk = 256;    // most bytes one Read hands over
+    std::size_t overstate = 0;  // Status claims this many bytes more than there are
     bool failOpen = false, failConfig = false, failStatus = false, failRead = false, failWrite = false;
     std::size_t writes = 0;
     bus::Bytes lastWritten;
 
     int DeviceCount() override { return devices; }
-    bool Open(const std::string& description) override
-    {
+    bool Open(const std::string& description) override {
         Require(!open);
-        Require(description == bus::kMakerConverterDescription ||
-                description == bus::kPlainConverterDescription);
+        Require(description == bus::kMakerConverterDescription || description == bus::kPlainConverterDescription);
         if (TakeFlag(failOpen)) return false;
         open = true;
         rx.clear();
         return true;
     }
-    bool SetBaudRate(int baud) override
-    {
+    bool SetBaudRate(int baud) override {
         Require(open);
         Require(baud == 9600 || baud == 19200 || baud == 38400 || baud == 57600 || baud == 115200);
         return !TakeFlag(failConfig);
     }
     bool SetDataCharacteristics() override { return Configure(); }
     bool SetNoFlowControl() override { return Configure(); }
-    bool Purge() override
-    {
+    bool Purge() override {
         if (!Configure()) return false;
         rx.clear();
         return true;
     }
-    bool Status(std::size_t& rxWaiting) override
-    {
+    bool Status(std::size_t& rxWaiting) override {
         Require(open);
         if (TakeFlag(failStatus)) return false;
         rxWaiting = rx.size() + overstate;
         return true;
     }
-    bool Read(std::span<uint8_t> out, std::size_t& got) override
-    {
+    bool Read(std::span<uint8_t> out, std::size_t& got) override {
         Require(open);
         if (TakeFlag(failRead)) return false;
         got = std::min({out.size(), chunk, rx.size()});
@@ -124,8 +114,7 @@ public:
         rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(got));
         return true;
     }
-    bool Write(std::span<const uint8_t> bytes) override
-    {
+    bool Write(std::span<const uint8_t> bytes) override {
         Require(open);
         Require(bus::FrameValid(bytes));
         ++writes;
@@ -135,8 +124,7 @@ public:
     void Close() override { open = false; }
 
 private:
-    bool Configure()
-    {
+    bool Configure() {
         Require(open);
         return !TakeFlag(failConfig);
     }
@@ -151,8 +139,7 @@ public:
     void SetLinkUp(bool up) override { linkUp = up; }
     void SetTxCount(uint32_t count) override { txCount = count; }
     void SetRxCount(uint32_t count) override { rxCount = count; }
-    void ShowFrame(int direction, std::span<const uint8_t> frame) override
-    {
+    void ShowFrame(int direction, std::span<const uint8_t> frame) override {
         Require(direction == 0 || direction == 1);
         Require(bus::FrameValid(frame));
         (void)bus::PreviewLine(frame);
@@ -160,8 +147,7 @@ public:
     // Each event goes through the text table as in the window. With
     // BUS_FUZZ_TRACE set, the texts the window would show are printed (to
     // see what a corpus file does).
-    void Report(const bus::BusEvent& event) override
-    {
+    void Report(const bus::BusEvent& event) override {
         for (const bus::Shown& s : bus::TextsOf(event)) {
             switch (s.place) {
             case bus::Place::Box:
@@ -169,9 +155,15 @@ public:
                 Require(!s.caption.empty() && !s.text.empty());
                 Trace("box", s.caption + ": " + s.text);
                 break;
-            case bus::Place::PaneLine: Trace("pane", s.text); break;
-            case bus::Place::ReplacePaneLine: Trace("pane~", s.text); break;
-            case bus::Place::ModuleMessage: Trace("module", s.text); break;
+            case bus::Place::PaneLine:
+                Trace("pane", s.text);
+                break;
+            case bus::Place::ReplacePaneLine:
+                Trace("pane~", s.text);
+                break;
+            case bus::Place::ModuleMessage:
+                Trace("module", s.text);
+                break;
             case bus::Place::StatusPanel: {
                 Require(s.panel >= 0 && s.panel < 4);
                 std::string& shown = panels_[static_cast<std::size_t>(s.panel)];
@@ -180,7 +172,8 @@ public:
                 break;
             }
             case bus::Place::Note:
-            case bus::Place::ClearPane: break;
+            case bus::Place::ClearPane:
+                break;
             }
         }
     }
@@ -189,16 +182,14 @@ public:
 private:
     std::array<std::string, 4> panels_;
 
-    static void Trace(const char* what, const std::string& text)
-    {
+    static void Trace(const char* what, const std::string& text) {
         static const bool on = std::getenv("BUS_FUZZ_TRACE") != nullptr;
         if (on) std::fprintf(stderr, "%s: %s\n", what, text.c_str());
     }
 };
 
 // A small program of two modules, compiled once: what a download sends.
-const bus::ProgramImage& CompiledProgram()
-{
+const bus::ProgramImage& CompiledProgram() {
     static const bus::ProgramImage image = [] {
         static const char kProgram[] =
             "#SPEED=12.5\n#POS=1000\n"
@@ -212,8 +203,7 @@ const bus::ProgramImage& CompiledProgram()
         bus::ProgramImage out;
         for (std::size_t m = 0; m < bus::kModuleCount; ++m) {
             const auto n = std::min<std::size_t>(comp->RecordsPerModule[m], compiler::kRecordsPerArea);
-            out.modules[m].assign(comp->Records[m].begin(),
-                                  comp->Records[m].begin() + static_cast<std::ptrdiff_t>(n));
+            out.modules[m].assign(comp->Records[m].begin(), comp->Records[m].begin() + static_cast<std::ptrdiff_t>(n));
         }
         Require(!out.modules[0].empty() && !out.modules[1].empty());
         return out;
@@ -221,8 +211,7 @@ const bus::ProgramImage& CompiledProgram()
     return image;
 }
 
-bus::ModuleSelection Selection(Script& s)
-{
+bus::ModuleSelection Selection(Script& s) {
     const uint16_t bits = s.Word();
     bus::ModuleSelection sel{};
     for (std::size_t i = 0; i < sel.size(); ++i) sel[i] = (bits >> i & 1) != 0;
@@ -237,13 +226,11 @@ struct Bench {
     bus::TimerDriver timers{link, view};
 
     // The window's two timers for `n` milliseconds.
-    void Tick(int n)
-    {
+    void Tick(int n) {
         timers.Advance(n, [this] { Check(); });
     }
 
-    void Check() const
-    {
+    void Check() const {
         Require(link.Connected() == wire.open);
         Require(view.linkUp == link.Connected());
         Require(view.pollTimer == link.PollActive());
@@ -267,19 +254,24 @@ struct Bench {
     }
 
     // A frame with a good sum put on the receive queue.
-    void Receive(uint8_t address, uint8_t function, std::span<const uint8_t> data)
-    {
-        const bus::Bytes frame = bus::BuildFrame(address, function, data.first(std::min(data.size(), bus::kMaxDataLength)));
+    void Receive(uint8_t address, uint8_t function, std::span<const uint8_t> data) {
+        const bus::Bytes frame =
+            bus::BuildFrame(address, function, data.first(std::min(data.size(), bus::kMaxDataLength)));
         wire.rx.insert(wire.rx.end(), frame.begin(), frame.end());
     }
 
-    void Step(Script& s)
-    {
+    void Step(Script& s) {
         const uint8_t op = s.Byte();
         switch (op % 16) {
-        case 0: ops.ConnectCommand({(s.Byte() & 1) != 0, s.Byte() % 6}); break;
-        case 1: ops.DisconnectCommand(); break;
-        case 2: ops.Scan(); break;
+        case 0:
+            ops.ConnectCommand({(s.Byte() & 1) != 0, s.Byte() % 6});
+            break;
+        case 1:
+            ops.DisconnectCommand();
+            break;
+        case 2:
+            ops.Scan();
+            break;
         case 3: {
             const auto sel = Selection(s);
             ops.Program(CompiledProgram(), sel, "teraz");
@@ -288,9 +280,15 @@ struct Bench {
         case 4: {
             const auto sel = Selection(s);
             switch (s.Byte() % 3) {
-            case 0: ops.Run(sel); break;
-            case 1: ops.Pause(sel); break;
-            default: ops.End(sel); break;
+            case 0:
+                ops.Run(sel);
+                break;
+            case 1:
+                ops.Pause(sel);
+                break;
+            default:
+                ops.End(sel);
+                break;
             }
             break;
         }
@@ -328,8 +326,12 @@ struct Bench {
             Receive(address, function, s.Take(s.Byte() % 64));
             break;
         }
-        case 10: Tick(1 + s.Byte()); break;
-        case 11: Tick(100 * (1 + s.Byte() % 8)); break;
+        case 10:
+            Tick(1 + s.Byte());
+            break;
+        case 11:
+            Tick(100 * (1 + s.Byte() % 8));
+            break;
         case 12: {  // converter faults, each taking effect once
             const uint8_t f = s.Byte();
             wire.failOpen = f & 1;
@@ -340,9 +342,15 @@ struct Bench {
             wire.devices = f & 32 ? 0 : 1;
             break;
         }
-        case 13: wire.chunk = 1 + s.Byte(); break;
-        case 14: wire.overstate = s.Byte() % 4; break;
-        default: link.UsbTimerTimer(); break;  // a poll outside the timer
+        case 13:
+            wire.chunk = 1 + s.Byte();
+            break;
+        case 14:
+            wire.overstate = s.Byte() % 4;
+            break;
+        default:
+            link.UsbTimerTimer();
+            break;  // a poll outside the timer
         }
         Check();
     }
@@ -350,8 +358,7 @@ struct Bench {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 4096) return -1;
     Script script(data, size);
     Bench bench;

@@ -9,13 +9,10 @@
 
 #include "hid/report_descriptor.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const uint8_t> descriptor(data + 1, size - 1);
     const hid::ReportLayout layout = hid::ParseReportDescriptor(descriptor, data[0]);
-    if (layout.outputLength &&
-        (*layout.outputLength < 1 || *layout.outputLength > hid::kMaxReportLength))
-        std::abort();
+    if (layout.outputLength && (*layout.outputLength < 1 || *layout.outputLength > hid::kMaxReportLength)) std::abort();
     return 0;
 }

@@ -19,26 +19,22 @@
 
 namespace {
 
-void Require(bool condition)
-{
+void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-std::filesystem::path& ScratchDir()
-{
+std::filesystem::path& ScratchDir() {
     static std::filesystem::path dir;
     return dir;
 }
 
-void RemoveScratchDir()
-{
+void RemoveScratchDir() {
     std::error_code ec;
     std::filesystem::remove_all(ScratchDir(), ec);
 }
 
 // The settings file of this run, in a scratch folder removed when it ends.
-const std::filesystem::path& SettingsPath()
-{
+const std::filesystem::path& SettingsPath() {
     static const std::filesystem::path path = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "ini-fuzz-XXXXXX").string();
         Require(mkdtemp(pattern.data()) != nullptr);
@@ -49,15 +45,13 @@ const std::filesystem::path& SettingsPath()
     return path;
 }
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
-std::string Lower(std::string_view s)
-{
+std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -68,16 +62,14 @@ struct Entry {
     std::string section, key;
     std::optional<std::string> value;
 
-    bool Is(std::string_view s, std::string_view k) const
-    {
+    bool Is(std::string_view s, std::string_view k) const {
         return Lower(section) == Lower(s) && Lower(key) == Lower(k);
     }
 };
 
 // The (section, key) pairs the text seems to name: "[name]" lines and the
 // part before "=" of other lines.
-std::vector<Entry> NamedKeys(std::string_view text)
-{
+std::vector<Entry> NamedKeys(std::string_view text) {
     std::vector<Entry> out;
     std::string section;
     while (!text.empty() && out.size() < 32) {
@@ -97,15 +89,13 @@ std::vector<Entry> NamedKeys(std::string_view text)
     return out;
 }
 
-void CheckValue(const std::optional<std::string>& value)
-{
+void CheckValue(const std::optional<std::string>& value) {
     if (value) Require(value->find_first_of("\r\n") == std::string::npos);
 }
 
 // Writes one key and checks it and every other known key afterwards.
-void WriteAndCheck(ini::IniFile& file, std::vector<Entry>& known, const std::string& section,
-                   const std::string& key, const std::string& value)
-{
+void WriteAndCheck(ini::IniFile& file, std::vector<Entry>& known, const std::string& section, const std::string& key,
+                   const std::string& value) {
     if (!file.WriteString(section, key, value)) return;
     Require(file.Value(section, key) == value);
     for (Entry& e : known) {
@@ -119,8 +109,7 @@ void WriteAndCheck(ini::IniFile& file, std::vector<Entry>& known, const std::str
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 4096) return -1;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     {

@@ -15,13 +15,11 @@
 
 namespace {
 
-void Require(bool condition)
-{
+void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-uint8_t Nibble(char c)
-{
+uint8_t Nibble(char c) {
     if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
     Require(c >= 'A' && c <= 'F');
@@ -30,8 +28,7 @@ uint8_t Nibble(char c)
 
 // The data records of an accepted text marked in `written`, each byte
 // compared with the image.
-void CheckImage(std::string_view text, const fenwoll::HexImage& image)
-{
+void CheckImage(std::string_view text, const fenwoll::HexImage& image) {
     std::vector<bool> written(image.data.size(), false);
     std::size_t dataBytes = 0;
     uint64_t base = 0;
@@ -63,10 +60,17 @@ void CheckImage(std::string_view text, const fenwoll::HexImage& image)
                 ++dataBytes;
             }
             break;
-        case 0x01: ended = true; break;
-        case 0x02: base = (uint64_t{rec[4]} << 8 | rec[5]) << 4; break;
-        case 0x04: base = (uint64_t{rec[4]} << 8 | rec[5]) << 16; break;
-        default: break;
+        case 0x01:
+            ended = true;
+            break;
+        case 0x02:
+            base = (uint64_t{rec[4]} << 8 | rec[5]) << 4;
+            break;
+        case 0x04:
+            base = (uint64_t{rec[4]} << 8 | rec[5]) << 16;
+            break;
+        default:
+            break;
         }
     }
     Require(ended);
@@ -79,8 +83,7 @@ void CheckImage(std::string_view text, const fenwoll::HexImage& image)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const fenwoll::HexImage image = fenwoll::ReadIntelHex(text);
     Require(!fenwoll::HexErrorText(image.error).empty());

@@ -80,10 +80,16 @@ std::string FromUtf8(std::string_view s) {
                 bool ok = true;
                 for (size_t k = 1; k < len; ++k) {
                     const auto bk = static_cast<uint8_t>(s[i + k]);
-                    if ((bk & 0xC0) != 0x80) { ok = false; break; }
+                    if ((bk & 0xC0) != 0x80) {
+                        ok = false;
+                        break;
+                    }
                     v = (v << 6) | (bk & 0x3F);
                 }
-                if (ok) cp = v; else len = 1;
+                if (ok)
+                    cp = v;
+                else
+                    len = 1;
             }
         }
         out.push_back(static_cast<char>(FromUnicode(cp)));

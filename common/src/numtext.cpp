@@ -1,7 +1,7 @@
 #include "common/numtext.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -110,7 +110,8 @@ std::optional<float> ParseCommaFloat(std::string_view text) {
     if (dr.ec == std::errc() && std::fabs(d) >= 1.0) return std::nullopt;
     if (dr.ec == std::errc::result_out_of_range) {
         // Either far above or far below double's range; the integer part decides.
-        const std::string_view intPart(plain.data(), plain.find('.') == std::string::npos ? plain.size() : plain.find('.'));
+        const std::string_view intPart(plain.data(),
+                                       plain.find('.') == std::string::npos ? plain.size() : plain.find('.'));
         if (intPart.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
         d = 0.0;
     }

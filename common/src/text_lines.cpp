@@ -28,9 +28,7 @@ SplitText SplitLines(std::string_view text) {
     return out;
 }
 
-const char* BreakText(LineBreak brk) {
-    return brk == LineBreak::CrLf ? "\r\n" : brk == LineBreak::Lf ? "\n" : "\r";
-}
+const char* BreakText(LineBreak brk) { return brk == LineBreak::CrLf ? "\r\n" : brk == LineBreak::Lf ? "\n" : "\r"; }
 
 std::string JoinLines(const std::vector<std::string>& lines, LineBreak brk) {
     const char* sep = BreakText(brk);

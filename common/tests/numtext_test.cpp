@@ -17,7 +17,11 @@ TEST(NumText, DotToCommaReplacesEveryDot) {
 }
 
 TEST(NumText, IntegerConversions) {
-    struct Case { const char* text; std::optional<int32_t> dec; std::optional<int32_t> lib; };
+    struct Case {
+        const char* text;
+        std::optional<int32_t> dec;
+        std::optional<int32_t> lib;
+    };
     const Case cases[] = {
         {"0", 0, 0},
         {"+17", 17, 17},
@@ -46,7 +50,10 @@ TEST(NumText, IntegerConversions) {
 }
 
 TEST(NumText, FloatConversionsUseTheDecimalComma) {
-    struct Case { const char* text; std::optional<float> value; };
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
     const Case cases[] = {
         {"1,5", 1.5f},
         {"5,", 5.0f},
@@ -54,7 +61,7 @@ TEST(NumText, FloatConversionsUseTheDecimalComma) {
         {"-0,002", -0.002f},
         {"+9999", 9999.0f},
         {"15,5", 15.5f},
-        {"1.5", std::nullopt},   // the caller turns "." into "," first
+        {"1.5", std::nullopt},  // the caller turns "." into "," first
         {"1,5,", std::nullopt},
         {",", std::nullopt},
         {"", std::nullopt},
@@ -78,10 +85,14 @@ TEST(NumText, FloatConversionsUseTheDecimalComma) {
 TEST(NumText, UserFloatIsStrict) {
     using numtext::kCommaOrPoint;
     using numtext::ParseUserFloat;
-    struct Case { const char* text; std::string_view separators; std::optional<double> value; };
+    struct Case {
+        const char* text;
+        std::string_view separators;
+        std::optional<double> value;
+    };
     const Case cases[] = {
         {"1,5", ",", 1.5},
-        {"1.5", ",", std::nullopt},          // only the given separator
+        {"1.5", ",", std::nullopt},  // only the given separator
         {"1.5", ".", 1.5},
         {"1,5", kCommaOrPoint, 1.5},
         {"1.5", kCommaOrPoint, 1.5},
@@ -95,20 +106,20 @@ TEST(NumText, UserFloatIsStrict) {
         {"2,5E-3", ",", 0.0025},
         {"1e+2", ",", 100.0},
         {"5,e3", ",", 5000.0},
-        {"4e-320", ",", 4e-320},                // subnormal
+        {"4e-320", ",", 4e-320},  // subnormal
         {"123456789,125", ",", 123456789.125},
         {"", ",", std::nullopt},
-        {",", ",", std::nullopt},               // no digit
+        {",", ",", std::nullopt},  // no digit
         {"-", ",", std::nullopt},
         {"e5", ",", std::nullopt},
         {",e5", ",", std::nullopt},
-        {"1e", ",", std::nullopt},              // exponent without digits
+        {"1e", ",", std::nullopt},  // exponent without digits
         {"1e+", ",", std::nullopt},
         {"1e5,5", ",", std::nullopt},
         {"--1", ",", std::nullopt},
         {" 1", ",", std::nullopt},
         {"1 ", ",", std::nullopt},
-        {"1 000", ",", std::nullopt},           // no grouping
+        {"1 000", ",", std::nullopt},  // no grouping
         {"1.000,5", ",", std::nullopt},
         {"nan", kCommaOrPoint, std::nullopt},
         {"inf", kCommaOrPoint, std::nullopt},
@@ -116,11 +127,11 @@ TEST(NumText, UserFloatIsStrict) {
         {"0x10", kCommaOrPoint, std::nullopt},
         {"1f", ",", std::nullopt},
         {"1e308", ",", 1e308},
-        {"1e309", ",", std::nullopt},           // beyond double
+        {"1e309", ",", std::nullopt},  // beyond double
         {"-1e309", ",", std::nullopt},
         {"0,001e309", ",", 1e306},
         {"1e99999999999999999999", ",", std::nullopt},
-        {"1e-400", ",", 0.0},                   // too small: zero
+        {"1e-400", ",", 0.0},  // too small: zero
         {"0e999999", ",", 0.0},
     };
     for (const auto& c : cases) {

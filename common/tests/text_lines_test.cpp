@@ -7,14 +7,15 @@ using textlines::LineBreak;
 using textlines::SplitLines;
 
 TEST(TextLines, SplitAndJoinRoundTripEachKindOfBreak) {
-    struct Case { std::string text; std::vector<std::string> lines; LineBreak brk; };
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        LineBreak brk;
+    };
     const Case cases[] = {
-        {"a\r\nb", {"a", "b"}, LineBreak::CrLf},
-        {"a\nb\n", {"a", "b", ""}, LineBreak::Lf},
-        {"a\r\rb", {"a", "", "b"}, LineBreak::Cr},
-        {"one line", {"one line"}, LineBreak::CrLf},
-        {"\r\n", {"", ""}, LineBreak::CrLf},
-        {"\xB9\xE6\t; x\n", {"\xB9\xE6\t; x", ""}, LineBreak::Lf},
+        {"a\r\nb", {"a", "b"}, LineBreak::CrLf},   {"a\nb\n", {"a", "b", ""}, LineBreak::Lf},
+        {"a\r\rb", {"a", "", "b"}, LineBreak::Cr}, {"one line", {"one line"}, LineBreak::CrLf},
+        {"\r\n", {"", ""}, LineBreak::CrLf},       {"\xB9\xE6\t; x\n", {"\xB9\xE6\t; x", ""}, LineBreak::Lf},
     };
     for (const Case& c : cases) {
         auto split = SplitLines(c.text);

@@ -15,32 +15,52 @@ struct EncoderEntry {
 };
 
 constexpr EncoderEntry kEncoders[] = {
-    {OpCfgDriver, &CComp::EncodeCfgDriver},   {OpSetVmin, &CComp::EncodeSetVmin},
-    {OpSetVmax, &CComp::EncodeSetVmax},       {OpSetAmax, &CComp::EncodeSetAmax},
-    {OpMotorEnable, &CComp::EncodeMotorEnable}, {OpMotorDisable, &CComp::EncodeMotorDisable},
-    {OpSetVdest, &CComp::EncodeSetVdest},     {OpSetXdest, &CComp::EncodeSetXdest},
-    {OpGoHome, &CComp::EncodeGoHome},         {OpBrake, &CComp::EncodeBrake},
-    {OpStop, &CComp::EncodeStop},             {OpSetOut, &CComp::EncodeSetOut},
-    {OpSetVal, &CComp::EncodeSetVal},         {OpIncVal, &CComp::EncodeIncVal},
-    {OpDecVal, &CComp::EncodeDecVal},         {OpLabel, &CComp::EncodeLabel},
-    {OpJump, &CComp::EncodeJump},             {OpJumpInput, &CComp::EncodeJumpInput},
-    {OpJumpVal, &CComp::EncodeJumpVal},       {OpWaitTime, &CComp::EncodeWaitTime},
-    {OpWaitMsg, &CComp::EncodeWaitMsg},       {OpWaitInput, &CComp::EncodeWaitInput},
-    {OpSendMsg, &CComp::EncodeSendMsg},       {OpJumpNotVal, &CComp::EncodeJumpNotVal},
-    {OpInterrupt, &CComp::EncodeInterrupt},   {OpCfgPower, &CComp::EncodeCfgPower},
-    {OpEnd, &CComp::EncodeEnd},               {OpJumpMsg, &CComp::EncodeJumpMsg},
-    {OpSetXmove, &CComp::EncodeSetXmove},     {OpReturn, &CComp::EncodeReturn},
-    {OpIntEnable, &CComp::EncodeIntEnable},   {OpIntDisable, &CComp::EncodeIntDisable},
-    {OpWriteMCoil, &CComp::EncodeWriteMCoil}, {OpWriteMReg1, &CComp::EncodeWriteMReg1},
-    {OpWriteMReg2, &CComp::EncodeWriteMReg2}, {OpResetX, &CComp::EncodeResetX},
+    {OpCfgDriver, &CComp::EncodeCfgDriver},
+    {OpSetVmin, &CComp::EncodeSetVmin},
+    {OpSetVmax, &CComp::EncodeSetVmax},
+    {OpSetAmax, &CComp::EncodeSetAmax},
+    {OpMotorEnable, &CComp::EncodeMotorEnable},
+    {OpMotorDisable, &CComp::EncodeMotorDisable},
+    {OpSetVdest, &CComp::EncodeSetVdest},
+    {OpSetXdest, &CComp::EncodeSetXdest},
+    {OpGoHome, &CComp::EncodeGoHome},
+    {OpBrake, &CComp::EncodeBrake},
+    {OpStop, &CComp::EncodeStop},
+    {OpSetOut, &CComp::EncodeSetOut},
+    {OpSetVal, &CComp::EncodeSetVal},
+    {OpIncVal, &CComp::EncodeIncVal},
+    {OpDecVal, &CComp::EncodeDecVal},
+    {OpLabel, &CComp::EncodeLabel},
+    {OpJump, &CComp::EncodeJump},
+    {OpJumpInput, &CComp::EncodeJumpInput},
+    {OpJumpVal, &CComp::EncodeJumpVal},
+    {OpWaitTime, &CComp::EncodeWaitTime},
+    {OpWaitMsg, &CComp::EncodeWaitMsg},
+    {OpWaitInput, &CComp::EncodeWaitInput},
+    {OpSendMsg, &CComp::EncodeSendMsg},
+    {OpJumpNotVal, &CComp::EncodeJumpNotVal},
+    {OpInterrupt, &CComp::EncodeInterrupt},
+    {OpCfgPower, &CComp::EncodeCfgPower},
+    {OpEnd, &CComp::EncodeEnd},
+    {OpJumpMsg, &CComp::EncodeJumpMsg},
+    {OpSetXmove, &CComp::EncodeSetXmove},
+    {OpReturn, &CComp::EncodeReturn},
+    {OpIntEnable, &CComp::EncodeIntEnable},
+    {OpIntDisable, &CComp::EncodeIntDisable},
+    {OpWriteMCoil, &CComp::EncodeWriteMCoil},
+    {OpWriteMReg1, &CComp::EncodeWriteMReg1},
+    {OpWriteMReg2, &CComp::EncodeWriteMReg2},
+    {OpResetX, &CComp::EncodeResetX},
 };
 static_assert(std::size(kEncoders) == kCommandInfo.size(), "one encoder for each command");
-static_assert([] {
-    for (std::size_t i = 0; i < std::size(kEncoders); ++i) {
-        if (kEncoders[i].Op != i) return false;
-    }
-    return true;
-}(), "the encoders stand at their opcodes");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < std::size(kEncoders); ++i) {
+            if (kEncoders[i].Op != i) return false;
+        }
+        return true;
+    }(),
+    "the encoders stand at their opcodes");
 
 }  // namespace
 
@@ -61,8 +81,7 @@ bool CheckFloatRange(float x, float low, float high) {
 
 bool CheckIntRange(int32_t x, int32_t low, int32_t high) { return low <= x && x <= high; }
 
-CComp::CComp()
-    : CommandTable(kMaxCommands), ConstantTable(kMaxConstants), LabelTable(kMaxLabels) {}
+CComp::CComp() : CommandTable(kMaxCommands), ConstantTable(kMaxConstants), LabelTable(kMaxLabels) {}
 
 void CComp::ZeroRecords() {
     for (auto& area : Records) {
@@ -70,9 +89,7 @@ void CComp::ZeroRecords() {
     }
 }
 
-int32_t CComp::LineCount(const std::vector<std::string>& lines) {
-    return static_cast<int32_t>(lines.size());
-}
+int32_t CComp::LineCount(const std::vector<std::string>& lines) { return static_cast<int32_t>(lines.size()); }
 
 void CComp::CountModuleCommands() {
     CommandsPerModule.fill(0);

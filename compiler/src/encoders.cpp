@@ -39,9 +39,7 @@ void PutInt32(ProgramRecord& rec, std::size_t at, int32_t value) {
     for (std::size_t i = 0; i < 4; ++i) rec[at + i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
-void PutFloat32(ProgramRecord& rec, std::size_t at, float value) {
-    PutInt32(rec, at, std::bit_cast<int32_t>(value));
-}
+void PutFloat32(ProgramRecord& rec, std::size_t at, float value) { PutInt32(rec, at, std::bit_cast<int32_t>(value)); }
 
 // The 16-bit Modbus fields are stored high byte first.
 void PutUint16Be(ProgramRecord& rec, std::size_t at, int32_t value) {
@@ -50,9 +48,7 @@ void PutUint16Be(ProgramRecord& rec, std::size_t at, int32_t value) {
 }
 
 // Integer operands are range-tested as floats, like the decimal ones.
-bool InRange(int32_t value, float low, float high) {
-    return CheckFloatRange(static_cast<float>(value), low, high);
-}
+bool InRange(int32_t value, float low, float high) { return CheckFloatRange(static_cast<float>(value), low, high); }
 
 bool IsEvenRegister(int32_t n) { return CheckIntRange(n, 50, 100) && n % 2 == 0; }
 
@@ -250,8 +246,12 @@ uint8_t CComp::EncodeCfgDriver(SCommadn& cmd, uint8_t opcode) {
     return code::BadDivision;
 }
 
-uint8_t CComp::EncodeSetOut(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, code::BadOutput); }
-uint8_t CComp::EncodeWaitInput(SCommadn& cmd, uint8_t opcode) { return EncodePinState(*this, cmd, opcode, code::BadInput); }
+uint8_t CComp::EncodeSetOut(SCommadn& cmd, uint8_t opcode) {
+    return EncodePinState(*this, cmd, opcode, code::BadOutput);
+}
+uint8_t CComp::EncodeWaitInput(SCommadn& cmd, uint8_t opcode) {
+    return EncodePinState(*this, cmd, opcode, code::BadInput);
+}
 
 uint8_t CComp::EncodeSetVal(SCommadn& cmd, uint8_t opcode) { return EncodeVariable(*this, cmd, opcode, true); }
 uint8_t CComp::EncodeIncVal(SCommadn& cmd, uint8_t opcode) { return EncodeVariable(*this, cmd, opcode, false); }

@@ -165,8 +165,7 @@ std::string WriteFailureLine(const std::filesystem::path& file) {
 }
 
 std::string NotWrittenLine() {
-    return cp1250::FromUtf8(
-        "Pliki program_data.kqp i program.txt nie zostały zapisane z powodu błędów kompilacji");
+    return cp1250::FromUtf8("Pliki program_data.kqp i program.txt nie zostały zapisane z powodu błędów kompilacji");
 }
 
 }  // namespace compiler

@@ -58,7 +58,10 @@ TEST_F(Dispatch, FreshStateIsAllZero) {
 }
 
 TEST_F(Dispatch, ModuleAddressAndNameChecks) {
-    struct Case { SCommadn cmd; uint8_t expected; };
+    struct Case {
+        SCommadn cmd;
+        uint8_t expected;
+    };
     Case cases[] = {
         {Call("MotorEnable", {16}), 56},
         {Call("MotorEnable", {-1}), 56},
@@ -82,7 +85,11 @@ TEST_F(Dispatch, ModuleAddressAndNameChecks) {
 
 TEST_F(Dispatch, SignatureKinds) {
     using enum ParamSource;
-    struct Case { SCommadn cmd; uint8_t expected; ParamSource source; };
+    struct Case {
+        SCommadn cmd;
+        uint8_t expected;
+        ParamSource source;
+    };
     Case cases[] = {
         {Call("SetVmin", {0, 5}), 55, Literal},
         {Call("SetVmin", {0, 5.5f}), 55, Literal},

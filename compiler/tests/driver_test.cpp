@@ -76,8 +76,8 @@ TEST(LabelPass, UnresolvedLabelsFollowLineErrorsInModuleAndRecordOrder) {
     auto c = NewComp();
     c->FileError(5, 57);
     AddLabel(*c, 0, 0, "X");
-    AppendJump(*c, 3, OpJump, "X");         // only module 0 defines X
-    AppendJump(*c, 1, OpJumpInput, "ABC");  // nothing defines ABC
+    AppendJump(*c, 3, OpJump, "X");                               // only module 0 defines X
+    AppendJump(*c, 1, OpJumpInput, "ABC");                        // nothing defines ABC
     ProgramRecord& noName = AppendJump(*c, 1, OpJumpNotVal, "");  // a jump rejected for a long name
     AppendJump(*c, 1, OpJump, "X");
     c->ResolveLabels();
@@ -135,7 +135,9 @@ TEST(CompileReport, FailedCompileListsErrorsAndTallies) {
     EXPECT_EQ(host.ModuleCount, 2);
     EXPECT_EQ(c->CommandsPerModule[2], 1u);
     // The pane gets code page 1250 bytes.
-    EXPECT_EQ(host.Lines[13].substr(0, 10), "    Bl\xEA" "d\xF3w");
+    EXPECT_EQ(host.Lines[13].substr(0, 10),
+              "    Bl\xEA"
+              "d\xF3w");
 }
 
 TEST(CompileReport, EmptyProgramSucceeds) {

@@ -53,13 +53,12 @@ std::optional<std::string> FirstByteDifference(const std::string& expected, cons
     const std::size_t n = std::max(expected.size(), actual.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (i >= expected.size() || i >= actual.size() || expected[i] != actual[i]) {
-            std::string msg = "byte " + std::to_string(i) + " (record " + std::to_string(i / kRecordSize) +
-                              ", byte " + std::to_string(i % kRecordSize) + "): expected ";
+            std::string msg = "byte " + std::to_string(i) + " (record " + std::to_string(i / kRecordSize) + ", byte " +
+                              std::to_string(i % kRecordSize) + "): expected ";
             msg += i < expected.size() ? Hex(static_cast<uint8_t>(expected[i])) : "end of file";
             msg += ", got ";
             msg += i < actual.size() ? Hex(static_cast<uint8_t>(actual[i])) : "end of file";
-            return msg + " (sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
-                   ")";
+            return msg + " (sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) + ")";
         }
     }
     return std::nullopt;

@@ -74,14 +74,9 @@ TEST(ProgramFiles, RecordsInModuleOrderAndTheirListing) {
     EXPECT_EQ(ReadAll(build / "program_data.kqp"), expectedData);
 
     std::vector<std::string> listing = Header("Tablica programu", 2);
-    listing.insert(listing.end(), {"Moduł: 0",
-                                   "    00 13 E8 03 00 00 00 00 00 00 00 ",
-                                   "    00 1A 00 00 00 00 00 00 00 00 00 ",
-                                   "",
-                                   "Moduł: 3",
-                                   "    03 04 00 00 00 00 00 00 00 00 00 ",
-                                   "",
-                                   kDashes53});
+    listing.insert(listing.end(),
+                   {"Moduł: 0", "    00 13 E8 03 00 00 00 00 00 00 00 ", "    00 1A 00 00 00 00 00 00 00 00 00 ", "",
+                    "Moduł: 3", "    03 04 00 00 00 00 00 00 00 00 00 ", "", kDashes53});
     EXPECT_EQ(ReadAll(build / "program.txt"), FileText(listing));
     EXPECT_FALSE(fs::exists(build / "program.txt.tmp"));
 }
@@ -100,9 +95,7 @@ TEST(ProgramFiles, NothingIsWrittenAfterAFailedCompile) {
     TempDir tmp;
     auto c = std::make_unique<CComp>();
     Store(*c, 0, OpEnd);
-    {
-        std::ofstream(tmp.Path / "program_data.kqp", std::ios::binary) << "old";
-    }
+    { std::ofstream(tmp.Path / "program_data.kqp", std::ios::binary) << "old"; }
     c->FileError(1, 57);
     EXPECT_TRUE(WriteProgramFiles(*c, Context(tmp.Path)).Failed.empty());
     EXPECT_EQ(ReadAll(tmp.Path / "program_data.kqp"), "old");
@@ -181,33 +174,44 @@ void StoreCommands(CComp& c, std::initializer_list<SCommadn> cmds) {
 TEST(CommandList, OneLinePerParameterKind) {
     TempDir tmp;
     auto c = std::make_unique<CComp>();
-    StoreCommands(*c, {
-                          Command("SetVmin", {{'i', Literal, 0}, {'f', Literal, 5}}),
-                          Command("SetVmin", {{'i', Literal, 0}, {'f', Register, 50}}),
-                          Command("SetVmin", {{'i', Literal, 1}, {'f', AnalogIn, 0}}),
-                          Command("WaitTime", {{'i', Literal, 1}, {'i', Register, 52}}),
-                          Command("SetOut", {{'i', Literal, 0}, {'i', Literal, 3}, {'s', Literal, 0, "on"}, {'*', Literal, 0}}),
-                      });
+    StoreCommands(
+        *c, {
+                Command("SetVmin", {{'i', Literal, 0}, {'f', Literal, 5}}),
+                Command("SetVmin", {{'i', Literal, 0}, {'f', Register, 50}}),
+                Command("SetVmin", {{'i', Literal, 1}, {'f', AnalogIn, 0}}),
+                Command("WaitTime", {{'i', Literal, 1}, {'i', Register, 52}}),
+                Command("SetOut", {{'i', Literal, 0}, {'i', Literal, 3}, {'s', Literal, 0, "on"}, {'*', Literal, 0}}),
+            });
     EXPECT_TRUE(WriteCommandList(*c, Context(tmp.Path)).Failed.empty());
 
     std::vector<std::string> lines = Header("Wykaz funkcji", 2);
     lines.insert(lines.end(), {
-                                  "Funkcja[1]:", "   Liczba parametrów:   2",
+                                  "Funkcja[1]:",
+                                  "   Liczba parametrów:   2",
                                   "         Parametr[1] - Integer  : 0",
-                                  "         Parametr[2] - Float    : 5,000", kDashes53,
-                                  "Funkcja[2]:", "   Liczba parametrów:   2",
+                                  "         Parametr[2] - Float    : 5,000",
+                                  kDashes53,
+                                  "Funkcja[2]:",
+                                  "   Liczba parametrów:   2",
                                   "         Parametr[1] - Integer  : 0",
-                                  "         Parametr[2] - Register : 50", kDashes53,
-                                  "Funkcja[3]:", "   Liczba parametrów:   2",
-                                  "         Parametr[1] - Integer  : 1", kDashes53,
-                                  "Funkcja[4]:", "   Liczba parametrów:   2",
+                                  "         Parametr[2] - Register : 50",
+                                  kDashes53,
+                                  "Funkcja[3]:",
+                                  "   Liczba parametrów:   2",
                                   "         Parametr[1] - Integer  : 1",
-                                  "         Parametr[2] - Register : 52", kDashes53,
-                                  "Funkcja[5]:", "   Liczba parametrów:   4",
+                                  kDashes53,
+                                  "Funkcja[4]:",
+                                  "   Liczba parametrów:   2",
+                                  "         Parametr[1] - Integer  : 1",
+                                  "         Parametr[2] - Register : 52",
+                                  kDashes53,
+                                  "Funkcja[5]:",
+                                  "   Liczba parametrów:   4",
                                   "         Parametr[1] - Integer  : 0",
                                   "         Parametr[2] - Integer  : 3",
                                   "         Parametr[3] - String   : on",
-                                  "         Parametr[4] - None     : *", kDashes53,
+                                  "         Parametr[4] - None     : *",
+                                  kDashes53,
                               });
     EXPECT_EQ(ReadAll(tmp.Path / "functions.txt"), FileText(lines));
 }
@@ -228,7 +232,8 @@ TEST(Previews, CommandsGoToTheirModuleInLineOrder) {
                           Command("SetVmax", {{'i', Literal, 9}, {'f', Register, 50}}),
                           Command("SetVmax", {{'i', Literal, 9}, {'f', Literal, 10}}),
                           Command("SetVmin", {{'i', Literal, 0}, {'f', AnalogIn, 0}}),
-                          Command("JumpVal", {{'i', Literal, 0}, {'s', Literal, 0, "AB"}, {'i', Register, 60}, {'i', Literal, 7}}),
+                          Command("JumpVal",
+                                  {{'i', Literal, 0}, {'s', Literal, 0, "AB"}, {'i', Register, 60}, {'i', Literal, 7}}),
                           Command("End", {{'i', Literal, 0}}),
                       });
     const auto modules = ShowModulePrograms(*c);

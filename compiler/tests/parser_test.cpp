@@ -35,7 +35,9 @@ const std::string kTooBig(40, '9');  // far beyond the float32 range
 TEST(StripLine, KeepsOnlyPrintableAsciiBytes) {
     EXPECT_EQ(CComp::StripLine(" Set Vmax ( 0 ,\t1 5 . 5 )\r"), "SetVmax(0,15.5)");
     // National letters of code page 1250 (here 0xB3 and 0xF3) vanish silently.
-    EXPECT_EQ(CComp::StripLine("Mo\xF3tor\xB3" "Enable(0)"), "MotorEnable(0)");
+    EXPECT_EQ(CComp::StripLine("Mo\xF3tor\xB3"
+                               "Enable(0)"),
+              "MotorEnable(0)");
     EXPECT_EQ(CComp::StripLine(std::string("a\0b\x7F\x80", 5)), "ab\x7F");
     EXPECT_EQ(CComp::StripLine(" \t "), "");
 }
@@ -81,7 +83,7 @@ TEST(ParseLine, CommandCalls) {
         {"Foo(mem_1)", 35, "smem_1"},
         {"Foo((1)", 35, "i1"},  // "(" inside the list is dropped
         {"Foo((1))", 17, ""},
-        {"Foo(()", 35, ""},        // a "(" before the ")" closes no parameter
+        {"Foo(()", 35, ""},  // a "(" before the ")" closes no parameter
         {"Foo(1,()", 35, "i1"},
         {"Foo(0,on)%x,y", 35, "i0 son"},
     };
@@ -184,31 +186,19 @@ TEST(Constants, DuplicateKeepsTheFirstValue) {
 
 TEST(Constants, Formulas) {
     RunConstantRows({
-        {{"#A=4"}, "#B=A*2", 38, "i8"},
-        {{"#AX=1"}, "#C=50+AX*100", 38, "i5100"},  // strictly left to right
-        {{}, "#C=1+2*3", 38, "i9"},
-        {{}, "#C=10/4", 38, "i2"},
+        {{"#A=4"}, "#B=A*2", 38, "i8"},  {{"#AX=1"}, "#C=50+AX*100", 38, "i5100"},  // strictly left to right
+        {{}, "#C=1+2*3", 38, "i9"},      {{}, "#C=10/4", 38, "i2"},
         {{}, "#C=-10/4", 38, "i-2"},  // truncated toward zero
-        {{}, "#C=10.0/4", 38, "f2.5"},
-        {{}, "#C=2*-3", 38, "i-6"},
-        {{}, "#C=6/-3*+2", 38, "i-4"},
-        {{}, "#C=5--3", 38, "i8"},
-        {{}, "#C=5-+-3", 38, "i8"},
-        {{}, "#C=5+", 41, ""},
-        {{}, "#C=5+5.", 41, ""},
-        {{}, "#C=*5", 40, ""},
-        {{}, "#C=5*/2", 42, ""},
-        {{}, "#C=5**2", 43, ""},
-        {{}, "#C=5//2", 44, ""},
-        {{}, "#C=5/*2", 45, ""},
-        {{}, "#C=-*5", 46, ""},
-        {{}, "#C=A+1", 39, ""},  // no constant A: the name stays in the formula
-        {{}, "#C=1.2.3+1", 47, ""},
-        {{}, "#C=1+1.2.3*-1", 48, ""},
-        {{}, "#C=1+1.2.3+1", 49, ""},
-        {{}, "#C=1+1.2.3", 50, ""},
-        {{"#N=-3"}, "#C=5-N", 38, "i8"},
-        {{"#N=-3"}, "#C=2*N", 38, "i-6"},
+        {{}, "#C=10.0/4", 38, "f2.5"},   {{}, "#C=2*-3", 38, "i-6"},
+        {{}, "#C=6/-3*+2", 38, "i-4"},   {{}, "#C=5--3", 38, "i8"},
+        {{}, "#C=5-+-3", 38, "i8"},      {{}, "#C=5+", 41, ""},
+        {{}, "#C=5+5.", 41, ""},         {{}, "#C=*5", 40, ""},
+        {{}, "#C=5*/2", 42, ""},         {{}, "#C=5**2", 43, ""},
+        {{}, "#C=5//2", 44, ""},         {{}, "#C=5/*2", 45, ""},
+        {{}, "#C=-*5", 46, ""},          {{}, "#C=A+1", 39, ""},  // no constant A: the name stays in the formula
+        {{}, "#C=1.2.3+1", 47, ""},      {{}, "#C=1+1.2.3*-1", 48, ""},
+        {{}, "#C=1+1.2.3+1", 49, ""},    {{}, "#C=1+1.2.3", 50, ""},
+        {{"#N=-3"}, "#C=5-N", 38, "i8"}, {{"#N=-3"}, "#C=2*N", 38, "i-6"},
         {{"#N=0"}, "#C=2/N", 50, ""},
     });
 }
@@ -252,9 +242,8 @@ TEST(ClassifyParam, Kinds) {
         uint8_t kind;
     };
     const std::vector<Row> rows = {
-        {"", 4},     {"5", 10},   {"-5", 10},  {"1,5", 10},  {"1.5", 10},   {"+", 5},    {"1.2.3", 5},
-        {"-abc", 5}, {"=", 5},    {"ab!c", 6}, {"1ab", 7},   {"abc_1", 9},  {"A*2", 8},  {"-5+1", 8},
-        {"--5", 8},  {"a-b", 8},
+        {"", 4},  {"5", 10},   {"-5", 10}, {"1,5", 10},  {"1.5", 10}, {"+", 5},    {"1.2.3", 5}, {"-abc", 5},
+        {"=", 5}, {"ab!c", 6}, {"1ab", 7}, {"abc_1", 9}, {"A*2", 8},  {"-5+1", 8}, {"--5", 8},   {"a-b", 8},
     };
     for (const Row& r : rows) EXPECT_EQ(CComp::ClassifyParam(r.text), r.kind) << r.text;
 }

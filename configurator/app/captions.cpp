@@ -25,78 +25,77 @@ QTabWidget& TabsOf(QWidget& page) {
 // The text a caption's control shows now.
 QString Shown(QWidget& window, const texts::CaptionEntry& entry) {
     switch (entry.kind) {
-        case Kind::Window:
-            return window.windowTitle();
-        case Kind::Menu:
-            return Find<QMenu>(window, entry.control).title();
-        case Kind::MenuItem:
-            return Find<QAction>(window, entry.control).text();
-        case Kind::Tab: {
-            QWidget& page = Find<QWidget>(window, entry.control);
-            QTabWidget& tabs = TabsOf(page);
-            return tabs.tabText(tabs.indexOf(&page));
-        }
-        case Kind::Group:
-            return Find<QGroupBox>(window, entry.control).title();
-        case Kind::Label:
-            return Find<QLabel>(window, entry.control).text();
-        case Kind::Button:
-        case Kind::CheckBox:
-        case Kind::RadioButton:
-            return Find<QAbstractButton>(window, entry.control).text();
-        case Kind::Edit:
-            return Find<QLineEdit>(window, entry.control).text();
-        case Kind::Memo:
-            return Find<QPlainTextEdit>(window, entry.control).toPlainText();
-        case Kind::FileFilter:
-            break;
+    case Kind::Window:
+        return window.windowTitle();
+    case Kind::Menu:
+        return Find<QMenu>(window, entry.control).title();
+    case Kind::MenuItem:
+        return Find<QAction>(window, entry.control).text();
+    case Kind::Tab: {
+        QWidget& page = Find<QWidget>(window, entry.control);
+        QTabWidget& tabs = TabsOf(page);
+        return tabs.tabText(tabs.indexOf(&page));
+    }
+    case Kind::Group:
+        return Find<QGroupBox>(window, entry.control).title();
+    case Kind::Label:
+        return Find<QLabel>(window, entry.control).text();
+    case Kind::Button:
+    case Kind::CheckBox:
+    case Kind::RadioButton:
+        return Find<QAbstractButton>(window, entry.control).text();
+    case Kind::Edit:
+        return Find<QLineEdit>(window, entry.control).text();
+    case Kind::Memo:
+        return Find<QPlainTextEdit>(window, entry.control).toPlainText();
+    case Kind::FileFilter:
+        break;
     }
     return {};
 }
 
 void SetOne(QWidget& window, const texts::CaptionEntry& entry, const QString& text) {
     switch (entry.kind) {
-        case Kind::Window:
-            window.setWindowTitle(text);
-            return;
-        case Kind::Menu:
-            Find<QMenu>(window, entry.control).setTitle(text);
-            return;
-        case Kind::MenuItem:
-            Find<QAction>(window, entry.control).setText(text);
-            return;
-        case Kind::Tab: {
-            QWidget& page = Find<QWidget>(window, entry.control);
-            QTabWidget& tabs = TabsOf(page);
-            tabs.setTabText(tabs.indexOf(&page), text);
-            return;
-        }
-        case Kind::Group:
-            Find<QGroupBox>(window, entry.control).setTitle(text);
-            return;
-        case Kind::Label:
-            Find<QLabel>(window, entry.control).setText(text);
-            return;
-        case Kind::Button:
-        case Kind::CheckBox:
-        case Kind::RadioButton:
-            Find<QAbstractButton>(window, entry.control).setText(text);
-            return;
-        case Kind::Edit:
-            Find<QLineEdit>(window, entry.control).setText(text);
-            return;
-        case Kind::Memo:
-            Find<QPlainTextEdit>(window, entry.control).setPlainText(text);
-            return;
-        case Kind::FileFilter:
-            return;
+    case Kind::Window:
+        window.setWindowTitle(text);
+        return;
+    case Kind::Menu:
+        Find<QMenu>(window, entry.control).setTitle(text);
+        return;
+    case Kind::MenuItem:
+        Find<QAction>(window, entry.control).setText(text);
+        return;
+    case Kind::Tab: {
+        QWidget& page = Find<QWidget>(window, entry.control);
+        QTabWidget& tabs = TabsOf(page);
+        tabs.setTabText(tabs.indexOf(&page), text);
+        return;
+    }
+    case Kind::Group:
+        Find<QGroupBox>(window, entry.control).setTitle(text);
+        return;
+    case Kind::Label:
+        Find<QLabel>(window, entry.control).setText(text);
+        return;
+    case Kind::Button:
+    case Kind::CheckBox:
+    case Kind::RadioButton:
+        Find<QAbstractButton>(window, entry.control).setText(text);
+        return;
+    case Kind::Edit:
+        Find<QLineEdit>(window, entry.control).setText(text);
+        return;
+    case Kind::Memo:
+        Find<QPlainTextEdit>(window, entry.control).setPlainText(text);
+        return;
+    case Kind::FileFilter:
+        return;
     }
 }
 
 }  // namespace
 
-void SetCaptions(QWidget& window, texts::Window which, texts::Language language,
-                 std::optional<texts::Language> from) {
+void SetCaptions(QWidget& window, texts::Window which, texts::Language language, std::optional<texts::Language> from) {
     for (const texts::CaptionEntry& entry : texts::Captions(which)) {
         if (entry.kind == Kind::FileFilter) continue;
         if (from && !entry.FollowsSwitch(Shown(window, entry).toStdString(), *from)) continue;

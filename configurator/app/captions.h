@@ -40,7 +40,6 @@ T& Find(const QObject& window, std::string_view name) {
 // program wrote into a caption stays. File-dialog filters have no widget
 // and are left to their users. Throws std::logic_error when a caption's
 // control is missing or of another kind.
-void SetCaptions(QWidget& window, texts::Window which, texts::Language language,
-                 std::optional<texts::Language> from);
+void SetCaptions(QWidget& window, texts::Window which, texts::Language language, std::optional<texts::Language> from);
 
 }  // namespace tqv

@@ -33,9 +33,8 @@ const QColor kHelpPaneColour(192, 220, 192);
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion));
     BuildMenu();
@@ -47,8 +46,8 @@ TForm1::TForm1(QWidget* parent)
     column->setSpacing(3);
     PageControl1 = Make<QTabWidget>(central, "PageControl1");
     // The tabs in the order of their sheets.
-    for (QWidget* page : {BuildFunctionsTab(), BuildRs485Tab(), BuildConfigurationTab(), BuildControlTab(),
-                          BuildProgramTab()})
+    for (QWidget* page :
+         {BuildFunctionsTab(), BuildRs485Tab(), BuildConfigurationTab(), BuildControlTab(), BuildProgramTab()})
         PageControl1->addTab(page, QString());
     column->addWidget(PageControl1, 1);
     BuildBottom(central);

@@ -31,8 +31,8 @@ struct RowCaption {
     const char* text;
 };
 constexpr RowCaption kInputRows[] = {
-    {"Label_InRun", "RUN"},      {"LabelInStop", "Stop"},       {"Label9", "In1"},
-    {"Label10", "In2"},          {"Label_InHome1", "HOME1"},    {"Label_InHome2", "HOME2"},
+    {"Label_InRun", "RUN"}, {"LabelInStop", "Stop"},    {"Label9", "In1"},
+    {"Label10", "In2"},     {"Label_InHome1", "HOME1"}, {"Label_InHome2", "HOME2"},
 };
 constexpr std::string_view kInputEdits[] = {"Edit_Run", "Edit_StopIn3", "Edit_In1",
                                             "Edit_In2", "Edit_Home1",   "Edit_Home2"};
@@ -273,9 +273,9 @@ QWidget* TForm1::BuildConfigurationTab() {
     left->addWidget(drive);
 
     QGroupBox* motion = Group(page, "GroupBox2", &g);
-    for (auto [row, label, edit] : {std::tuple{0, "Label_ConfigSpeedMin", "Edit_Vmin"},
-                                    std::tuple{1, "Label_ConfigSpeedMax", "Edit_Vmax"},
-                                    std::tuple{2, "Label_ConfigAcc", "Edit_Amax"}}) {
+    for (auto [row, label, edit] :
+         {std::tuple{0, "Label_ConfigSpeedMin", "Edit_Vmin"}, std::tuple{1, "Label_ConfigSpeedMax", "Edit_Vmax"},
+          std::tuple{2, "Label_ConfigAcc", "Edit_Amax"}}) {
         g->addWidget(Make<QLabel>(motion, label), row, 0);
         QLineEdit* e = Edit(motion, edit);
         e->setFixedWidth(kNumberEditWidth);
@@ -306,8 +306,7 @@ QWidget* TForm1::BuildConfigurationTab() {
     right->addWidget(encoder);
 
     QGroupBox* homing = Group(page, "GroupBox_Homing", &g);
-    for (int i = 0; i < 3; ++i)
-        g->addWidget(Make<QRadioButton>(homing, "RadioButtonHome" + std::to_string(i)), i, 0);
+    for (int i = 0; i < 3; ++i) g->addWidget(Make<QRadioButton>(homing, "RadioButtonHome" + std::to_string(i)), i, 0);
     right->addWidget(homing);
 
     QGroupBox* ain = Group(page, "GroupBox_Ain", &g);

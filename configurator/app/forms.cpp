@@ -14,9 +14,7 @@ Forms::Forms()
 
 Forms::~Forms() = default;
 
-texts::Language Forms::LanguageAt(int index) {
-    return index == 0 ? texts::Language::Polish : texts::Language::English;
-}
+texts::Language Forms::LanguageAt(int index) { return index == 0 ? texts::Language::Polish : texts::Language::English; }
 
 void Forms::SetLanguage(texts::Language language) {
     form1->ApplyLanguage(language);
@@ -24,8 +22,8 @@ void Forms::SetLanguage(texts::Language language) {
                             static_cast<SmallForm*>(form3.get())})
         form->SetLanguage(language);
     if (QCoreApplication* app = QCoreApplication::instance())
-        suite::InstallQtTranslator(
-            *app, language == texts::Language::Polish ? QStringLiteral("pl") : QStringLiteral("en"));
+        suite::InstallQtTranslator(*app,
+                                   language == texts::Language::Polish ? QStringLiteral("pl") : QStringLiteral("en"));
 }
 
 }  // namespace tqv

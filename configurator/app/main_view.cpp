@@ -9,17 +9,17 @@
 #include "widgets/dialogs.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -44,9 +44,12 @@ QColor ColourOf(uint32_t colour) {
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::Information;
 }
@@ -140,10 +143,14 @@ MainView::~MainView() { model_.SetView(nullptr); }
 
 QWidget& MainView::WindowOf(Window window) const {
     switch (window) {
-    case Window::Main: return *forms_.form1;
-    case Window::Progress: return *forms_.formProgress;
-    case Window::About: return *forms_.form2;
-    case Window::EncoderTest: return *forms_.form3;
+    case Window::Main:
+        return *forms_.form1;
+    case Window::Progress:
+        return *forms_.formProgress;
+    case Window::About:
+        return *forms_.form2;
+    case Window::EncoderTest:
+        return *forms_.form3;
     }
     return *forms_.form1;
 }
@@ -246,7 +253,8 @@ void MainView::ConnectUserSignals() {
         click(main, name, this, [this, run] { run(model_); });
     }
     auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
-    for (const ProfileField& field : kProfileFields) Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
+    for (const ProfileField& field : kProfileFields)
+        Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
     // RS485 tab, Modbus preview and user registers.
     click(main, "btn_SaveParamModbus", this, [this] { model_.btn_SaveParamModbusClick(); });
     click(main, "CheckBox_ModbusPrev", this, [this] { model_.CheckBox_ModbusPrevClick(); });
@@ -335,8 +343,7 @@ void MainView::Changed() {
         if (i != 0) continue;  // the others widen for their text
         // A path longer than panel 0 shows its end, the file's name, and
         // all of it as the tool tip.
-        const bool fits =
-            panel.fontMetrics().horizontalAdvance(text) <= panel.maximumWidth() - 2 * panel.frameWidth();
+        const bool fits = panel.fontMetrics().horizontalAdvance(text) <= panel.maximumWidth() - 2 * panel.frameWidth();
         panel.setAlignment(Qt::AlignVCenter | (fits ? Qt::AlignLeft : Qt::AlignRight));
         panel.setToolTip(fits ? QString() : text);
     }

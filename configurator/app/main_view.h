@@ -65,8 +65,7 @@ private:
     template <typename Model, typename Shown>
     void UserChanged(texts::Window window, const QString& name, Model model, Shown shown);
     void RenderForm(const Form& form, bool allTexts);
-    void RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
-                       bool allTexts);
+    void RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now, bool allTexts);
     QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
     void SetColour(QWidget& widget, uint32_t colour);
     void SetTextColour(QWidget& widget, uint32_t colour);

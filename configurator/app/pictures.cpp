@@ -127,7 +127,10 @@ QPixmap AboutPicture() {
         const double a = i * 2 * M_PI / kTeeth;
         const QPointF outer(40.5 + 20 * std::cos(a), 40.5 + 20 * std::sin(a));
         const QPointF inner(40.5 + 16 * std::cos(a + M_PI / kTeeth), 40.5 + 16 * std::sin(a + M_PI / kTeeth));
-        if (i == 0) teeth.moveTo(outer); else teeth.lineTo(outer);
+        if (i == 0)
+            teeth.moveTo(outer);
+        else
+            teeth.lineTo(outer);
         teeth.lineTo(inner);
     }
     teeth.closeSubpath();

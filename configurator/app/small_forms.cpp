@@ -20,11 +20,10 @@ using texts::Window;
 
 namespace {
 
-constexpr Qt::WindowFlags kSingleBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kSingleBorder =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                        Qt::WindowStaysOnTopHint;
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 template <typename W>
 W* Placed(QWidget* parent, std::string_view name, const QRect& geometry) {
@@ -91,14 +90,13 @@ TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSiz
 void TForm2::showEvent(QShowEvent* event) {
     Info->clear();
     const QString blank = QStringLiteral(" ");
-    Info->setPlainText(QStringList{Ids(0) + ToQString(texts::kVersion), blank, Ids(2), blank,
-                                   Ids(1) + ToQString(kWebAddress)}
-                           .join(QLatin1Char('\n')));
+    Info->setPlainText(
+        QStringList{Ids(0) + ToQString(texts::kVersion), blank, Ids(2), blank, Ids(1) + ToQString(kWebAddress)}.join(
+            QLatin1Char('\n')));
     SmallForm::showEvent(event);
 }
 
-TForm3::TForm3(QWidget* parent)
-    : SmallForm(parent, Window::EncoderTest, "Form3", QSize(541, 120), kSingleBorder) {
+TForm3::TForm3(QWidget* parent) : SmallForm(parent, Window::EncoderTest, "Form3", QSize(541, 120), kSingleBorder) {
     Memo_Enc = Placed<QPlainTextEdit>(this, "Memo_Enc", QRect(8, 8, 385, 88));
     Memo_Enc->setReadOnly(true);
     Label_EncoderVal = Placed<QLabel>(this, "Label_EncoderVal", QRect(8, 99, 150, 20));

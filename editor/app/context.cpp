@@ -12,7 +12,6 @@ void PardexContext::ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QS
     suite::ShowMessage(Dialogs, owner, icon, caption, text);
 }
 
-QMessageBox::StandardButton PardexContext::AskYesNo(QWidget* owner, const QString& caption,
-                                                    const QString& text) const {
+QMessageBox::StandardButton PardexContext::AskYesNo(QWidget* owner, const QString& caption, const QString& text) const {
     return suite::AskYesNo(Dialogs, owner, caption, text);
 }

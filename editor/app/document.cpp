@@ -32,7 +32,8 @@ std::optional<QString> ProgramDocument::Read(const QString& path, QString& error
         error = QString("Nie można odczytać pliku %1.\nPlik zawiera bajt zerowy.").arg(path);
         return std::nullopt;
     }
-    progtext::SplitText split = progtext::SplitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    progtext::SplitText split =
+        progtext::SplitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     for (std::string& line : split.Lines) line = cp1250::ToUtf8(line);
     lineBreak_ = split.Break;
     return QString::fromStdString(progtext::JoinLines(split.Lines, progtext::LineBreak::Lf));

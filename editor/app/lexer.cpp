@@ -10,22 +10,20 @@
 namespace {
 
 constexpr std::array<std::string_view, 54> kKeywords = {
-    "BRAKE",      "CFGDRIVER",   "CFGPOWER",     "DECVAL",       "END",         "FALLING",   "FALLING_RISING",
-    "GOHOME",     "INCVAL",      "INTDISABLE",   "INTENABLE",    "INTERRUPT",   "JUMP",      "JUMPINPUT",
-    "JUMPMSG",    "JUMPNOTVAL",  "JUMPVAL",      "LABEL",        "MEM_0",       "MEM_1",     "MEM_2",
-    "MEM_3",      "MEM_4",       "MEM_5",        "MEM_6",        "MEM_7",       "MEM_8",     "MEM_9",
-    "MODBUS_STATUS", "MOTORDISABLE", "MOTORENABLE", "OFF",       "ON",          "RESET",     "RESETX",
-    "RETURN",     "RISING",      "SENDMSG",      "SET",          "SETAMAX",     "SETOUT",    "SETVAL",
-    "SETVDEST",   "SETVMAX",     "SETVMIN",      "SETXDEST",     "SETXMOVE",    "STOP",      "WAITINPUT",
-    "WAITMSG",    "WAITTIME",    "WRITEMCOIL",   "WRITEMREG1",   "WRITEMREG2",
+    "BRAKE",         "CFGDRIVER",    "CFGPOWER",    "DECVAL",     "END",        "FALLING", "FALLING_RISING",
+    "GOHOME",        "INCVAL",       "INTDISABLE",  "INTENABLE",  "INTERRUPT",  "JUMP",    "JUMPINPUT",
+    "JUMPMSG",       "JUMPNOTVAL",   "JUMPVAL",     "LABEL",      "MEM_0",      "MEM_1",   "MEM_2",
+    "MEM_3",         "MEM_4",        "MEM_5",       "MEM_6",      "MEM_7",      "MEM_8",   "MEM_9",
+    "MODBUS_STATUS", "MOTORDISABLE", "MOTORENABLE", "OFF",        "ON",         "RESET",   "RESETX",
+    "RETURN",        "RISING",       "SENDMSG",     "SET",        "SETAMAX",    "SETOUT",  "SETVAL",
+    "SETVDEST",      "SETVMAX",      "SETVMIN",     "SETXDEST",   "SETXMOVE",   "STOP",    "WAITINPUT",
+    "WAITMSG",       "WAITTIME",     "WRITEMCOIL",  "WRITEMREG1", "WRITEMREG2",
 };
 
 bool IsIdentChar(unsigned char c) { return c >= 33; }
 bool IsIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNumberChar(unsigned char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'x'; }
-bool IsHexDigit(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 QColor FromBgr(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
@@ -65,15 +63,24 @@ ProgramLexer::ProgramLexer(bool preview, QObject* parent) : QsciLexerCustom(pare
 
 QString ProgramLexer::description(int style) const {
     switch (style) {
-    case Default: return "Default";
-    case Comment: return "Comment";
-    case Number: return "Number";
-    case String: return "String";
-    case Keyword: return "Keyword";
-    case Preprocessor: return "Constant declaration";
-    case Identifier: return "Identifier";
-    case Symbol: return "Symbol";
-    default: return QString();
+    case Default:
+        return "Default";
+    case Comment:
+        return "Comment";
+    case Number:
+        return "Number";
+    case String:
+        return "String";
+    case Keyword:
+        return "Keyword";
+    case Preprocessor:
+        return "Constant declaration";
+    case Identifier:
+        return "Identifier";
+    case Symbol:
+        return "Symbol";
+    default:
+        return QString();
     }
 }
 
@@ -161,12 +168,12 @@ void ProgramLexer::styleText(int start, int end) {
 
 const QStringList& CompletionItems() {
     static const QStringList items = {
-        "CfgDriver()", "SetVmin()",   "SetVmax()",      "SetAmax()",    "MotorEnable()", "MotorDisable()",
-        "SetVdest()",  "SetXdest()",  "SetXmove()",     "GoHome()",     "Brake()",       "Stop()",
-        "SetOut()",    "SetVal()",    "IncVal()",       "DecVal()",     "Label()",       "Jump()",
-        "JumpMsg()",   "JumpInput()", "JumpVal()",      "JumpNotVal()", "WaitTime()",    "WaitMsg()",
-        "WaitInput()", "SendMsg()",   "Interrupt()",    "CfgPower()",   "End()",         "Return()",
-        "IntEnable()", "IntDisable()", "WriteMCoil()",  "WriteMReg1()", "WriteMReg2()",  "ResetX()",
+        "CfgDriver()", "SetVmin()",    "SetVmax()",    "SetAmax()",    "MotorEnable()", "MotorDisable()",
+        "SetVdest()",  "SetXdest()",   "SetXmove()",   "GoHome()",     "Brake()",       "Stop()",
+        "SetOut()",    "SetVal()",     "IncVal()",     "DecVal()",     "Label()",       "Jump()",
+        "JumpMsg()",   "JumpInput()",  "JumpVal()",    "JumpNotVal()", "WaitTime()",    "WaitMsg()",
+        "WaitInput()", "SendMsg()",    "Interrupt()",  "CfgPower()",   "End()",         "Return()",
+        "IntEnable()", "IntDisable()", "WriteMCoil()", "WriteMReg1()", "WriteMReg2()",  "ResetX()",
     };
     return items;
 }

@@ -68,8 +68,7 @@ void TFMain::FormCreate() {
     const int top = ini.ReadInteger(kSection, "Top", 10);
     const int left = ini.ReadInteger(kSection, "Left", 10);
     QMainWindow::move(left, top);
-    for (int i = 0; i < 16; ++i)
-        m[i]->setChecked(ini.ReadBool(kSection, "ProgKq" + std::to_string(i), false));
+    for (int i = 0; i < 16; ++i) m[i]->setChecked(ini.ReadBool(kSection, "ProgKq" + std::to_string(i), false));
 
     ProgramTabs->setTabText(0, "Edytor programu");
     ProgramTabs->setTabText(1, "Podgląd programu");
@@ -131,7 +130,8 @@ void TFMain::FormDestroy() {
     ini::IniFile::Batch batch(ini);
     for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
     batch.WriteInteger(kSection, "Top", pos().y()).WriteInteger(kSection, "Left", pos().x());
-    if (!batch.Commit()) ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
+    if (!batch.Commit())
+        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }
@@ -167,7 +167,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
     if (Document.ProgramModified == 1 && UsedLineCount(ProgramEdit) > 0) {
         const auto answer =
             Context.Dialogs.Message(this, QMessageBox::Question, "Wyjście", "Czy chcesz zapisać bieżący program?",
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton ||
             (answer == QMessageBox::Yes && !Zapisz1Click())) {
             event->ignore();
@@ -185,9 +185,7 @@ void TFMain::SetPanelText(int panel, const QString& text) {
     if (panel >= 0 && panel < 4) StatusPanels[panel]->setText(text);
 }
 
-QString TFMain::PanelText(int panel) const {
-    return panel >= 0 && panel < 4 ? StatusPanels[panel]->text() : QString();
-}
+QString TFMain::PanelText(int panel) const { return panel >= 0 && panel < 4 ? StatusPanels[panel]->text() : QString(); }
 
 void TFMain::AddErrorLine(const QString& text, const QColor& colour) {
     QTextCursor cursor(ErrorEdit->document());
@@ -200,9 +198,7 @@ void TFMain::AddErrorLine(const QString& text, const QColor& colour) {
     ErrorEdit->ensureCursorVisible();
 }
 
-void TFMain::SetCaption() {
-    setWindowTitle(Document.Caption());
-}
+void TFMain::SetCaption() { setWindowTitle(Document.Caption()); }
 
 void TFMain::Cofnij1Click() { ProgramEdit->undo(); }
 void TFMain::Ponw1Click() { ProgramEdit->redo(); }
@@ -213,8 +209,7 @@ void TFMain::LastClickTimerTimer() { LastClickTimer->stop(); }
 
 void TFMain::Oprogramie1Click() {
     // The text keeps its original break "\n\r", shown as one line break.
-    ShowMessage(this, QMessageBox::Information, "O programie...",
-                QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
+    ShowMessage(this, QMessageBox::Information, "O programie...", QString("KQ edytor \nwersja: %1 PL").arg(kVersion));
 }
 
 void TFMain::ProgressFlash() {

@@ -28,8 +28,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -208,7 +208,7 @@ private:
     QWidget* TabSheet3 = nullptr;  // preview page
     QsciScintilla* ProgramEdit = nullptr;
     QTabWidget* Program = nullptr;
-    std::array<QWidget*, 16> KQ{};           // preview pages KQ0..KQ15
+    std::array<QWidget*, 16> KQ{};            // preview pages KQ0..KQ15
     QWidget* TabSheet1 = nullptr;             // constants page
     std::array<QsciScintilla*, 16> kqedit{};  // kq0edit..kq15edit
     QsciScintilla* const_val = nullptr;
@@ -222,24 +222,21 @@ private:
     QTimer* TimeoutTimer = nullptr;  // the bus session's 100 ms retry
 
     // Tool bar.
-    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr,
-                *SpeedButton3 = nullptr, *SpeedButton15 = nullptr, *SpeedButton7 = nullptr,
-                *SpeedButton1 = nullptr, *SpeedButton12 = nullptr, *SpeedButton11 = nullptr,
-                *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
-                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr,
-                *SpeedButton19 = nullptr, *SpeedButton26 = nullptr, *SpeedButton21 = nullptr,
-                *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton5 = nullptr, *SpeedButton4 = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton15 = nullptr, *SpeedButton7 = nullptr, *SpeedButton1 = nullptr, *SpeedButton12 = nullptr,
+                *SpeedButton11 = nullptr, *SpeedButton10 = nullptr, *SpeedButton9 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton25 = nullptr, *SpeedButton19 = nullptr,
+                *SpeedButton26 = nullptr, *SpeedButton21 = nullptr, *SpeedButton24 = nullptr, *SpeedButton22 = nullptr;
     QToolButton* Pos = nullptr;  // position read-out of the jog panel
     QComboBox* move = nullptr;   // jog distance
 
     // Menu items.
-    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr,
-            *Drukuj1 = nullptr, *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr,
-            *Kompiluj1 = nullptr, *Programuj1 = nullptr, *Uruchomprogram1 = nullptr,
-            *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr, *Pocz1 = nullptr, *Rozacz1 = nullptr,
-            *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr, *Podgldtransmisji1 = nullptr,
-            *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr, *Oprogramie1 = nullptr;
-
+    QAction *Nowy1 = nullptr, *Otwrz1 = nullptr, *Zapisz1 = nullptr, *Zapiszjako1 = nullptr, *Drukuj1 = nullptr,
+            *Wyj1 = nullptr, *Cofnij1 = nullptr, *Ponw1 = nullptr, *Opcje1 = nullptr, *Kompiluj1 = nullptr,
+            *Programuj1 = nullptr, *Uruchomprogram1 = nullptr, *Zatrzymajprogram1 = nullptr, *Zakoczprogram1 = nullptr,
+            *Pocz1 = nullptr, *Rozacz1 = nullptr, *Skanujmoduy1 = nullptr, *NadajAdres1 = nullptr,
+            *Podgldtransmisji1 = nullptr, *Ustawieniakomunikacji1 = nullptr, *Panelpodpiowiedzikomend1 = nullptr,
+            *Oprogramie1 = nullptr;
 
     void SetCaption();  // the document's caption
     // The window's outer size, on which the layout works.

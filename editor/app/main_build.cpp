@@ -100,8 +100,7 @@ void TFMain::BuildControls() {
     ErrorEdit->setPalette(pal);
 
     // Module check boxes and their digit captions, over the tab row.
-    static constexpr int kLeft[16] = {224, 240, 256, 272, 304, 320, 336, 352,
-                                      384, 400, 416, 432, 464, 480, 496, 512};
+    static constexpr int kLeft[16] = {224, 240, 256, 272, 304, 320, 336, 352, 384, 400, 416, 432, 464, 480, 496, 512};
     for (int i = 0; i < 16; ++i) {
         m[i] = new QCheckBox(central);
         m[i]->setObjectName(QString("m%1").arg(i));

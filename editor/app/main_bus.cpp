@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -14,7 +15,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QGroupBox>
 #include <algorithm>
 
 #include "adres.h"
@@ -28,49 +28,45 @@
 #include "podglad.h"
 #include "widgets/dialogs.h"
 
-
 namespace {
 
-QMessageBox::Icon BoxIcon(bus::MessageIcon icon)
-{
+QMessageBox::Icon BoxIcon(bus::MessageIcon icon) {
     switch (icon) {
-    case bus::MessageIcon::Information: return QMessageBox::Information;
-    case bus::MessageIcon::Warning: return QMessageBox::Warning;
-    case bus::MessageIcon::Error: return QMessageBox::Critical;
+    case bus::MessageIcon::Information:
+        return QMessageBox::Information;
+    case bus::MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case bus::MessageIcon::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QLocale WithoutGroups(QLocale locale)
-{
+QLocale WithoutGroups(QLocale locale) {
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
 }  // namespace
 
-QString PositionCaption(float value, const QLocale& locale)
-{
+QString PositionCaption(float value, const QLocale& locale) {
     return "X = " + WithoutGroups(locale).toString(value, 'f', 2);
 }
 
-std::optional<float> DistanceValue(const QString& text, const QLocale& locale)
-{
+std::optional<float> DistanceValue(const QString& text, const QLocale& locale) {
     bool ok = false;
     const float v = WithoutGroups(locale).toFloat(text, &ok);
     return ok ? std::optional<float>(v) : std::nullopt;
 }
 
-bus::ModuleSelection TFMain::Selection() const
-{
+bus::ModuleSelection TFMain::Selection() const {
     bus::ModuleSelection sel{};
     for (std::size_t i = 0; i < m.size(); ++i) sel[i] = m[i]->isChecked();
     return sel;
 }
 
-void MainBusView::Report(const bus::BusEvent& event)
-{
+void MainBusView::Report(const bus::BusEvent& event) {
     for (const bus::Shown& s : bus::TextsOf(event)) Show(s);
     if (const auto* scan = std::get_if<bus::event::ScanDone>(&event)) {
         // The check boxes follow the modules found.
@@ -80,42 +76,33 @@ void MainBusView::Report(const bus::BusEvent& event)
     }
 }
 
-void MainBusView::SetLinkUp(bool up)
-{
+void MainBusView::SetLinkUp(bool up) {
     w_.LinkUp = up ? 1 : 0;
     emit w_.LinkUpChanged(up);
 }
 
-void MainBusView::ShowFrame(int direction, std::span<const uint8_t> frame)
-{
+void MainBusView::ShowFrame(int direction, std::span<const uint8_t> frame) {
     if (Preview) Preview->FrameIfEnabled(direction, frame);
 }
 
-void MainBusView::SetTxCount(uint32_t count)
-{
+void MainBusView::SetTxCount(uint32_t count) {
     if (Preview) Preview->SetTxCount(count);
 }
 
-void MainBusView::SetRxCount(uint32_t count)
-{
+void MainBusView::SetRxCount(uint32_t count) {
     if (Preview) Preview->SetRxCount(count);
 }
 
-void MainBusView::ShowPosition(float value)
-{
-    w_.Pos->setText(PositionCaption(value, QLocale::system()));
-}
+void MainBusView::ShowPosition(float value) { w_.Pos->setText(PositionCaption(value, QLocale::system())); }
 
-void MainBusView::MarkDistanceInvalid()
-{
+void MainBusView::MarkDistanceInvalid() {
     QPalette p = w_.move->palette();
     p.setColor(QPalette::Base, QColor(0xFD, 0x7C, 0x66));
     w_.move->setPalette(p);
     if (w_.move->lineEdit()) w_.move->lineEdit()->setPalette(p);
 }
 
-void MainBusView::Show(const bus::Shown& s)
-{
+void MainBusView::Show(const bus::Shown& s) {
     const QString text = Q(s.text);
     switch (s.place) {
     case bus::Place::StatusPanel:
@@ -146,14 +133,12 @@ void MainBusView::Show(const bus::Shown& s)
     }
 }
 
-void MainBusView::AddPaneLine(const QString& text)
-{
+void MainBusView::AddPaneLine(const QString& text) {
     lastPaneLine_ = text;
     w_.AddErrorLine(lastPaneLine_);
 }
 
-void MainBusView::ReplaceLastPaneLine(const QString& text)
-{
+void MainBusView::ReplaceLastPaneLine(const QString& text) {
     const QTextBlock last = w_.ErrorEdit->document()->lastBlock();
     if (last.text() != lastPaneLine_) {
         AddPaneLine(text);
@@ -165,8 +150,7 @@ void MainBusView::ReplaceLastPaneLine(const QString& text)
     c.insertText(lastPaneLine_);
 }
 
-void MainBusView::ShowNotice(bus::MessageIcon icon, const QString& caption, const QString& text)
-{
+void MainBusView::ShowNotice(bus::MessageIcon icon, const QString& caption, const QString& text) {
     auto* box = new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::Ok, &w_);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -174,8 +158,7 @@ void MainBusView::ShowNotice(bus::MessageIcon icon, const QString& caption, cons
     box->show();
 }
 
-void TFMain::UseBusWindows(TFPodglad* preview, TFAdres* address)
-{
+void TFMain::UseBusWindows(TFPodglad* preview, TFAdres* address) {
     preview_ = preview;
     address_ = address;
     busView_->Preview = preview;
@@ -185,20 +168,17 @@ void TFMain::UseBusWindows(TFPodglad* preview, TFAdres* address)
         });
 }
 
-void TFMain::BusAttach()
-{
+void TFMain::BusAttach() {
     busView_ = std::make_unique<MainBusView>(*this);
     LinkUp = Bus.Link().Connected() ? 1 : 0;
     Bus.Attach(*busView_);
 }
 
-void TFMain::BusDetach()
-{
+void TFMain::BusDetach() {
     if (busView_) Bus.Detach(*busView_);
 }
 
-void TFMain::Programuj1Click()
-{
+void TFMain::Programuj1Click() {
     auto& ops = Bus.Ops();
     // A compile now would rewrite the pane the running download reports into.
     if (ops.RefuseWhenBusy()) return;
@@ -215,7 +195,8 @@ void TFMain::Programuj1Click()
     // The system's long time format, without the time zone Qt adds to it.
     QString timeFormat = loc.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QRegularExpression("\\s*t+"));
-    const QString started = loc.toString(now.date(), QLocale::ShortFormat) + " o " + loc.toString(now.time(), timeFormat);
+    const QString started =
+        loc.toString(now.date(), QLocale::ShortFormat) + " o " + loc.toString(now.time(), timeFormat);
     ops.Program(image, Selection(), started.toStdString());
 }
 
@@ -223,8 +204,7 @@ void TFMain::Uruchomprogram1Click() { Bus.Ops().Run(Selection()); }
 void TFMain::Zatrzymajprogram1Click() { Bus.Ops().Pause(Selection()); }
 void TFMain::Zakoczprogram1Click() { Bus.Ops().End(Selection()); }
 
-void TFMain::Pocz1Click()
-{
+void TFMain::Pocz1Click() {
     bus::ConnectionSettings s;
     s.makerConverter = Context.Settings.ConUsb;
     s.baudIndex = Context.Settings.ConBr;
@@ -232,45 +212,32 @@ void TFMain::Pocz1Click()
 }
 
 void TFMain::Rozacz1Click() { Bus.Ops().DisconnectCommand(); }
-void TFMain::Skanujmoduy1Click()
-{
+void TFMain::Skanujmoduy1Click() {
     Bus.Ops().Scan();
     // A scan that started forgets the last result at once.
     if (Bus.Ops().GetState() == bus::BusOperations::State::Scanning) comp_->ModuleFound.fill(0);
 }
 
-void TFMain::NadajAdres1Click()
-{
+void TFMain::NadajAdres1Click() {
     if (Bus.Ops().RequireLink() && address_) address_->ShowCentred();
 }
 void TFMain::SpeedButton19Click() { NadajAdres1Click(); }
 
 namespace {
-std::optional<float> DistanceOf(const QComboBox* move)
-{
-    return DistanceValue(move->currentText(), QLocale::system());
-}
+std::optional<float> DistanceOf(const QComboBox* move) { return DistanceValue(move->currentText(), QLocale::system()); }
 }  // namespace
 
-void TFMain::SpeedButton21Click()
-{
-    Bus.Ops().Jog(bus::FnJogLeft, DistanceOf(move), Selection());
-}
-void TFMain::SpeedButton24Click()
-{
-    Bus.Ops().Jog(bus::FnJogRight, DistanceOf(move), Selection());
-}
+void TFMain::SpeedButton21Click() { Bus.Ops().Jog(bus::FnJogLeft, DistanceOf(move), Selection()); }
+void TFMain::SpeedButton24Click() { Bus.Ops().Jog(bus::FnJogRight, DistanceOf(move), Selection()); }
 void TFMain::SpeedButton22Click() { Bus.Ops().Home(Selection()); }
 
-void TFMain::moveChange()
-{
+void TFMain::moveChange() {
     move->setPalette(QPalette());
     if (move->lineEdit()) move->lineEdit()->setPalette(QPalette());
 }
 
 void TFMain::m0Click() { Pos->setText("X = "); }
 
-void TFMain::Podgldtransmisji1Click()
-{
+void TFMain::Podgldtransmisji1Click() {
     if (preview_) preview_->ShowCentred();
 }

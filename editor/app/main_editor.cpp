@@ -22,10 +22,12 @@ void TFMain::WireEditorKeys() {
         if (ch == '.' && CompletionAfterDot(TextBeforeCaret(ProgramEdit))) ShowCompletion(true);
     });
     // Ctrl+Space opens the command list (instead of the editor's own list).
-    if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined())) cmd->setKey(0);
+    if (QsciCommand* cmd = ProgramEdit->standardCommands()->boundTo((Qt::CTRL | Qt::Key_Space).toCombined()))
+        cmd->setKey(0);
     ProgramEdit->installEventFilter(this);
     EditClock = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
 }

@@ -9,7 +9,6 @@
 #include "main.h"
 #include "widgets/dialogs.h"
 
-
 namespace {
 
 constexpr const char* kFilter = "Plik tekstowy (*.txt)";
@@ -104,7 +103,8 @@ bool TFMain::Zapiszjako1Click() {
         return false;
     }
     if (QFileInfo::exists(path) &&
-        Context.AskYesNo(nullptr, "Zapisz plik", "Plik o podanej nazwie juz istnieje.\nCzy chcesz zastąpić istniejący plik?") !=
+        Context.AskYesNo(nullptr, "Zapisz plik",
+                         "Plik o podanej nazwie juz istnieje.\nCzy chcesz zastąpić istniejący plik?") !=
             QMessageBox::Yes)
         return false;
     if (!SaveTo(path)) return false;

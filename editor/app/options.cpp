@@ -2,10 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +17,6 @@
 #include "context.h"
 #include "widgets/dialogs.h"
 
-
 namespace {
 
 std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
@@ -25,7 +24,10 @@ std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString())
 }  // namespace
 
 TFOptions::TFOptions(PardexContext& context, QWidget& owner)
-    : QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint), Settings(context.Settings), context_(context), owner_(owner) {
+    : QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      Settings(context.Settings),
+      context_(context),
+      owner_(owner) {
     setObjectName("FOptions");
     BuildControls();
     FormCreate();
@@ -152,7 +154,8 @@ void TFOptions::FormCreate() {
     {
         const QSignalBlocker block(CommandHelp);
         CommandHelp->clear();
-        CommandHelp->addItems({"Wstawiaj puste komendy", "Wstawiaj komendy z przecinkami", "Wstawiaj wypełnione komendy"});
+        CommandHelp->addItems(
+            {"Wstawiaj puste komendy", "Wstawiaj komendy z przecinkami", "Wstawiaj wypełnione komendy"});
     }
     GroupBox6->setTitle("Wersja oprogramowania");
     ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
@@ -168,8 +171,8 @@ void TFOptions::FormCreate() {
 
 void TFOptions::ShowSettings() {
     const QSignalBlocker b1(AutoSaveTime), b2(CommentLine), b3(CommandHelp), b4(con_com), b5(con_br);
-    const QSignalBlocker b6(LogParam), b7(LogFunc), b8(AutoSave), b9(AutoLoad), b10(DebugFile),
-        b11(SaveCompilation), b12(AutoConnect), b13(con_usb), b14(con_rs);
+    const QSignalBlocker b6(LogParam), b7(LogFunc), b8(AutoSave), b9(AutoLoad), b10(DebugFile), b11(SaveCompilation),
+        b12(AutoConnect), b13(con_usb), b14(con_rs);
     LogParam->setChecked(Settings.LogParameters);
     LogFunc->setChecked(Settings.LogFunctions);
     AutoSave->setChecked(Settings.AutoSave);

@@ -25,18 +25,18 @@ struct PardexSettings {
     bool LogParameters = true;  // the constant list file at each compile
     bool LogFunctions = true;   // the command list file
     bool AutoSave = true;
-    int AutoSaveTime = 5;       // index of the interval list
-    bool AutoLoad = true;       // load AutoLoadFile at start
+    int AutoSaveTime = 5;               // index of the interval list
+    bool AutoLoad = true;               // load AutoLoadFile at start
     std::string AutoLoadFile = "c:\\";  // code page 1250
-    bool DebugFile = true;      // the compiled-program files
-    bool SaveComp = true;       // save before a compile
-    int CommentLine = 50;       // the editor's right edge; -1 none
+    bool DebugFile = true;              // the compiled-program files
+    bool SaveComp = true;               // save before a compile
+    int CommentLine = 50;               // the editor's right edge; -1 none
     bool AutoConnect = true;
-    int CommandHelp = 0;        // insertion style of the hint window
-    bool ConUsb = false;        // the maker's converter
-    bool ConRS = true;          // a plain converter port
+    int CommandHelp = 0;  // insertion style of the hint window
+    bool ConUsb = false;  // the maker's converter
+    bool ConRS = true;    // a plain converter port
     int ConCom = 0;
-    int ConBr = 0;              // baud-rate list index
+    int ConBr = 0;  // baud-rate list index
 
     // Reads the section; missing keys give the defaults above, an index a
     // list does not have gives -1, and of two ticked connection types the

@@ -19,20 +19,19 @@ inline constexpr size_t kReadLimit = 1048576;  // largest file the reader takes
 enum class ReadResult { Ok, OpenFailed, WrongFile, TooLarge };
 
 struct ReadOutcome {
-  ReadResult result = ReadResult::OpenFailed;
-  QStringList lines;  // added to the log in this order
-  bool red = false;   // the log turns red
-  uint64_t fileSize = 0;
-  uint32_t fileBlockCount = 0;  // ceil(size / 32)
-  uint32_t sendBlockCount = 0;  // ceil(size / 2048) x 64
-  bool fileSizeRead = false;    // fileSize holds the file's length
+    ReadResult result = ReadResult::OpenFailed;
+    QStringList lines;  // added to the log in this order
+    bool red = false;   // the log turns red
+    uint64_t fileSize = 0;
+    uint32_t fileBlockCount = 0;  // ceil(size / 32)
+    uint32_t sendBlockCount = 0;  // ceil(size / 2048) x 64
+    bool fileSizeRead = false;    // fileSize holds the file's length
 };
 
 // Reads the file into `buffer` (at least kReadLimit bytes: filled with 0xFF,
 // then at most kReadLimit bytes of the file). `bootLinked` chooses the
 // closing hint lines. Numbers follow `locale`.
-ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked,
-                             const QLocale& locale);
+ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked, const QLocale& locale);
 // The same from a device opened for reading; a read that gives fewer bytes
 // than the device's size fails as an open does.
 ReadOutcome ReadFirmwareFile(QIODevice& file, std::span<uint8_t> buffer, bool bootLinked, const QLocale& locale);

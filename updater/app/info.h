@@ -7,15 +7,15 @@ class QPlainTextEdit;
 class QPushButton;
 
 class TForm2 : public QDialog {
-  Q_OBJECT
- public:
-  explicit TForm2(QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
 
-  QPlainTextEdit* MemoInfo;
-  QPushButton* Btn_Close;
+    QPlainTextEdit* MemoInfo;
+    QPushButton* Btn_Close;
 
-  void Btn_CloseClick();
+    void Btn_CloseClick();
 
- private:
-  void FormCreate();
+private:
+    void FormCreate();
 };

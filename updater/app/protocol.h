@@ -25,8 +25,7 @@ inline constexpr size_t kBlockPayloadSize = 36;
 
 // One output report of `reportLength` bytes: report id 1, the command, the
 // payload, zeros. Nothing when the command does not fit.
-std::optional<std::vector<uint8_t>> BuildReport(uint8_t command, std::span<const uint8_t> payload,
-                                                size_t reportLength);
+std::optional<std::vector<uint8_t>> BuildReport(uint8_t command, std::span<const uint8_t> payload, size_t reportLength);
 
 // Payload of a block command: index (high byte first), the 32 bytes, and
 // their sum in 16 bits (high byte first).

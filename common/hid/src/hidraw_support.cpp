@@ -11,97 +11,103 @@
 namespace hid {
 
 Error ErrorFromErrno(int err) {
-  switch (err) {
+    switch (err) {
     case EACCES:
-    case EPERM: return Error::NoPermission;
-    case ENOENT: return Error::NotFound;
+    case EPERM:
+        return Error::NoPermission;
+    case ENOENT:
+        return Error::NotFound;
     case EBUSY:
     case EAGAIN:
-    case EINTR: return Error::Busy;
+    case EINTR:
+        return Error::Busy;
     case ENODEV:
     case ENXIO:
     case ESHUTDOWN:
-    case EPIPE: return Error::Gone;
-    case ETIMEDOUT: return Error::TimedOut;
-    default: return Error::Io;
-  }
+    case EPIPE:
+        return Error::Gone;
+    case ETIMEDOUT:
+        return Error::TimedOut;
+    default:
+        return Error::Io;
+    }
 }
 
 Result<void> WriteWithin(int fd, std::span<const uint8_t> bytes, int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n == 0 ? Error::Io : ErrorFromErrno(errno);
+        // The device takes no more for now: wait for room, but not past the bound.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return Error::TimedOut;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) return ErrorFromErrno(errno);
+        if (ready == 0) return Error::TimedOut;
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return Error::Gone;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n == 0 ? Error::Io : ErrorFromErrno(errno);
-    // The device takes no more for now: wait for room, but not past the bound.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return Error::TimedOut;
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno != EINTR) return ErrorFromErrno(errno);
-    if (ready == 0) return Error::TimedOut;
-    if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return Error::Gone;
-  }
-  return {};
+    return {};
 }
 
 Result<int> OpenNode(const std::function<int()>& open, int attempts, const std::function<void()>& wait) {
-  Error reason = Error::Io;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) wait();
-    const int fd = open();
-    if (fd >= 0) return fd;
-    reason = ErrorFromErrno(errno);
-    if (reason != Error::Busy) break;
-  }
-  return reason;
+    Error reason = Error::Io;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) wait();
+        const int fd = open();
+        if (fd >= 0) return fd;
+        reason = ErrorFromErrno(errno);
+        if (reason != Error::Busy) break;
+    }
+    return reason;
 }
 
 Result<std::optional<std::vector<uint8_t>>> ReadReportDescriptor(int fd) {
-  int size = 0;
-  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) != 0 || size <= 0 || size > HID_MAX_DESCRIPTOR_SIZE)
-    return Error::BadDescriptor;
-  hidraw_report_descriptor desc{};
-  desc.size = static_cast<uint32_t>(size);
-  if (::ioctl(fd, HIDIOCGRDESC, &desc) != 0) return std::optional<std::vector<uint8_t>>();
-  return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(desc.value, desc.value + desc.size));
+    int size = 0;
+    if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) != 0 || size <= 0 || size > HID_MAX_DESCRIPTOR_SIZE)
+        return Error::BadDescriptor;
+    hidraw_report_descriptor desc{};
+    desc.size = static_cast<uint32_t>(size);
+    if (::ioctl(fd, HIDIOCGRDESC, &desc) != 0) return std::optional<std::vector<uint8_t>>();
+    return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(desc.value, desc.value + desc.size));
 }
 
 std::vector<size_t> ListedNodes(std::span<const NodeFacts> nodes) {
-  std::vector<size_t> listed;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].usbDevice.empty()) {
-      listed.push_back(i);
-      continue;
+    std::vector<size_t> listed;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].usbDevice.empty()) {
+            listed.push_back(i);
+            continue;
+        }
+        // The node the group of i's device and product string lists.
+        size_t chosen = nodes.size();
+        for (size_t j = 0; j < nodes.size(); ++j) {
+            if (nodes[j].usbDevice != nodes[i].usbDevice || nodes[j].product != nodes[i].product) continue;
+            if (chosen == nodes.size()) chosen = j;
+            if (nodes[j].outputReport1) {
+                chosen = j;
+                break;
+            }
+        }
+        if (chosen == i) listed.push_back(i);
     }
-    // The node the group of i's device and product string lists.
-    size_t chosen = nodes.size();
-    for (size_t j = 0; j < nodes.size(); ++j) {
-      if (nodes[j].usbDevice != nodes[i].usbDevice || nodes[j].product != nodes[i].product) continue;
-      if (chosen == nodes.size()) chosen = j;
-      if (nodes[j].outputReport1) {
-        chosen = j;
-        break;
-      }
-    }
-    if (chosen == i) listed.push_back(i);
-  }
-  return listed;
+    return listed;
 }
 
 bool DeviceListWatch::Update(const std::vector<DeviceInfo>& devices) {
-  std::vector<std::pair<std::string, std::string>> now;
-  now.reserve(devices.size());
-  for (const DeviceInfo& d : devices) now.emplace_back(d.path, d.product);
-  const bool changed = now != last_;
-  last_ = std::move(now);
-  return changed;
+    std::vector<std::pair<std::string, std::string>> now;
+    now.reserve(devices.size());
+    for (const DeviceInfo& d : devices) now.emplace_back(d.path, d.product);
+    const bool changed = now != last_;
+    last_ = std::move(now);
+    return changed;
 }
 
 }  // namespace hid

@@ -7,11 +7,11 @@
 namespace hid::testing {
 
 inline QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "hid_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
+    static int argc = 1;
+    static char name[] = "hid_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
 }
 
 }  // namespace hid::testing

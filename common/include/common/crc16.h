@@ -14,13 +14,13 @@ namespace crc16 {
 uint16_t Modbus(std::span<const uint8_t> data);
 
 inline void StoreLe(uint16_t value, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(value);
-  out[1] = static_cast<uint8_t>(value >> 8);
+    out[0] = static_cast<uint8_t>(value);
+    out[1] = static_cast<uint8_t>(value >> 8);
 }
 
 inline void StoreBe(uint16_t value, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(value >> 8);
-  out[1] = static_cast<uint8_t>(value);
+    out[0] = static_cast<uint8_t>(value >> 8);
+    out[1] = static_cast<uint8_t>(value);
 }
 
 inline uint16_t LoadLe(const uint8_t* in) { return static_cast<uint16_t>(in[0] | in[1] << 8); }

@@ -52,8 +52,7 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
     for (std::string_view part : {section, key, value})
         if (part.find_first_of("\r\n") != std::string_view::npos) return false;
     const std::string_view k = Trim(key);
-    if (key.find('=') != std::string_view::npos || (!k.empty() && (k.front() == ';' || k.front() == '[')))
-        return false;
+    if (key.find('=') != std::string_view::npos || (!k.empty() && (k.front() == ';' || k.front() == '['))) return false;
     return section.find(']') == std::string_view::npos;
 }
 
@@ -88,7 +87,7 @@ struct IniFile::Text {
     struct Section {
         std::string Header;  // the "[name]" line as it stands; none before the first section
         std::vector<std::string> Lines;
-        size_t InsertAt = 0;  // after the last line that is not blank: where a new key goes
+        size_t InsertAt = 0;                           // after the last line that is not blank: where a new key goes
         std::unordered_map<std::string, size_t> Keys;  // folded name -> its first line
     };
 

@@ -56,11 +56,15 @@ TEST_F(IniFileTest, NamesIgnoreCaseAndValuesAreTrimmed) {
 }
 
 TEST_F(IniFileTest, IntegerAndBooleanForms) {
-    struct Case { const char* value; int32_t asInt; bool asBool; };
+    struct Case {
+        const char* value;
+        int32_t asInt;
+        bool asBool;
+    };
     const Case cases[] = {
-        {"7", 7, true},      {"-3", -3, true},  {"0", 0, false},     {"$1F", 31, true},
-        {"0x10", 16, true},  {"2", 2, true},    {"abc", 99, true},   {"", 99, true},
-        {"1.5", 99, true},   {"00", 0, false},  {"$FFFFFFFF", -1, true},
+        {"7", 7, true},     {"-3", -3, true}, {"0", 0, false},         {"$1F", 31, true},
+        {"0x10", 16, true}, {"2", 2, true},   {"abc", 99, true},       {"", 99, true},
+        {"1.5", 99, true},  {"00", 0, false}, {"$FFFFFFFF", -1, true},
     };
     ini::IniFile f(path_);
     for (const Case& c : cases) {
@@ -173,10 +177,17 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
     Put("[Options]\r\nA=1\r\n");
     ini::IniFile f(path_);
     // Names and values that would not read back as written.
-    struct Case { const char* section; const char* key; const char* value; };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
-        {"Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"}, {"Options", "A\r", "2"},
-        {"Options", "A=B", "2"},  {"Options", " ;A", "2"},  {"Options", "[X]", "2"},
+        {"Options", "AutoLoadFile", "/tmp/a\nAutoConnect=0"},
+        {"Options", "A\r", "2"},
+        {"Options", "A=B", "2"},
+        {"Options", " ;A", "2"},
+        {"Options", "[X]", "2"},
         {"Op]tions", "A", "2"},
     };
     for (const Case& c : cases) EXPECT_FALSE(f.WriteString(c.section, c.key, c.value)) << c.key;

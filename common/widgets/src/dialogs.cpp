@@ -27,8 +27,7 @@ void QtDialogs::OpenMessage(QWidget* owner, QMessageBox::Icon icon, const QStrin
     box->open();
 }
 
-QString QtDialogs::OpenFileName(QWidget* owner, const QString& caption, const QString& filter,
-                                const QString& start) {
+QString QtDialogs::OpenFileName(QWidget* owner, const QString& caption, const QString& filter, const QString& start) {
     return QFileDialog::getOpenFileName(owner, caption, start, filter);
 }
 
@@ -47,8 +46,7 @@ void ShowMessage(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const
     dialogs.Message(owner, icon, caption, text, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption,
-                                     const QString& text) {
+QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption, const QString& text) {
     return dialogs.Message(owner, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
 }
 

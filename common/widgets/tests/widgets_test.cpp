@@ -118,7 +118,8 @@ private slots:
     void qtTextsFollowTheLanguageSwitch() {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         if (!QFileInfo::exists(QDir(folder).filePath("qtbase_pl.qm")))
-            QSKIP(qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
+            QSKIP(
+                qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
         auto& app = *QCoreApplication::instance();
         const QStringList polish{"Tak", "Nie", "Anuluj"}, english{"Yes", "No", "Cancel"};
         QVERIFY(suite::InstallQtTranslator(app, "pl"));

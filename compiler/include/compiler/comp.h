@@ -124,9 +124,9 @@ public:
     uint32_t LabelCount = 0;
 
     // --- tables (fixed size, allocated once; used from 0 up to their counter) ---
-    std::vector<SCommadn> CommandTable;           // kMaxCommands entries
-    std::vector<SParam> ConstantTable;            // kMaxConstants entries
-    std::vector<SLabels> LabelTable;              // kMaxLabels entries
+    std::vector<SCommadn> CommandTable;  // kMaxCommands entries
+    std::vector<SParam> ConstantTable;   // kMaxConstants entries
+    std::vector<SLabels> LabelTable;     // kMaxLabels entries
     std::array<STempCommandParam, kMaxCallParams> TempParamTable{};
     std::array<SCompileError, kMaxErrors> CompileErrors{};
 

@@ -89,43 +89,80 @@ enum Code : uint8_t {
 constexpr std::string_view Utf8Text(uint8_t c) {
     if (c >= FormulaBadChar && c <= FormulaResult) return "Błąd formuły matematycznej";
     switch (c) {
-    case BadNameChar: return "Niepoprawna nazwa (niedozwolony znak w nazwie)";
-    case NameLeadingDigit: return "Niepoprawna nazwa (nazwa nie może rozpoczyna sie od cyfry)";
-    case NoParameter: return "Parametr niejstnieje";
-    case BadNumberParameter: return "Niepoprawny parametr liczbowy";
-    case CommentInName: return "Nierozpoznana funkcja (błędne użycie komentarza)";
-    case NoOpenParen: return "Brak nawiasu \"(\"";
-    case NoCommandName: return "Brak nazwy funkcji";
-    case CommentInParameters: return "Błędne użycie komentarza";
-    case TooManyParameters: return "Błędna deklaracja funkcji";
-    case NoCloseParen: return "Brak nawiasu \")\"";
-    case JunkAfterCall: return "Niedozwolony znak za deklaracją funkcji";
-    case BadFloatParameter: return "Niepoprawny parametr liczbowy (zmiennoprzecinkowy)";
-    case BadIntParameter: return "Niepoprawny parametr liczbowy (stałoprzecinkowy)";
-    case BadParameterChar: return "Niedozwolony znak w parametrze";
-    case ParameterLeadingDigit: return "Błąd parametru";
-    case ConstantNameLeadingDigit: return "Błąd deklaracji (nazwa nie może rozpoczynać się od cyfry)";
-    case NoConstantValue: return "Błąd deklaracji stałej";
-    case BadConstantNumber: return "Błąd parametru (niepoprawny znak)";
-    case BadConstantName: return "Błąd parametru (niepoprawny znak)";
-    case TooManyCommands: return "Przekroczona liczba dostępnych funkcji";
-    case DuplicateConstant: return "Podwójna deklaracja stałej (stała o tej samej nazwie już istnieje)";
-    case TooManyConstants: return "Przekroczona liczba dostepnych parametrów";
-    case UnresolvedLabel: return "Nieznana etykieta (brak zdefiniowanej etykiety)";
-    case BadModule: return "Błędny adres modułu";
-    case OutOfRange: return "Przekroczony zakres parametru";
-    case BadDivision: return "Niepoprawna wartość podziału sterownika";
-    case BadOutput: return "Nierozpoznany adres wyjścia";
-    case BadState: return "Nierozpoznany stan wejścia / wyjścia";
-    case BadVariable: return "Nierozpoznana zmienna w pamięci";
-    case DuplicateLabel: return "Podwójna deklaracja etykiety (etykieta o tej samej nazwie już istnieje)";
-    case BadLabel: return "Przekroczona dopuszczalna długość etykiety";
-    case BadInput: return "Nierozpoznany adres wejścia";
-    case LongMessage: return "Przekroczona dopuszczalna długość komunikatu";
-    case BadEdge: return "Nierozpoznany tryb wyzwalania";
-    case BadCall: return "Błąd parametrów funkcji";
-    case BadCoilState: return "Niepoprawna dafinicja stanu";
-    default: return {};
+    case BadNameChar:
+        return "Niepoprawna nazwa (niedozwolony znak w nazwie)";
+    case NameLeadingDigit:
+        return "Niepoprawna nazwa (nazwa nie może rozpoczyna sie od cyfry)";
+    case NoParameter:
+        return "Parametr niejstnieje";
+    case BadNumberParameter:
+        return "Niepoprawny parametr liczbowy";
+    case CommentInName:
+        return "Nierozpoznana funkcja (błędne użycie komentarza)";
+    case NoOpenParen:
+        return "Brak nawiasu \"(\"";
+    case NoCommandName:
+        return "Brak nazwy funkcji";
+    case CommentInParameters:
+        return "Błędne użycie komentarza";
+    case TooManyParameters:
+        return "Błędna deklaracja funkcji";
+    case NoCloseParen:
+        return "Brak nawiasu \")\"";
+    case JunkAfterCall:
+        return "Niedozwolony znak za deklaracją funkcji";
+    case BadFloatParameter:
+        return "Niepoprawny parametr liczbowy (zmiennoprzecinkowy)";
+    case BadIntParameter:
+        return "Niepoprawny parametr liczbowy (stałoprzecinkowy)";
+    case BadParameterChar:
+        return "Niedozwolony znak w parametrze";
+    case ParameterLeadingDigit:
+        return "Błąd parametru";
+    case ConstantNameLeadingDigit:
+        return "Błąd deklaracji (nazwa nie może rozpoczynać się od cyfry)";
+    case NoConstantValue:
+        return "Błąd deklaracji stałej";
+    case BadConstantNumber:
+        return "Błąd parametru (niepoprawny znak)";
+    case BadConstantName:
+        return "Błąd parametru (niepoprawny znak)";
+    case TooManyCommands:
+        return "Przekroczona liczba dostępnych funkcji";
+    case DuplicateConstant:
+        return "Podwójna deklaracja stałej (stała o tej samej nazwie już istnieje)";
+    case TooManyConstants:
+        return "Przekroczona liczba dostepnych parametrów";
+    case UnresolvedLabel:
+        return "Nieznana etykieta (brak zdefiniowanej etykiety)";
+    case BadModule:
+        return "Błędny adres modułu";
+    case OutOfRange:
+        return "Przekroczony zakres parametru";
+    case BadDivision:
+        return "Niepoprawna wartość podziału sterownika";
+    case BadOutput:
+        return "Nierozpoznany adres wyjścia";
+    case BadState:
+        return "Nierozpoznany stan wejścia / wyjścia";
+    case BadVariable:
+        return "Nierozpoznana zmienna w pamięci";
+    case DuplicateLabel:
+        return "Podwójna deklaracja etykiety (etykieta o tej samej nazwie już istnieje)";
+    case BadLabel:
+        return "Przekroczona dopuszczalna długość etykiety";
+    case BadInput:
+        return "Nierozpoznany adres wejścia";
+    case LongMessage:
+        return "Przekroczona dopuszczalna długość komunikatu";
+    case BadEdge:
+        return "Nierozpoznany tryb wyzwalania";
+    case BadCall:
+        return "Błąd parametrów funkcji";
+    case BadCoilState:
+        return "Niepoprawna dafinicja stanu";
+    default:
+        return {};
     }
 }
 

@@ -40,7 +40,7 @@ constexpr int kModuleCount = 16;           // module addresses 0..15
 constexpr uint8_t kBroadcastAddress = 20;  // bus address of all modules at once
 constexpr int kRecordsPerArea = 1001;      // records per module area
 constexpr int kMaxCommandsPerModule = 1000;
-constexpr int kMaxCommands = 16016;        // stored commands in all
+constexpr int kMaxCommands = 16016;  // stored commands in all
 constexpr int kMaxConstants = 1000;
 constexpr int kMaxLabels = 16016;
 constexpr int kMaxCallParams = 9;
@@ -58,12 +58,42 @@ enum class ParamSource : uint8_t {
 
 // Opcodes, equal to the command's index in the function table.
 enum Opcode : uint8_t {
-    OpCfgDriver = 0, OpSetVmin, OpSetVmax, OpSetAmax, OpMotorEnable, OpMotorDisable,
-    OpSetVdest, OpSetXdest, OpGoHome, OpBrake, OpStop, OpSetOut, OpSetVal, OpIncVal,
-    OpDecVal, OpLabel, OpJump, OpJumpInput, OpJumpVal, OpWaitTime, OpWaitMsg,
-    OpWaitInput, OpSendMsg, OpJumpNotVal, OpInterrupt, OpCfgPower, OpEnd, OpJumpMsg,
-    OpSetXmove, OpReturn, OpIntEnable, OpIntDisable, OpWriteMCoil, OpWriteMReg1,
-    OpWriteMReg2, OpResetX,
+    OpCfgDriver = 0,
+    OpSetVmin,
+    OpSetVmax,
+    OpSetAmax,
+    OpMotorEnable,
+    OpMotorDisable,
+    OpSetVdest,
+    OpSetXdest,
+    OpGoHome,
+    OpBrake,
+    OpStop,
+    OpSetOut,
+    OpSetVal,
+    OpIncVal,
+    OpDecVal,
+    OpLabel,
+    OpJump,
+    OpJumpInput,
+    OpJumpVal,
+    OpWaitTime,
+    OpWaitMsg,
+    OpWaitInput,
+    OpSendMsg,
+    OpJumpNotVal,
+    OpInterrupt,
+    OpCfgPower,
+    OpEnd,
+    OpJumpMsg,
+    OpSetXmove,
+    OpReturn,
+    OpIntEnable,
+    OpIntDisable,
+    OpWriteMCoil,
+    OpWriteMReg1,
+    OpWriteMReg2,
+    OpResetX,
 };
 
 // Name, parameter count (module address included) and signature of a command.
@@ -77,42 +107,18 @@ struct CommandInfo {
 };
 
 inline constexpr std::array<CommandInfo, kFunctionCount> kCommandInfo = {{
-    {0, "CfgDriver", 2, "ii"},
-    {1, "SetVmin", 2, "ig"},
-    {2, "SetVmax", 2, "ig"},
-    {3, "SetAmax", 2, "ig"},
-    {4, "MotorEnable", 1, "i"},
-    {5, "MotorDisable", 1, "i"},
-    {6, "SetVdest", 2, "ig"},
-    {7, "SetXdest", 2, "ig"},
-    {8, "GoHome", 2, "ig"},
-    {9, "Brake", 1, "i"},
-    {10, "Stop", 1, "i"},
-    {11, "SetOut", 3, "iis"},
-    {12, "SetVal", 3, "isi"},
-    {13, "IncVal", 2, "is"},
-    {14, "DecVal", 2, "is"},
-    {15, "Label", 2, "is"},
-    {16, "Jump", 2, "is"},
-    {17, "JumpInput", 4, "isis"},
-    {18, "JumpVal", 4, "issj"},
-    {19, "WaitTime", 2, "ij"},
-    {20, "WaitMsg", 2, "is"},
-    {21, "WaitInput", 3, "iis"},
-    {22, "SendMsg", 2, "is"},
-    {23, "JumpNotVal", 4, "issj"},
-    {24, "Interrupt", 4, "isis"},
-    {25, "CfgPower", 2, "ii"},
-    {26, "End", 1, "i"},
-    {27, "JumpMsg", 3, "iss"},
-    {28, "SetXmove", 2, "ig"},
-    {29, "Return", 1, "i"},
-    {30, "IntEnable", 2, "ii"},
-    {31, "IntDisable", 2, "ii"},
-    {32, "WriteMCoil", 4, "iiis"},
-    {33, "WriteMReg1", 4, "iiii"},
-    {34, "WriteMReg2", 4, "iiif"},
-    {35, "ResetX", 1, "i"},
+    {0, "CfgDriver", 2, "ii"},     {1, "SetVmin", 2, "ig"},       {2, "SetVmax", 2, "ig"},
+    {3, "SetAmax", 2, "ig"},       {4, "MotorEnable", 1, "i"},    {5, "MotorDisable", 1, "i"},
+    {6, "SetVdest", 2, "ig"},      {7, "SetXdest", 2, "ig"},      {8, "GoHome", 2, "ig"},
+    {9, "Brake", 1, "i"},          {10, "Stop", 1, "i"},          {11, "SetOut", 3, "iis"},
+    {12, "SetVal", 3, "isi"},      {13, "IncVal", 2, "is"},       {14, "DecVal", 2, "is"},
+    {15, "Label", 2, "is"},        {16, "Jump", 2, "is"},         {17, "JumpInput", 4, "isis"},
+    {18, "JumpVal", 4, "issj"},    {19, "WaitTime", 2, "ij"},     {20, "WaitMsg", 2, "is"},
+    {21, "WaitInput", 3, "iis"},   {22, "SendMsg", 2, "is"},      {23, "JumpNotVal", 4, "issj"},
+    {24, "Interrupt", 4, "isis"},  {25, "CfgPower", 2, "ii"},     {26, "End", 1, "i"},
+    {27, "JumpMsg", 3, "iss"},     {28, "SetXmove", 2, "ig"},     {29, "Return", 1, "i"},
+    {30, "IntEnable", 2, "ii"},    {31, "IntDisable", 2, "ii"},   {32, "WriteMCoil", 4, "iiis"},
+    {33, "WriteMReg1", 4, "iiii"}, {34, "WriteMReg2", 4, "iiif"}, {35, "ResetX", 1, "i"},
 }};
 
 // Every entry stands at its opcode and has one signature letter per parameter.

@@ -6,9 +6,9 @@
 #include "forms.h"
 #include "main_view.h"
 
-#include "widgets/scripted_dialogs.h"
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
+#include "widgets/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -62,9 +62,12 @@ private slots:
         QTest::addColumn<int>("outputLength");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("speedCaption");
-        QTest::newRow("TQV962, default 65") << 65 << "TQV962" << "Prędkosc zadana [obr/s]";
-        QTest::newRow("KQA-TQV, 257") << 257 << "KQA-TQV" << "Prędkosc zadana [mm/s]";
-        QTest::newRow("TQV952, 257") << 257 << "TQV952" << "Prędkosc zadana [obr/s]";
+        QTest::newRow("TQV962, default 65") << 65 << "TQV962"
+                                            << "Prędkosc zadana [obr/s]";
+        QTest::newRow("KQA-TQV, 257") << 257 << "KQA-TQV"
+                                      << "Prędkosc zadana [mm/s]";
+        QTest::newRow("TQV952, 257") << 257 << "TQV952"
+                                     << "Prędkosc zadana [obr/s]";
     }
     void plugConnectsWithFullReports() {
         QFETCH(int, outputLength);
@@ -108,8 +111,7 @@ private slots:
             rig.Drive();
             QCOMPARE(rig.Sent(), expected[size_t(tab)]);
         }
-        QCOMPARE(rig.main().MemoHelp->toPlainText(),
-                 ToQString(texts::Ids(Window::Main, 211, Language::Polish)));
+        QCOMPARE(rig.main().MemoHelp->toPlainText(), ToQString(texts::Ids(Window::Main, 211, Language::Polish)));
     }
 
     // Two controllers: both are asked, the last decides, and the superseded
@@ -196,7 +198,8 @@ private slots:
         QCOMPARE(Find<QAction>(main, "Zapiszdopliku1").text(), QStringLiteral("Save settings to file"));
         QCOMPARE(Find<QMenu>(main, "Pomoc1").title(), QStringLiteral("Help"));
         QCOMPARE(main.PageControl1->tabText(4), QStringLiteral("Program"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_ModbusParams").title(), QStringLiteral("MODBUS transmission parameters"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_ModbusParams").title(),
+                 QStringLiteral("MODBUS transmission parameters"));
         QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Send program"));
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncOFF").text(), QStringLiteral("No encoder"));
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Absolute encoder"));

@@ -60,8 +60,8 @@ public:
         if (controller == nullptr) return commands;
         for (; taken < controller->received.size(); ++taken) {
             const Bytes& report = controller->received[taken];
-            const auto end = report.begin() + static_cast<std::ptrdiff_t>(
-                                                  proto::CommandLength(report.at(0)).value_or(report.size()));
+            const auto end = report.begin() +
+                             static_cast<std::ptrdiff_t>(proto::CommandLength(report.at(0)).value_or(report.size()));
             const bool zeros = std::all_of(end, report.end(), [](uint8_t b) { return b == 0; });
             commands.emplace_back(report.begin(), zeros ? end : report.end());
         }
@@ -98,19 +98,30 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<Bytes>("received");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("speed 12,5") << "Edit_Vdest" << "12,5" << "btn_SetVdest1" << WithFloat(132, 12.5f) << "12,5";
-        QTest::newRow("speed 12.5") << "Edit_Vdest2" << "12.5" << "btn_SetVdest2" << WithFloat(132, 12.5f) << "12,5";
-        QTest::newRow("speed above") << "Edit_Vdest" << "20000000" << "btn_SetVdest1" << WithFloat(132, 9999999)
-                                     << "1E0007";
-        QTest::newRow("speed below") << "Edit_Vdest" << "-20000000" << "btn_SetVdest1" << WithFloat(132, -9999999)
-                                     << "-1E0007";
-        QTest::newRow("speed beyond float") << "Edit_Vdest2" << "1e39" << "btn_SetVdest2"
-                                            << WithFloat(132, 9999999) << "1E0007";
-        QTest::newRow("position") << "Edit_Xdest2" << "-2,25" << "btn_SetXdest2" << WithFloat(131, -2.25f)
-                                  << "-2,25";
-        QTest::newRow("move") << "Edit_Xmove2" << "0.5" << "btn_SetXmove2" << WithFloat(135, 0.5f) << "0,5";
-        QTest::newRow("homing above") << "Edit_HomeSpeed" << "40000" << "btn_Home" << WithFloat(162, 30000)
-                                      << "30000";
+        QTest::newRow("speed 12,5") << "Edit_Vdest"
+                                    << "12,5"
+                                    << "btn_SetVdest1" << WithFloat(132, 12.5f) << "12,5";
+        QTest::newRow("speed 12.5") << "Edit_Vdest2"
+                                    << "12.5"
+                                    << "btn_SetVdest2" << WithFloat(132, 12.5f) << "12,5";
+        QTest::newRow("speed above") << "Edit_Vdest"
+                                     << "20000000"
+                                     << "btn_SetVdest1" << WithFloat(132, 9999999) << "1E0007";
+        QTest::newRow("speed below") << "Edit_Vdest"
+                                     << "-20000000"
+                                     << "btn_SetVdest1" << WithFloat(132, -9999999) << "-1E0007";
+        QTest::newRow("speed beyond float") << "Edit_Vdest2"
+                                            << "1e39"
+                                            << "btn_SetVdest2" << WithFloat(132, 9999999) << "1E0007";
+        QTest::newRow("position") << "Edit_Xdest2"
+                                  << "-2,25"
+                                  << "btn_SetXdest2" << WithFloat(131, -2.25f) << "-2,25";
+        QTest::newRow("move") << "Edit_Xmove2"
+                              << "0.5"
+                              << "btn_SetXmove2" << WithFloat(135, 0.5f) << "0,5";
+        QTest::newRow("homing above") << "Edit_HomeSpeed"
+                                      << "40000"
+                                      << "btn_Home" << WithFloat(162, 30000) << "30000";
     }
     void typedNumbersReachTheController() {
         QFETCH(QString, edit);
@@ -265,7 +276,7 @@ private slots:
             return picture.pixmap().toImage() == ProfilePicture(index, picture.size()).toImage();
         };
         QVERIFY(shows(3));
-        const std::pair<const char*, int> clicks[] = {{"Edit_Vdest", 1},  {"Edit_SetAcc", 2}, {"Edit_Xmove1", 3},
+        const std::pair<const char*, int> clicks[] = {{"Edit_Vdest", 1},   {"Edit_SetAcc", 2},    {"Edit_Xmove1", 3},
                                                       {"Edit_SetVmax", 1}, {"Edit_HomeSpeed", 1}, {"Edit_Xdest2", 3}};
         for (const auto& [edit, index] : clicks) {
             QTest::mouseClick(&rig.Edit(edit), Qt::LeftButton);

@@ -6,9 +6,9 @@
 #include "forms.h"
 #include "main_view.h"
 
-#include "widgets/scripted_dialogs.h"
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
+#include "widgets/scripted_dialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -56,13 +56,16 @@ struct Rig : testing::WindowRig {
     // The reports written since the last call, without the report id.
     std::vector<Bytes> Sent() {
         std::vector<Bytes> out;
-        for (; seen < sim.writes.size(); ++seen) out.emplace_back(sim.writes[seen].report.begin() + 1, sim.writes[seen].report.end());
+        for (; seen < sim.writes.size(); ++seen)
+            out.emplace_back(sim.writes[seen].report.begin() + 1, sim.writes[seen].report.end());
         return out;
     }
 
     void Click(const char* name) { Find<QPushButton>(*forms.form1, name).click(); }
     template <typename T = QLineEdit>
-    T& W(const char* name) { return Find<T>(*forms.form1, name); }
+    T& W(const char* name) {
+        return Find<T>(*forms.form1, name);
+    }
     sim::Controller& controller() { return *sim.ControllerAt(path); }
     TFormProgress& progress() { return *forms.formProgress; }
 

@@ -44,7 +44,9 @@ struct ConnectedRig : Rig {
         return {report.begin() + 1, report.begin() + 1 + std::ptrdiff_t(length)};
     }
     template <typename T>
-    T& W(std::string_view name) { return Find<T>(main(), name); }
+    T& W(std::string_view name) {
+        return Find<T>(main(), name);
+    }
     std::string path;
 };
 
@@ -128,8 +130,8 @@ private slots:
         rig.main().PageControl1->setCurrentIndex(1);  // "RS485", as the user's click does
         auto& registers = rig.controller().state.registers;
         registers[0] = std::bit_cast<uint32_t>(1.0f);
-        registers[11] = std::bit_cast<uint32_t>(0.125f);  // pair 72
-        registers[24] = std::bit_cast<uint32_t>(-3.5f);   // pair 98
+        registers[11] = std::bit_cast<uint32_t>(0.125f);      // pair 72
+        registers[24] = std::bit_cast<uint32_t>(-3.5f);       // pair 98
         registers[3] = std::bit_cast<uint32_t>(-3.1415927f);  // pair 56
         rig.W<QPushButton>("btn_DispUserRegi").click();
         auto& preview = rig.W<QCheckBox>("CheckBox_ModbusPrev");
@@ -208,10 +210,17 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("caption");  // "" when no box
         QTest::addColumn<QString>("text");
-        QTest::newRow("222") << "btn_SaveParamModbus" << "Parametry komunikacyjne zapisane" << "Ustawienia"
+        QTest::newRow("222") << "btn_SaveParamModbus"
+                             << "Parametry komunikacyjne zapisane"
+                             << "Ustawienia"
                              << "Parametry transmisji zapisane";
-        QTest::newRow("234") << "btnR60" << "Ustawiono rejestr użytkownika" << "" << "";
-        QTest::newRow("235") << "btn_saveUserReg" << "Zapisano rejestry użytkownika" << "Rejestry użytkownika"
+        QTest::newRow("234") << "btnR60"
+                             << "Ustawiono rejestr użytkownika"
+                             << ""
+                             << "";
+        QTest::newRow("235") << "btn_saveUserReg"
+                             << "Zapisano rejestry użytkownika"
+                             << "Rejestry użytkownika"
                              << "Rejestry użytkownika zostały zapisane do pamięci nieulotnej sterownika.";
     }
     void confirmationsShowTheirTexts() {

@@ -25,8 +25,8 @@ void MoveTo(QWidget& widget, QPoint at) {
     QWidget* target = widget.childAt(at);
     const QPoint local = target ? target->mapFrom(&widget, at) : at;
     if (!target) target = &widget;
-    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(target, &move);
 }
 
@@ -106,7 +106,8 @@ private slots:
         QVERIFY(rig.main().MemoHelp->toPlainText().startsWith(QStringLiteral("Bazowanie inteligentne: nie")));
 
         MoveOverFreeArea(rig, "GroupBox_Encoder");
-        QVERIFY(rig.main().MemoHelp->toPlainText().startsWith(QStringLiteral("Podpowiedź: Praca sterownika z enkoderem")));
+        QVERIFY(
+            rig.main().MemoHelp->toPlainText().startsWith(QStringLiteral("Podpowiedź: Praca sterownika z enkoderem")));
         MoveOver(rig, "RadioButtonHome0");
         const QString home0 = rig.main().MemoHelp->toPlainText();
         QVERIFY(home0.startsWith(QStringLiteral("Bazowanie proste: po wykryciu")));
@@ -146,12 +147,13 @@ private slots:
 
     void toolTips() {
         Rig rig;
-        const QString scaling = QStringLiteral("Pozwala przeskalowac obroty napędu na drogę liniowa lub obroty za przekładnią");
+        const QString scaling =
+            QStringLiteral("Pozwala przeskalowac obroty napędu na drogę liniowa lub obroty za przekładnią");
         QCOMPARE(Find<QWidget>(rig.main(), "Label2").toolTip(), scaling);
         QCOMPARE(Find<QWidget>(rig.main(), "Label12").toolTip(), scaling);
         QCOMPARE(Find<QWidget>(rig.main(), "Edit_RevToLinearCoef").toolTip(), scaling + '.');
-        for (const char* shown : {"cb_HomeAsLimitSwitch", "cb_MotorAutoOff", "cb_AutoSavePos", "cb_InStartStopMode",
-                                  "btn_MlProg"})
+        for (const char* shown :
+             {"cb_HomeAsLimitSwitch", "cb_MotorAutoOff", "cb_AutoSavePos", "cb_InStartStopMode", "btn_MlProg"})
             QVERIFY2(!Find<QWidget>(rig.main(), shown).toolTip().isEmpty(), shown);
         for (const char* none : {"GroupBox_Ain", "Edit_AinMin", "Edit_AinMax", "cb_AINmode"})
             QVERIFY2(Find<QWidget>(rig.main(), none).toolTip().isEmpty(), none);

@@ -52,14 +52,14 @@ QString TabText(const TForm1& form, const char* page) {
 
 QWidget& WindowOf(Forms& forms, Window which) {
     switch (which) {
-        case Window::Main:
-            return *forms.form1;
-        case Window::Progress:
-            return *forms.formProgress;
-        case Window::About:
-            return *forms.form2;
-        case Window::EncoderTest:
-            return *forms.form3;
+    case Window::Main:
+        return *forms.form1;
+    case Window::Progress:
+        return *forms.formProgress;
+    case Window::About:
+        return *forms.form2;
+    case Window::EncoderTest:
+        return *forms.form3;
     }
     return *forms.form1;
 }
@@ -126,16 +126,16 @@ private slots:
             for (const texts::CaptionEntry& entry : texts::Captions(which)) {
                 const QString expected = ToQString(entry.polish);
                 switch (entry.kind) {
-                    case texts::Kind::FileFilter:
-                        continue;
-                    case texts::Kind::Window:
-                        QCOMPARE(window.windowTitle(), expected);
-                        continue;
-                    case texts::Kind::Tab:
-                        QCOMPARE(TabText(*forms_->form1, entry.control.data()), expected);
-                        continue;
-                    default:
-                        break;
+                case texts::Kind::FileFilter:
+                    continue;
+                case texts::Kind::Window:
+                    QCOMPARE(window.windowTitle(), expected);
+                    continue;
+                case texts::Kind::Tab:
+                    QCOMPARE(TabText(*forms_->form1, entry.control.data()), expected);
+                    continue;
+                default:
+                    break;
                 }
                 const QObject* control = window.findChild<QObject*>(ToQString(entry.control));
                 QVERIFY2(control != nullptr, entry.control.data());
@@ -259,8 +259,8 @@ private slots:
         QCOMPARE(Find<QComboBox>(form, "ComboBox_MBusRate").currentIndex(), -1);
         QCOMPARE(Find<QComboBox>(form, "ComboBox_ModbusAdr").count(), 32);
         QCOMPARE(Find<QComboBox>(form, "ComboBoxModulNumer").count(), 16);
-        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS",
-                                 "RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"})
+        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS", "RadioButtonHome0",
+                                 "RadioButtonHome1", "RadioButtonHome2"})
             QVERIFY2(!Find<QRadioButton>(form, name).isChecked(), name);
         QVERIFY(Find<QRadioButton>(form, "CheckBox_SSI_8bit").isChecked());
         QVERIFY(Find<QRadioButton>(form, "RadioButton_REAL").isChecked());
@@ -417,14 +417,22 @@ private slots:
                 Find<QWidget>(form, name).show();
             Find<QWidget>(form, "btn_DispUserRegi").hide();
             const std::pair<const char*, const char*> captions[] = {
-                {"Label_SpeedActual", "Prędkosc aktualna [obr./s]"}, {"Label_PosActual", "Pozycja aktualna [obr.]"},
-                {"Label_PosDest", "Pozycja docelowa [obr.]"},       {"Label_SpeedMax", "Prędkosc maks. [obr./s]"},
-                {"Label_Acc", "Przyspieszenie [obr./s^2]"},         {"Label_HomeSpeed", "Prędkosc [obr./s]"},
-                {"Label_ConfigSpeedMin", "Prędkosc min. [obr./s]"}, {"Label_ConfigSpeedMax", "Prędkosc maks. [obr./s]"},
-                {"Label_ConfigAcc", "Przyspieszenie [obr./s^2]"},   {"Labe_lAutoFunc1_Speed", "Prędkosc [obr./s]"},
-                {"label_UcTemp", "100 [C]"},                        {"Label_Vzas", "36 [V]"},
-                {"Label_Vain", "10,0 [V]"},                         {"Label_EncRAW", "-1234567 [imp]"},
-                {"Label_TimeAccDec", "1 234,57 [s]"},               {"Label_Time", "1 234,57 [s]"},
+                {"Label_SpeedActual", "Prędkosc aktualna [obr./s]"},
+                {"Label_PosActual", "Pozycja aktualna [obr.]"},
+                {"Label_PosDest", "Pozycja docelowa [obr.]"},
+                {"Label_SpeedMax", "Prędkosc maks. [obr./s]"},
+                {"Label_Acc", "Przyspieszenie [obr./s^2]"},
+                {"Label_HomeSpeed", "Prędkosc [obr./s]"},
+                {"Label_ConfigSpeedMin", "Prędkosc min. [obr./s]"},
+                {"Label_ConfigSpeedMax", "Prędkosc maks. [obr./s]"},
+                {"Label_ConfigAcc", "Przyspieszenie [obr./s^2]"},
+                {"Labe_lAutoFunc1_Speed", "Prędkosc [obr./s]"},
+                {"label_UcTemp", "100 [C]"},
+                {"Label_Vzas", "36 [V]"},
+                {"Label_Vain", "10,0 [V]"},
+                {"Label_EncRAW", "-1234567 [imp]"},
+                {"Label_TimeAccDec", "1 234,57 [s]"},
+                {"Label_Time", "1 234,57 [s]"},
                 {"Label_DistAccDec", "99 999,000 [obr.]"},
             };
             for (const auto& [name, text] : captions)
@@ -450,13 +458,14 @@ private slots:
         }
         CheckChildren(form.centralWidget(), false);
         if (!alternative) {
-            for (QDialog* small : {static_cast<QDialog*>(forms_->formProgress.get()),
-                                   static_cast<QDialog*>(forms_->form2.get()), static_cast<QDialog*>(forms_->form3.get())}) {
+            for (QDialog* small :
+                 {static_cast<QDialog*>(forms_->formProgress.get()), static_cast<QDialog*>(forms_->form2.get()),
+                  static_cast<QDialog*>(forms_->form3.get())}) {
                 small->show();
                 if (!shots.isEmpty())
                     QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QLatin1Char('_') +
-                                                                   QLatin1String(QTest::currentDataTag()) +
-                                                                   QStringLiteral(".png"))));
+                                                                    QLatin1String(QTest::currentDataTag()) +
+                                                                    QStringLiteral(".png"))));
                 CheckChildren(small);
                 small->hide();
             }
@@ -471,7 +480,8 @@ private:
             if (child->isVisible() && !child->isWindow()) shown << child;
         for (QWidget* child : shown) {
             const QString name = child->objectName();
-            QVERIFY2(parent->rect().contains(child->geometry()), qPrintable(name + QStringLiteral(" leaves its parent")));
+            QVERIFY2(parent->rect().contains(child->geometry()),
+                     qPrintable(name + QStringLiteral(" leaves its parent")));
             const bool wraps = qobject_cast<QLabel*>(child) && static_cast<QLabel*>(child)->wordWrap();
             if (auto* button = qobject_cast<QPushButton*>(child)) {
                 // The style wants push buttons wider than their text needs.

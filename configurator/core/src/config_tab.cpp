@@ -135,8 +135,8 @@ void Configurator::btn_SaveConfigSettingsClick() {
     if (!step) return EntryFailed(nullptr, 109);
     b.microstepCode = *step;
     const int resolution = m["ComboBox_MotorResol"].index;
-    b.motorResolutionIndex = resolution >= 0 && resolution <= 5 ? static_cast<uint8_t>(resolution)
-                                                                : proto::kNoMotorResolution;
+    b.motorResolutionIndex =
+        resolution >= 0 && resolution <= 5 ? static_cast<uint8_t>(resolution) : proto::kNoMotorResolution;
 
     // 2. Default motion.
     const std::optional<float> minSpeed = NumberEntry(kMinSpeed);
@@ -218,8 +218,7 @@ namespace {
 QString Amperes(const Configurator& c, int percent) {
     if (!c.CurrentScale) return {};
     const auto amperes = static_cast<float>(percent * static_cast<double>(*c.CurrentScale) * 0.01);
-    return QString::fromStdString(numformat::FormatGeneral(
-        amperes, 2, 2, {c.DecimalSeparator, c.ThousandsSeparator}));
+    return QString::fromStdString(numformat::FormatGeneral(amperes, 2, 2, {c.DecimalSeparator, c.ThousandsSeparator}));
 }
 
 }  // namespace

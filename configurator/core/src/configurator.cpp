@@ -63,14 +63,36 @@ QString TooLongNote(Language language, uint8_t code) {
 
 ReplyRoute RouteOf(uint8_t code) {
     switch (code) {
-    case 35: case 86: case 97: case 99: case 100:
+    case 35:
+    case 86:
+    case 97:
+    case 99:
+    case 100:
         return ReplyRoute::Display;
-    case 151: case 152: case 153: case 162: case 214: case 220:
-    case 221: case 222: case 223: case 224: case 226: case 234: case 235: case 236:
+    case 151:
+    case 152:
+    case 153:
+    case 162:
+    case 214:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 224:
+    case 226:
+    case 234:
+    case 235:
+    case 236:
         return ReplyRoute::Notice;
-    case 87: case 90: case 91: case 106:
+    case 87:
+    case 90:
+    case 91:
+    case 106:
         return ReplyRoute::Test;
-    case 31: case 103: case 104: case 230:
+    case 31:
+    case 103:
+    case 104:
+    case 230:
         return ReplyRoute::Program;
     default:
         return ReplyRoute::Ignored;
@@ -139,16 +161,18 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
 
 Configurator::~Configurator() = default;
 
-Form& Configurator::FormOf(Window window) {
-    return const_cast<Form&>(std::as_const(*this).FormOf(window));
-}
+Form& Configurator::FormOf(Window window) { return const_cast<Form&>(std::as_const(*this).FormOf(window)); }
 
 const Form& Configurator::FormOf(Window window) const {
     switch (window) {
-    case Window::Main: return Form1;
-    case Window::Progress: return FormProgress;
-    case Window::About: return Form2;
-    case Window::EncoderTest: return Form3;
+    case Window::Main:
+        return Form1;
+    case Window::Progress:
+        return FormProgress;
+    case Window::About:
+        return Form2;
+    case Window::EncoderTest:
+        return Form3;
     }
     return Form1;
 }
@@ -158,7 +182,6 @@ QString Configurator::TabName(Tab tab) { return QString::fromLatin1(kTabNames[st
 QString Configurator::Ids(Window window, int number) const {
     return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
 }
-
 
 void Configurator::Changed() {
     if (view_) view_->Changed();
@@ -214,8 +237,7 @@ void Configurator::LinkConnected() {
     Control& status = Form1["TextStatus"];
     status.text = text;
     status.colour = kColourLightGreen;
-    for (Tab tab : {Tab::TabSheet2, Tab::TabSheet3, Tab::TabSheet4, Tab::TabSheet5})
-        Form1[TabName(tab)].enabled = true;
+    for (Tab tab : {Tab::TabSheet2, Tab::TabSheet3, Tab::TabSheet4, Tab::TabSheet5}) Form1[TabName(tab)].enabled = true;
     SetupForModel();
     Changed();
 }
@@ -261,11 +283,20 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
     const ReplyRoute route = RouteOf(reply[0]);
     ++routed[static_cast<size_t>(route)];
     switch (route) {
-    case ReplyRoute::Display: HandleDisplayReply(reply); break;
-    case ReplyRoute::Notice: HandleNoticeReply(reply); break;
-    case ReplyRoute::Program: HandleProgramReply(reply); break;
-    case ReplyRoute::Test: HandleTestReply(reply); break;
-    case ReplyRoute::Ignored: break;
+    case ReplyRoute::Display:
+        HandleDisplayReply(reply);
+        break;
+    case ReplyRoute::Notice:
+        HandleNoticeReply(reply);
+        break;
+    case ReplyRoute::Program:
+        HandleProgramReply(reply);
+        break;
+    case ReplyRoute::Test:
+        HandleTestReply(reply);
+        break;
+    case ReplyRoute::Ignored:
+        break;
     }
 }
 
@@ -293,8 +324,8 @@ void Configurator::SetupForModel() {
     if (model == kTqv962 || model == kTqv952) {
         const bool tqv962 = model == kTqv962;
         DecimalPlaces = 3;
-        show({"cb_InStartStopMode", "cb_AutoSavePos", "btn_EncoderTest", "Edit_EncResol", "label_encres",
-              "LabelTemp", "label_UcTemp"},
+        show({"cb_InStartStopMode", "cb_AutoSavePos", "btn_EncoderTest", "Edit_EncResol", "label_encres", "LabelTemp",
+              "label_UcTemp"},
              true);
         enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, true);
         m["Edit_AF_Speed"].text = QStringLiteral("1");
@@ -340,10 +371,17 @@ void Configurator::SetupForModel() {
 
 void Configurator::ShowForm(Window window) {
     switch (window) {
-    case Window::About: Form2_FormShow(); break;
-    case Window::EncoderTest: Form3_FormShow(); break;
-    case Window::Progress: FormProgress_FormShow(); break;
-    case Window::Main: return;
+    case Window::About:
+        Form2_FormShow();
+        break;
+    case Window::EncoderTest:
+        Form3_FormShow();
+        break;
+    case Window::Progress:
+        FormProgress_FormShow();
+        break;
+    case Window::Main:
+        return;
     }
     if (view_) view_->ShowModal(window);
 }
@@ -356,9 +394,9 @@ void Configurator::Form3_FormShow() {
     const Language from = std::exchange(Form3.language, Form1.language);
     ApplyCaptions(Form3, from);
     const QString blank = QStringLiteral(" ");
-    Form3["Memo_Enc"].text = QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank,
-                                         Ids(Window::EncoderTest, 2)}
-                                 .join(QLatin1Char('\n'));
+    Form3["Memo_Enc"].text =
+        QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank, Ids(Window::EncoderTest, 2)}.join(
+            QLatin1Char('\n'));
     Changed();
 }
 
@@ -378,8 +416,8 @@ void Configurator::Form2_FormShow() {
     const Language from = std::exchange(Form2.language, Form1.language);
     ApplyCaptions(Form2, from);
     const QString blank = QStringLiteral(" ");
-    Form2["Info"].text = QStringList{Ids(Window::About, 0) + Q(texts::kVersion), blank, Ids(Window::About, 2),
-                                     blank, Ids(Window::About, 1) + Q(kAboutWebAddress)}
+    Form2["Info"].text = QStringList{Ids(Window::About, 0) + Q(texts::kVersion), blank, Ids(Window::About, 2), blank,
+                                     Ids(Window::About, 1) + Q(kAboutWebAddress)}
                              .join(QLatin1Char('\n'));
     Changed();
 }

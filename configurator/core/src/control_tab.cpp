@@ -57,8 +57,8 @@ bool Configurator::SetParam(const QString& edit, proto::Command (*build)(float),
     if (*value > maximum) *value = maximum;
     if (*value < minimum) *value = minimum;
     const float sent = static_cast<float>(*value);
-    field.text = QString::fromStdString(numformat::FormatGeneral(
-        sent, kGeneralPrecision, kGeneralExponentDigits, {DecimalSeparator, ThousandsSeparator}));
+    field.text = QString::fromStdString(numformat::FormatGeneral(sent, kGeneralPrecision, kGeneralExponentDigits,
+                                                                 {DecimalSeparator, ThousandsSeparator}));
     Changed();
     Send(build(sent));
     return true;
@@ -114,7 +114,9 @@ void Configurator::btn_SetMoveParamClick() {
 // Both ask for the opposite of what the last status reported; the shown
 // state follows with a later status.
 void Configurator::InvertOutput(uint8_t bit) { Send(proto::SetOutputs(static_cast<uint8_t>(StatusOutputBits ^ bit))); }
-void Configurator::InvertInput(uint8_t bit) { Send(proto::SimulateInputs(static_cast<uint8_t>(StatusInputBits ^ bit))); }
+void Configurator::InvertInput(uint8_t bit) {
+    Send(proto::SimulateInputs(static_cast<uint8_t>(StatusInputBits ^ bit)));
+}
 
 void Configurator::btn_ChangeOut1Click() { InvertOutput(kOut1); }
 void Configurator::btn_ChangeOut2Click() { InvertOutput(kOut2); }

@@ -39,9 +39,15 @@ void Configurator::HandleDisplayReply(std::span<const uint8_t> reply) {
     const Control& units = Form1["ComboBox_Units"];
     const QString unit = units.items.value(units.index);
     switch (static_cast<proto::ReplyCode>(reply[0])) {
-    case proto::ReplyCode::StatusReport: HandleStatusReport(reply, unit); break;
-    case proto::ReplyCode::SettingsReport: HandleSettingsReport(reply); break;
-    case proto::ReplyCode::IdentityReport: HandleIdentityReport(reply); break;
+    case proto::ReplyCode::StatusReport:
+        HandleStatusReport(reply, unit);
+        break;
+    case proto::ReplyCode::SettingsReport:
+        HandleSettingsReport(reply);
+        break;
+    case proto::ReplyCode::IdentityReport:
+        HandleIdentityReport(reply);
+        break;
     case proto::ReplyCode::EncoderMode:
         if (const auto r = proto::DecodeEncoderMode(reply))
             SelectEncoderOption(kEncoderOptions[r->mode == 1 ? 1 : r->mode == 2 ? 2 : 0]);
@@ -54,7 +60,8 @@ void Configurator::HandleDisplayReply(std::span<const uint8_t> reply) {
             Form1["cb_HomeAsLimitSwitch"].checked = r->homeAsLimitSwitches;
         }
         break;
-    default: return;
+    default:
+        return;
     }
     Changed();
 }
@@ -68,8 +75,8 @@ void Configurator::HandleStatusReport(std::span<const uint8_t> reply, const QStr
     m["Text_Xact"].text = Number(r->position, 5, DecimalPlaces);
     m["Text_Vact"].text = Number(r->speed, 5, DecimalPlaces);
 
-    const char* const bitEdits[] = {"Edit_Run", "Edit_StopIn3", "Edit_In1",  "Edit_In2",
-                                    "Edit_Home1", "Edit_Home2", "Edit_Out1", "Edit_Out2"};
+    const char* const bitEdits[] = {"Edit_Run",   "Edit_StopIn3", "Edit_In1",  "Edit_In2",
+                                    "Edit_Home1", "Edit_Home2",   "Edit_Out1", "Edit_Out2"};
     for (int bit = 0; bit < 8; ++bit) {
         Control& edit = m[bitEdits[bit]];
         const bool on = (r->ioBits >> bit) & 1;
@@ -92,20 +99,39 @@ void Configurator::HandleStatusReport(std::span<const uint8_t> reply, const QStr
         }
     };
     switch (r->driveState) {
-    case 0: steady(44, kColourRed); break;
-    case 1: steady(45, kColourOrange); break;
-    case 2: steady(46, kColourGreen); break;
-    case 3: steady(47, kColourGreen); break;
-    case 4: steady(48, kColourLightBlue); break;
-    case 5: blinking(51, kColourOrange); break;
-    case 6: steady(49, kColourGreen); break;
-    case 7: blinking(52, kColourPureRed); break;
-    case 8: steady(50, kColourOrange); break;
+    case 0:
+        steady(44, kColourRed);
+        break;
+    case 1:
+        steady(45, kColourOrange);
+        break;
+    case 2:
+        steady(46, kColourGreen);
+        break;
+    case 3:
+        steady(47, kColourGreen);
+        break;
+    case 4:
+        steady(48, kColourLightBlue);
+        break;
+    case 5:
+        blinking(51, kColourOrange);
+        break;
+    case 6:
+        steady(49, kColourGreen);
+        break;
+    case 7:
+        blinking(52, kColourPureRed);
+        break;
+    case 8:
+        steady(50, kColourOrange);
+        break;
     case 9:
         state.text = QStringLiteral("Prędkosc we. 0-10V");
         state.colour = kColourGreen;
         break;
-    default: break;
+    default:
+        break;
     }
 
     const int64_t temperature = std::max<int64_t>(int64_t{r->temperaturePlus25} - 25, 0);
@@ -227,9 +253,9 @@ void Configurator::HandleIdentityReport(std::span<const uint8_t> reply) {
         m["cb_AutoSavePos"].visible = false;
         m["Edit_Vmin"].enabled = false;
         const bool newer = shown >= 2.04;
-        for (const char* name : {"Label_Encoder", "Label_EncRAW", "Label_PosDest", "Text_Xdest", "Label_CzasCalk",
-                                 "Label_Time", "Label_CzasRozpHam", "Label_TimeAccDec", "Label_DrogaRozpHam",
-                                 "Label_DistAccDec"})
+        for (const char* name :
+             {"Label_Encoder", "Label_EncRAW", "Label_PosDest", "Text_Xdest", "Label_CzasCalk", "Label_Time",
+              "Label_CzasRozpHam", "Label_TimeAccDec", "Label_DrogaRozpHam", "Label_DistAccDec"})
             m[name].visible = newer;
         for (const char* name :
              {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})

@@ -19,18 +19,12 @@ struct UnitCaptionEnglish {
     const char* pattern;
 };
 constexpr UnitCaptionEnglish kUnitCaptionsEnglish[] = {
-    {"GroupBoxSpeedSets", "Set speed [%1/s]"},
-    {"GroupBox_PosSets", "Target position [%1]"},
-    {"Label_SpeedMax", "Max. speed [%1/s]"},
-    {"Label_Acc", "Acceleration [%1/s^2]"},
-    {"Label_HomeSpeed", "Speed [%1/s]"},
-    {"Label_SpeedActual", "Actual speed [%1/s]"},
-    {"Label_PosActual", "Actual position [%1]"},
-    {"Label_PosDest", "Target position [%1]"},
-    {"Label_ConfigSpeedMin", "Min. speed [%1/s]"},
-    {"Label_ConfigSpeedMax", "Max. speed [%1/s]"},
-    {"Label_ConfigAcc", "Acceleration [%1/s^2]"},
-    {"Labe_lAutoFunc1_Speed", "Speed [%1/s]"},
+    {"GroupBoxSpeedSets", "Set speed [%1/s]"},     {"GroupBox_PosSets", "Target position [%1]"},
+    {"Label_SpeedMax", "Max. speed [%1/s]"},       {"Label_Acc", "Acceleration [%1/s^2]"},
+    {"Label_HomeSpeed", "Speed [%1/s]"},           {"Label_SpeedActual", "Actual speed [%1/s]"},
+    {"Label_PosActual", "Actual position [%1]"},   {"Label_PosDest", "Target position [%1]"},
+    {"Label_ConfigSpeedMin", "Min. speed [%1/s]"}, {"Label_ConfigSpeedMax", "Max. speed [%1/s]"},
+    {"Label_ConfigAcc", "Acceleration [%1/s^2]"},  {"Labe_lAutoFunc1_Speed", "Speed [%1/s]"},
 };
 
 // Revolutions ("obr", the unit list's "obr.") in English; the metric units

@@ -22,14 +22,11 @@ struct Notice {
 };
 
 constexpr Notice kNotices[] = {
-    {151, 68, 0, 0, After::Nothing},   {152, 69, 0, 0, After::Nothing},
-    {153, 71, 0, 0, After::Nothing},   {162, 49, 0, 0, After::Nothing},
-    {214, 72, 72, 55, After::Nothing}, {220, 56, 56, 55, After::Nothing},
-    {221, 65, 65, 55, After::ReadSettings},
-    {222, 53, 54, 55, After::Nothing}, {223, 62, 63, 55, After::Nothing},
-    {224, 59, 59, 55, After::Nothing}, {226, 75, 75, 55, After::Nothing},
-    {234, 78, 0, 0, After::Nothing},   {235, 79, 80, 81, After::Nothing},
-    {236, 82, 83, 84, After::Reconnect},
+    {151, 68, 0, 0, After::Nothing},        {152, 69, 0, 0, After::Nothing},     {153, 71, 0, 0, After::Nothing},
+    {162, 49, 0, 0, After::Nothing},        {214, 72, 72, 55, After::Nothing},   {220, 56, 56, 55, After::Nothing},
+    {221, 65, 65, 55, After::ReadSettings}, {222, 53, 54, 55, After::Nothing},   {223, 62, 63, 55, After::Nothing},
+    {224, 59, 59, 55, After::Nothing},      {226, 75, 75, 55, After::Nothing},   {234, 78, 0, 0, After::Nothing},
+    {235, 79, 80, 81, After::Nothing},      {236, 82, 83, 84, After::Reconnect},
 };
 
 }  // namespace

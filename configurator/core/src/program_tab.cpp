@@ -62,9 +62,9 @@ int Configurator::LoadProgram() {
     const QByteArray bytes = file.read(static_cast<qint64>(proto::kMaxProgramFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) return kNoProgram;
     const int module = std::max(Form1["ComboBoxModulNumer"].index, 0);
-    const proto::ModuleProgram taken = proto::TakeModule(
-        {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
-        static_cast<uint8_t>(module));
+    const proto::ModuleProgram taken =
+        proto::TakeModule({reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
+                          static_cast<uint8_t>(module));
     if (taken.verdict == proto::ModuleProgram::Verdict::TooLong) return kTooLong;
 
     // Slots above the count keep what they held.
@@ -82,8 +82,8 @@ void Configurator::ComboBoxModulNumerChange() { LoadProgram(); }
 
 void Configurator::btn_ProgOpenClick() {
     if (!view_) return;
-    const QString chosen = view_->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder,
-                                               QStringLiteral("program_data.kqp"));
+    const QString chosen =
+        view_->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
     ProgramPath = chosen;
     LoadProgram();
@@ -101,10 +101,9 @@ void Configurator::btn_SaveProgClick() {
     // The dialog judged the name it returned; a file under the name with the
     // extension added has not been asked about yet.
     if (path != chosen && QFileInfo::exists(path) &&
-        !view_->AskYesNo(Ids(Window::Main, 120),
-                         Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
-                              "The file %1 already exists.\nReplace it?")
-                             .arg(path)))
+        !view_->AskYesNo(Ids(Window::Main, 120), Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
+                                                      "The file %1 already exists.\nReplace it?")
+                                                     .arg(path)))
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
@@ -119,7 +118,9 @@ void Configurator::btn_SaveProgClick() {
 
 void Configurator::btn_SendProgClick() {
     switch (LoadProgram()) {
-    case kLoaded: UploadHeldProgram(); return;
+    case kLoaded:
+        UploadHeldProgram();
+        return;
     case kNoProgram:
         if (view_) view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 139));
         return;
@@ -162,10 +163,10 @@ void Configurator::btn_EmergencyStopClick() { Send(proto::Stop()); }
 void Configurator::btn_MlProgClick() {
     const QString program = AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
     if (!view_ || view_->StartDetached(program)) return;
-    view_->ShowMessage(MessageIcon::Warning, QStringLiteral("KQ-PROG"),
-                       Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1",
-                            "KQ-PROG could not be started:\n%1")
-                           .arg(program));
+    view_->ShowMessage(
+        MessageIcon::Warning, QStringLiteral("KQ-PROG"),
+        Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1", "KQ-PROG could not be started:\n%1")
+            .arg(program));
 }
 
 // ---- replies ----------------------------------------------------------------
@@ -180,10 +181,17 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
     if (const auto* state = std::get_if<proto::ProgramState>(&*decoded)) {
         Control& status = Form1["Edit_ProgramStatus"];
         switch (state->state) {
-        case 0: status.text = Ids(Window::Main, 101), status.colour = kColourRed; break;
-        case 1: status.text = Ids(Window::Main, 102), status.colour = kColourGreen; break;
-        case 3: status.text = Ids(Window::Main, 103), status.colour = kColourOrange; break;
-        default: return;
+        case 0:
+            status.text = Ids(Window::Main, 101), status.colour = kColourRed;
+            break;
+        case 1:
+            status.text = Ids(Window::Main, 102), status.colour = kColourGreen;
+            break;
+        case 3:
+            status.text = Ids(Window::Main, 103), status.colour = kColourOrange;
+            break;
+        default:
+            return;
         }
     } else if (const auto* request = std::get_if<proto::UploadRequest>(&*decoded)) {
         const proto::Upload::Step step = upload_.Request(request->index);

@@ -17,8 +17,8 @@ namespace {
 
 using texts::Window;
 
-constexpr int kRateCount = 5;       // 9600 to 115200
-constexpr int kAddressCount = 32;   // 1 to 32
+constexpr int kRateCount = 5;          // 9600 to 115200
+constexpr int kAddressCount = 32;      // 1 to 32
 constexpr int kLastRegisterEdit = 96;  // the pair 98 has no edit and no button
 
 }  // namespace

@@ -20,13 +20,13 @@ using texts::Window;
 
 // How a key is written from and read into its control.
 enum class Kind {
-    Version,         // the version text, written only
-    Bar,             // scroll-bar position, clamped to the bar when read
-    List,            // list index, -1 for none; an index the list lacks selects none
-    Check,           // check box, 1 or 0
-    EncoderOption,   // an option of the encoder group, 1 or 0
-    HomingOption,    // an option of the homing group, 1 or 0
-    Edit,            // the edit's text as shown
+    Version,        // the version text, written only
+    Bar,            // scroll-bar position, clamped to the bar when read
+    List,           // list index, -1 for none; an index the list lacks selects none
+    Check,          // check box, 1 or 0
+    EncoderOption,  // an option of the encoder group, 1 or 0
+    HomingOption,   // an option of the homing group, 1 or 0
+    Edit,           // the edit's text as shown
 };
 
 struct SettingKey {
@@ -114,13 +114,22 @@ std::optional<QString> Configurator::SaveSettingsFile(const QString& chosen) {
         }
         const Control& c = Form1[QLatin1String(k.control)];
         switch (k.kind) {
-        case Kind::Bar: batch.WriteInteger(k.section, k.key, c.value); break;
-        case Kind::List: batch.WriteInteger(k.section, k.key, c.index < 0 ? -1 : c.index); break;
+        case Kind::Bar:
+            batch.WriteInteger(k.section, k.key, c.value);
+            break;
+        case Kind::List:
+            batch.WriteInteger(k.section, k.key, c.index < 0 ? -1 : c.index);
+            break;
         case Kind::Check:
         case Kind::EncoderOption:
-        case Kind::HomingOption: batch.WriteBool(k.section, k.key, c.checked); break;
-        case Kind::Edit: batch.WriteString(k.section, k.key, cp1250::FromUtf8(c.text.toStdString())); break;
-        case Kind::Version: break;
+        case Kind::HomingOption:
+            batch.WriteBool(k.section, k.key, c.checked);
+            break;
+        case Kind::Edit:
+            batch.WriteString(k.section, k.key, cp1250::FromUtf8(c.text.toStdString()));
+            break;
+        case Kind::Version:
+            break;
         }
     }
     if (!batch.Commit()) {
@@ -157,8 +166,7 @@ bool Configurator::LoadSettingsFile(const QString& path) {
     ActivePage = Tab::TabSheet3;
     Changed();
     if (view_)
-        view_->ShowMessage(MessageIcon::Information, Q(texts::kSettingsFileCaption),
-                           Q(texts::kSettingsFileLoaded));
+        view_->ShowMessage(MessageIcon::Information, Q(texts::kSettingsFileCaption), Q(texts::kSettingsFileLoaded));
     return true;
 }
 
@@ -170,13 +178,17 @@ void Configurator::ReadSettingsFile(const ini::IniFile& file) {
         if (k.kind == Kind::Version) continue;
         Control& c = Form1[QLatin1String(k.control)];
         switch (k.kind) {
-        case Kind::Bar: SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber)); break;
+        case Kind::Bar:
+            SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber));
+            break;
         case Kind::List: {
             const int32_t index = file.ReadInteger(k.section, k.key, k.defaultNumber);
             c.index = index >= 0 && index < c.items.size() ? index : -1;
             break;
         }
-        case Kind::Check: c.checked = file.ReadBool(k.section, k.key, k.defaultNumber != 0); break;
+        case Kind::Check:
+            c.checked = file.ReadBool(k.section, k.key, k.defaultNumber != 0);
+            break;
         case Kind::EncoderOption:
         case Kind::HomingOption:
             if (!file.ReadBool(k.section, k.key, k.defaultNumber != 0))
@@ -189,7 +201,8 @@ void Configurator::ReadSettingsFile(const ini::IniFile& file) {
         case Kind::Edit:
             c.text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
             break;
-        case Kind::Version: break;
+        case Kind::Version:
+            break;
         }
     }
     // What the user's change of these would show at once; the decimal

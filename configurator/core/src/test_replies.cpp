@@ -17,9 +17,12 @@ using texts::Window;
 
 uint32_t ColourOf(proto::VerdictColour colour) {
     switch (colour) {
-    case proto::VerdictColour::PureRed: return kColourPureRed;
-    case proto::VerdictColour::LightGreen: return kColourLightGreen;
-    case proto::VerdictColour::Orange: return kColourOrange;
+    case proto::VerdictColour::PureRed:
+        return kColourPureRed;
+    case proto::VerdictColour::LightGreen:
+        return kColourLightGreen;
+    case proto::VerdictColour::Orange:
+        return kColourOrange;
     }
     return kColourWindow;
 }
@@ -45,7 +48,8 @@ void Configurator::HandleTestReply(std::span<const uint8_t> reply) {
     case ReplyCode::UserRegisters:
         if (const auto block = proto::DecodeUserRegisters(reply)) ShowUserRegisters(*block);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -71,11 +75,10 @@ void Configurator::ShowUserRegisters(const proto::UserRegisters& block) {
     for (size_t i = 0; i < block.count; ++i) {
         const int n = block.RegisterOf(i);
         const uint32_t pattern = block.values[i];
-        const QString asFloat = QString::fromStdString(
-            numformat::FormatGeneral(std::bit_cast<float>(pattern), 8, 8, separators));
+        const QString asFloat =
+            QString::fromStdString(numformat::FormatGeneral(std::bit_cast<float>(pattern), 8, 8, separators));
         if (const auto cell = proto::CellOfRegister(n))
-            grid.cells[{cell->column, cell->row}] =
-                real ? asFloat : QString::number(static_cast<int32_t>(pattern));
+            grid.cells[{cell->column, cell->row}] = real ? asFloat : QString::number(static_cast<int32_t>(pattern));
         if (n < proto::kLastUserRegister) Form1[QStringLiteral("editR%1").arg(n)].text = asFloat;
     }
     if (block.secondBlock) {

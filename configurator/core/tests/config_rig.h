@@ -74,7 +74,8 @@ struct ConfigRig : SimComputer {
     // The 63 bytes of the last 236 the controller received, empty if none.
     std::vector<uint8_t> LastBlock() {
         for (auto it = Controller().received.rbegin(); it != Controller().received.rend(); ++it)
-            if (!it->empty() && (*it)[0] == 236) return {it->begin(), it->begin() + std::min<ptrdiff_t>(63, ssize(*it))};
+            if (!it->empty() && (*it)[0] == 236)
+                return {it->begin(), it->begin() + std::min<ptrdiff_t>(63, ssize(*it))};
         return {};
     }
     // Clicks "Zapisz" and delivers; the commands it sent.

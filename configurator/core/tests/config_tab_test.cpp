@@ -20,16 +20,14 @@ TEST(ConfigTab, SaveSendsTheBlockByteForByte) {
     ConfigRig rig;
     ASSERT_EQ(rig.C("Edit_Vmin").text, "0,100");
     EXPECT_EQ(rig.Save(), Bytes{236});
-    Bytes expected = {236, 50, 0, 16, 2,
-                      0xCD, 0xCC, 0xCC, 0x3D,  // 0.1
-                      0x00, 0x00, 0xA0, 0x40,  // 5
-                      0x00, 0x00, 0x20, 0x41,  // 10
-                      0, 0, 0, 0, 0,           // no encoder, nothing sent before
-                      0, 0, 0, 0, 0, 0,
-                      0x00, 0x00, 0x00, 0x00,  // 0 V: 0
-                      0x00, 0x00, 0x20, 0x41,  // 10 V: 10
-                      0x00, 0x00, 0x80, 0x3F,  // coefficient 1
-                      0, 10, 0, 0, 0};
+    Bytes expected = {236,  50,   0,    16,   2, 0xCD, 0xCC, 0xCC, 0x3D,        // 0.1
+                      0x00, 0x00, 0xA0, 0x40,                                   // 5
+                      0x00, 0x00, 0x20, 0x41,                                   // 10
+                      0,    0,    0,    0,    0,                                // no encoder, nothing sent before
+                      0,    0,    0,    0,    0, 0,    0x00, 0x00, 0x00, 0x00,  // 0 V: 0
+                      0x00, 0x00, 0x20, 0x41,                                   // 10 V: 10
+                      0x00, 0x00, 0x80, 0x3F,                                   // coefficient 1
+                      0,    10,   0,    0,    0};
     expected.resize(63, 0);
     EXPECT_EQ(rig.LastBlock(), expected);
     // Only the controller's confirmation, which does not wait.
@@ -76,8 +74,7 @@ TEST(ConfigTab, SaveTable) {
              r.C("CheckBox_SSI_12bit").checked = true;
          },
          [](const Bytes& b) { EXPECT_EQ(U32At(b, 17), 4096u); }},
-        {"TQV952 1/64 and 1/128 send 40 and 64", "TQV952",
-         [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 7; },
+        {"TQV952 1/64 and 1/128 send 40 and 64", "TQV952", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 7; },
          [](const Bytes& b) { EXPECT_EQ(b[3], 64); }},
         {"TQV952 1/64", "TQV952", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 6; },
          [](const Bytes& b) { EXPECT_EQ(b[3], 40); }},
@@ -227,8 +224,8 @@ TEST(ConfigTab, RefusalsSendNothing) {
         ASSERT_EQ(rig.view.boxes.size(), 1u);
         EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
         EXPECT_EQ(rig.view.boxes[0].caption, "Błąd parametru");
-        EXPECT_EQ(rig.view.boxes[0].text, c.text == 132 ? "Zbyt duża/mała wartosc parametru"
-                                                        : "Zbyt duża/mała wartosc parametru");
+        EXPECT_EQ(rig.view.boxes[0].text,
+                  c.text == 132 ? "Zbyt duża/mała wartosc parametru" : "Zbyt duża/mała wartosc parametru");
         EXPECT_FALSE(rig.view.boxes[0].notice);
         EXPECT_EQ(rig.C("Edit_Vmax").text, c.speedsRewritten ? "7,000" : "7") << "rewritten before the failure";
         if (c.red) {

@@ -106,16 +106,68 @@ TEST(Configurator, ModelAdaptation) {
         int stepEntries;
         QString label9, inStop, afSpeed, encInkr, speedCaption;
     };
-    const Expect tqv962{3, 4.0f, 100, true, true, true, true, true, true, 9, "In1", "Stop", "1",
-                        "Enkoder inkrementalny", "Prędkosc zadana [obr/s]"};
-    const Expect tqv952{3, 3.0f, 100, true, false, false, true, true, true, 8, "EncA", "Stop", "1",
-                        "Enkoder inkrementalny", "Prędkosc zadana [obr/s]"};
+    const Expect tqv962{3,
+                        4.0f,
+                        100,
+                        true,
+                        true,
+                        true,
+                        true,
+                        true,
+                        true,
+                        9,
+                        "In1",
+                        "Stop",
+                        "1",
+                        "Enkoder inkrementalny",
+                        "Prędkosc zadana [obr/s]"};
+    const Expect tqv952{3,
+                        3.0f,
+                        100,
+                        true,
+                        false,
+                        false,
+                        true,
+                        true,
+                        true,
+                        8,
+                        "EncA",
+                        "Stop",
+                        "1",
+                        "Enkoder inkrementalny",
+                        "Prędkosc zadana [obr/s]"};
     // KQA-TQV first: what it leaves unchanged is as designed.
-    const Expect kqaFirst{1, std::nullopt, 80, false, false, true, false, true, false, 8, "In1", "In3", "100",
-                          "Enkoder absolutny", "Prędkosc zadana [mm/s]"};
+    const Expect kqaFirst{1,
+                          std::nullopt,
+                          80,
+                          false,
+                          false,
+                          true,
+                          false,
+                          true,
+                          false,
+                          8,
+                          "In1",
+                          "In3",
+                          "100",
+                          "Enkoder absolutny",
+                          "Prędkosc zadana [mm/s]"};
     // After a TQV952 its step list, labels and hidden supply stay.
-    const Expect kqaAfter952{1, std::nullopt, 80, false, false, false, false, true, false, 8, "EncA", "In3", "100",
-                             "Enkoder absolutny", "Prędkosc zadana [mm/s]"};
+    const Expect kqaAfter952{1,
+                             std::nullopt,
+                             80,
+                             false,
+                             false,
+                             false,
+                             false,
+                             true,
+                             false,
+                             8,
+                             "EncA",
+                             "In3",
+                             "100",
+                             "Enkoder absolutny",
+                             "Prędkosc zadana [mm/s]"};
     struct Case {
         const char* name;
         std::vector<std::string> models;
@@ -125,9 +177,10 @@ TEST(Configurator, ModelAdaptation) {
         {"TQV962", {"TQV962"}, tqv962},
         {"TQV952", {"TQV952"}, tqv952},
         {"KQA-TQV first", {"KQA-TQV"}, kqaFirst},
-        {"KQA-TQV after TQV962", {"TQV962", "KQA-TQV"}, {1, std::nullopt, 80, false, false, true, false, true, false,
-                                                          9, "In1", "In3", "100", "Enkoder absolutny",
-                                                          "Prędkosc zadana [mm/s]"}},
+        {"KQA-TQV after TQV962",
+         {"TQV962", "KQA-TQV"},
+         {1, std::nullopt, 80, false, false, true, false, true, false, 9, "In1", "In3", "100", "Enkoder absolutny",
+          "Prędkosc zadana [mm/s]"}},
         {"KQA-TQV after TQV952", {"TQV952", "KQA-TQV"}, kqaAfter952},
         {"TQV962 after KQA-TQV", {"KQA-TQV", "TQV962"}, tqv962},
         {"TQV952 after KQA-TQV", {"KQA-TQV", "TQV952"}, tqv952},
@@ -177,10 +230,9 @@ TEST(Configurator, UnitCaptionsFollowTheModel) {
     rig.faults.silent = true;
     rig.Start();
     rig.Connect("KQA-TQV");
-    const char* twelve[] = {"GroupBoxSpeedSets", "GroupBox_PosSets", "Label_SpeedMax", "Label_Acc",
-                            "Label_HomeSpeed", "Label_SpeedActual", "Label_PosActual", "Label_PosDest",
-                            "Label_ConfigSpeedMin", "Label_ConfigSpeedMax", "Label_ConfigAcc",
-                            "Labe_lAutoFunc1_Speed"};
+    const char* twelve[] = {"GroupBoxSpeedSets",    "GroupBox_PosSets",     "Label_SpeedMax",  "Label_Acc",
+                            "Label_HomeSpeed",      "Label_SpeedActual",    "Label_PosActual", "Label_PosDest",
+                            "Label_ConfigSpeedMin", "Label_ConfigSpeedMax", "Label_ConfigAcc", "Labe_lAutoFunc1_Speed"};
     for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[mm")) << name;
     rig.Connect("TQV962");
     for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[obr")) << name;
@@ -352,13 +404,12 @@ TEST(Configurator, AboutAndProgressWindows) {
 
 TEST(Configurator, RepliesRouteByTheirUnsignedCode) {
     const std::pair<uint8_t, ReplyRoute> cases[] = {
-        {0, ReplyRoute::Ignored},    {255, ReplyRoute::Ignored},  {1, ReplyRoute::Ignored},
-        {35, ReplyRoute::Display},   {86, ReplyRoute::Display},   {97, ReplyRoute::Display},
-        {99, ReplyRoute::Display},   {100, ReplyRoute::Display},  {87, ReplyRoute::Test},
-        {90, ReplyRoute::Test},      {91, ReplyRoute::Test},      {106, ReplyRoute::Test},
-        {153, ReplyRoute::Notice},   {236, ReplyRoute::Notice},   {214, ReplyRoute::Notice},
-        {31, ReplyRoute::Program},   {103, ReplyRoute::Program},  {104, ReplyRoute::Program},
-        {230, ReplyRoute::Program},  {229, ReplyRoute::Ignored},  {225, ReplyRoute::Ignored},
+        {0, ReplyRoute::Ignored},   {255, ReplyRoute::Ignored}, {1, ReplyRoute::Ignored},   {35, ReplyRoute::Display},
+        {86, ReplyRoute::Display},  {97, ReplyRoute::Display},  {99, ReplyRoute::Display},  {100, ReplyRoute::Display},
+        {87, ReplyRoute::Test},     {90, ReplyRoute::Test},     {91, ReplyRoute::Test},     {106, ReplyRoute::Test},
+        {153, ReplyRoute::Notice},  {236, ReplyRoute::Notice},  {214, ReplyRoute::Notice},  {31, ReplyRoute::Program},
+        {103, ReplyRoute::Program}, {104, ReplyRoute::Program}, {230, ReplyRoute::Program}, {229, ReplyRoute::Ignored},
+        {225, ReplyRoute::Ignored},
     };
     for (const auto& [code, route] : cases) EXPECT_EQ(RouteOf(code), route) << int(code);
 }

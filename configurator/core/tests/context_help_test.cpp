@@ -29,9 +29,11 @@ TEST(ContextHelp, EveryBindingShowsItsTexts) {
             const QStringList lines = Help(rig).split('\n');
             qsizetype expected = 0;
             for (const texts::HelpText& t : b.Texts())
-                expected += t.ids ? QString::fromStdString(texts::Ids(texts::Window::Main, t.ids, rig.tqv.Form1.language))
-                                        .count('\n') + 1
-                                  : 1;
+                expected += t.ids
+                                ? QString::fromStdString(texts::Ids(texts::Window::Main, t.ids, rig.tqv.Form1.language))
+                                          .count('\n') +
+                                      1
+                                : 1;
             EXPECT_EQ(lines.size(), expected);
             for (const QString& line : lines) EXPECT_FALSE(line.isEmpty());
         }
@@ -46,9 +48,10 @@ TEST(ContextHelp, HintsReplaceEachOther) {
     EXPECT_EQ(homing[0], "Konfiguracja trybu bazowania");
     EXPECT_TRUE(homing[3].startsWith("Bazowanie inteligentne - nie jest wymagane"));
     rig.tqv.HelpMouseMove("RadioButtonHome2");
-    EXPECT_EQ(Help(rig), "Bazowanie inteligentne: nie jest wymagane podłaczanie czujnika krancowego do wejscia "
-                         "Home1. Bazowanie wykorzystuje sygnal z enkodera. Pozycja jest automatycznie zerowana po "
-                         "mechanicznym zatrzymaniu silnika");
+    EXPECT_EQ(Help(rig),
+              "Bazowanie inteligentne: nie jest wymagane podłaczanie czujnika krancowego do wejscia "
+              "Home1. Bazowanie wykorzystuje sygnal z enkodera. Pozycja jest automatycznie zerowana po "
+              "mechanicznym zatrzymaniu silnika");
 
     // Controls without a mouse binding leave the last hint.
     for (const char* other : {"Edit_Vmin", "ComboBox_MBusRate", "cb_AutoSavePos", ""}) {
@@ -58,8 +61,9 @@ TEST(ContextHelp, HintsReplaceEachOther) {
     rig.tqv.HelpListClick("GroupBox_Homing");
     EXPECT_TRUE(Help(rig).startsWith("Bazowanie inteligentne:"));
     rig.tqv.HelpListClick("ComboBox_MBusRate");
-    EXPECT_EQ(Help(rig), "Zmiana predkosci transmisji interfejsu RS485.\nUWAGA: Dla komunikacji z programem "
-                         "KQ-PROG należy ustawic prędkosc transmisji 57600.");
+    EXPECT_EQ(Help(rig),
+              "Zmiana predkosci transmisji interfejsu RS485.\nUWAGA: Dla komunikacji z programem "
+              "KQ-PROG należy ustawic prędkosc transmisji 57600.");
 }
 
 // English: IDS texts in English (a single blank is a blank line), fixed
@@ -73,8 +77,9 @@ TEST(ContextHelp, English) {
     rig.tqv.HelpMouseMove("GroupBox_Homing");
     EXPECT_TRUE(Help(rig).startsWith("Konfiguracja trybu bazowania\n"));
     rig.tqv.HelpListClick("ComboBox_MBusRate");
-    EXPECT_EQ(Help(rig), "Changing the RS485 baudrate\nNOTE: For communication with the KQ-PROG to set the same "
-                         "baudrate.");
+    EXPECT_EQ(Help(rig),
+              "Changing the RS485 baudrate\nNOTE: For communication with the KQ-PROG to set the same "
+              "baudrate.");
     rig.tqv.siLangCombo1Change(0);
     EXPECT_EQ(Help(rig), "Pomoc");
 }

@@ -300,11 +300,19 @@ TEST(ControlTab, ProfilePictureFollowsTheFieldClicked) {
     Rig rig;
     EXPECT_EQ(rig.C("Image_XProfile").picture, 3);
     const std::pair<const char*, int> clicks[] = {
-        {"Edit_Vdest", 1},     {"Edit_SetAcc", 2}, {"Edit_Vdest2", 1}, {"Edit_Xmove2", 3},
-        {"Edit_SetVmax", 1},   {"Edit_Xdest", 3},  {"Edit_SetAcc", 2}, {"Edit_Xdest2", 3},
-        {"Edit_SetAcc", 2},    {"Edit_Xmove1", 3},
+        {"Edit_Vdest", 1},
+        {"Edit_SetAcc", 2},
+        {"Edit_Vdest2", 1},
+        {"Edit_Xmove2", 3},
+        {"Edit_SetVmax", 1},
+        {"Edit_Xdest", 3},
+        {"Edit_SetAcc", 2},
+        {"Edit_Xdest2", 3},
+        {"Edit_SetAcc", 2},
+        {"Edit_Xmove1", 3},
         // Fields without a picture change nothing.
-        {"Edit_HomeSpeed", 3}, {"Edit_Run", 3},
+        {"Edit_HomeSpeed", 3},
+        {"Edit_Run", 3},
     };
     for (const auto& [edit, picture] : clicks) {
         rig.tqv.ProfileFieldClick(QString::fromUtf8(edit));

@@ -24,8 +24,8 @@ TEST(StatusReply, InputAndOutputBits) {
     proto::StatusReport s = Status();
     s.ioBits = 0x41;
     rig.Reply(s);
-    const char* edits[] = {"Edit_Run", "Edit_StopIn3", "Edit_In1",  "Edit_In2",
-                           "Edit_Home1", "Edit_Home2", "Edit_Out1", "Edit_Out2"};
+    const char* edits[] = {"Edit_Run",   "Edit_StopIn3", "Edit_In1",  "Edit_In2",
+                           "Edit_Home1", "Edit_Home2",   "Edit_Out1", "Edit_Out2"};
     for (int bit = 0; bit < 8; ++bit) {
         const bool on = bit == 0 || bit == 6;
         EXPECT_EQ(rig.C(edits[bit]).text, on ? "On" : "Off") << edits[bit];
@@ -58,8 +58,11 @@ TEST(StatusReply, TemperatureAndSupply) {
         EXPECT_EQ(rig.C("label_UcTemp").text, t.shown) << t.raw;
         EXPECT_EQ(rig.C("label_UcTemp").textColour, t.colour) << t.raw;
     }
-    const std::pair<uint32_t, uint32_t> supplies[] = {
-        {11999, kColourRed}, {12000, kColourBlack}, {36000, kColourBlack}, {36001, kColourRed}, {0xFFFFFFFF, kColourRed}};
+    const std::pair<uint32_t, uint32_t> supplies[] = {{11999, kColourRed},
+                                                      {12000, kColourBlack},
+                                                      {36000, kColourBlack},
+                                                      {36001, kColourRed},
+                                                      {0xFFFFFFFF, kColourRed}};
     for (const auto& [millivolts, colour] : supplies) {
         proto::StatusReport s = Status();
         s.supplyMillivolts = millivolts;
@@ -85,10 +88,14 @@ TEST(StatusReply, TemperatureAndSupply) {
 TEST(StatusReply, DriveStatesAndBlinking) {
     ConfigRig rig;
     proto::StatusReport s = Status();
-    const std::tuple<uint8_t, const char*, uint32_t> steady[] = {
-        {0, "Wyłączony", kColourRed},     {1, "Włączony", kColourOrange},       {2, "Tryb predkosci", kColourGreen},
-        {3, "Tryb pozycji", kColourGreen}, {4, "Pozycja osiągnięta", kColourLightBlue}, {6, "Bazowanie", kColourGreen},
-        {8, "Korekcja pozycji", kColourOrange}, {9, "Prędkosc we. 0-10V", kColourGreen}};
+    const std::tuple<uint8_t, const char*, uint32_t> steady[] = {{0, "Wyłączony", kColourRed},
+                                                                 {1, "Włączony", kColourOrange},
+                                                                 {2, "Tryb predkosci", kColourGreen},
+                                                                 {3, "Tryb pozycji", kColourGreen},
+                                                                 {4, "Pozycja osiągnięta", kColourLightBlue},
+                                                                 {6, "Bazowanie", kColourGreen},
+                                                                 {8, "Korekcja pozycji", kColourOrange},
+                                                                 {9, "Prędkosc we. 0-10V", kColourGreen}};
     for (const auto& [state, text, colour] : steady) {
         s.driveState = state;
         rig.Reply(s);
@@ -109,9 +116,9 @@ TEST(StatusReply, DriveStatesAndBlinking) {
         colours.push_back(rig.C("Edit_MotorStatus").colour);
     }
     EXPECT_EQ(rig.C("Edit_MotorStatus").text, "Błąd pozycji");
-    EXPECT_EQ(colours, (std::vector<uint32_t>{kColourGreen, kColourOrange, kColourOrange, kColourWindow, kColourWindow,
-                                              kColourOrange, kColourOrange, kColourWindow, kColourWindow,
-                                              kColourOrange}));
+    EXPECT_EQ(colours,
+              (std::vector<uint32_t>{kColourGreen, kColourOrange, kColourOrange, kColourWindow, kColourWindow,
+                                     kColourOrange, kColourOrange, kColourWindow, kColourWindow, kColourOrange}));
     // One counter for states 5 and 7.
     s.driveState = 7;
     rig.Reply(s);
@@ -154,31 +161,52 @@ TEST(SettingsReply, FieldTable) {
         {"microstep 4 changes nothing", [](auto& s) { s.microstepCode = 4; },
          [](ConfigRig& r) { EXPECT_EQ(r.C("ComboBox_StepDiv").index, 1); }},
         // Every address and rate the tab "RS485" sends comes back.
-        {"Modbus 20, rate 4", [](auto& s) { s.modbusAddress = 20; s.baudRateIndex = 4; },
+        {"Modbus 20, rate 4",
+         [](auto& s) {
+             s.modbusAddress = 20;
+             s.baudRateIndex = 4;
+         },
          [](ConfigRig& r) {
              EXPECT_EQ(r.C("ComboBox_ModbusAdr").index, 19);
              EXPECT_EQ(r.C("ComboBox_MBusRate").index, 4);
          }},
-        {"Modbus 33, rate 5 change nothing", [](auto& s) { s.modbusAddress = 33; s.baudRateIndex = 5; },
+        {"Modbus 33, rate 5 change nothing",
+         [](auto& s) {
+             s.modbusAddress = 33;
+             s.baudRateIndex = 5;
+         },
          [](ConfigRig& r) {
              EXPECT_EQ(r.C("ComboBox_ModbusAdr").index, 6);
              EXPECT_EQ(r.C("ComboBox_MBusRate").index, 1);
          }},
-        {"absolute 2048 is 8bit", [](auto& s) { s.encoderMode = 2; s.encoderResolution = 2048; },
+        {"absolute 2048 is 8bit",
+         [](auto& s) {
+             s.encoderMode = 2;
+             s.encoderResolution = 2048;
+         },
          [](ConfigRig& r) {
              EXPECT_TRUE(r.C("RadioButton_EncABS").checked);
              EXPECT_TRUE(r.C("CheckBox_SSI_8bit").checked);
              EXPECT_FALSE(r.C("CheckBox_SSI_10bit").checked);
              EXPECT_TRUE(r.C("GroupBox_SSI").visible);
          }},
-        {"incremental", [](auto& s) { s.encoderMode = 1; s.encoderResolution = 2500; },
+        {"incremental",
+         [](auto& s) {
+             s.encoderMode = 1;
+             s.encoderResolution = 2500;
+         },
          [](ConfigRig& r) {
              EXPECT_EQ(r.C("Edit_EncResol").text, "2500");
              EXPECT_TRUE(r.C("Edit_EncResol").enabled);
              EXPECT_FALSE(r.C("GroupBox_SSI").visible);
          }},
         {"analog 3, unit 2, homing 2, KP",
-         [](auto& s) { s.analogInputMode = 3; s.unitIndex = 2; s.homingMode = 2; s.positionGain = 42; },
+         [](auto& s) {
+             s.analogInputMode = 3;
+             s.unitIndex = 2;
+             s.homingMode = 2;
+             s.positionGain = 42;
+         },
          [](ConfigRig& r) {
              EXPECT_EQ(r.C("cb_AINmode").index, -1);
              EXPECT_EQ(r.C("Label_ConfigSpeedMin").text, "Prędkosc min. [cm/s]");
@@ -212,10 +240,14 @@ TEST(IdentityReply, TextWarningAndGates) {
         bool warned, ain, newer;
     };
     const Case cases[] = {
-        {"TQV962", 1.16f, false, false, false}, {"TQV962", 1.15f, true, false, false},
-        {"KQA-TQV", 1.10f, false, false, false}, {"KQA-TQV", 1.09f, true, false, false},
-        {"TQV952", 2.0f, false, true, false},   {"TQV962", 2.04f, false, true, true},
-        {"TQV962", 2.1f, false, true, true},    {"TQV962", 10.0f, false, true, true},
+        {"TQV962", 1.16f, false, false, false},
+        {"TQV962", 1.15f, true, false, false},
+        {"KQA-TQV", 1.10f, false, false, false},
+        {"KQA-TQV", 1.09f, true, false, false},
+        {"TQV952", 2.0f, false, true, false},
+        {"TQV962", 2.04f, false, true, true},
+        {"TQV962", 2.1f, false, true, true},
+        {"TQV962", 10.0f, false, true, true},
         {"TQV962", std::numeric_limits<float>::quiet_NaN(), true, false, false},
     };
     for (const Case& c : cases) {
@@ -275,9 +307,9 @@ TEST(DisplayReplies, ShortAndOversizedReplies) {
     s.motorCurrent = 80;
     proto::StatusReport st = Status();
     st.ioBits = 0xFF;
-    for (const proto::Reply& reply : {proto::Reply{s}, proto::Reply{st}, proto::Reply{proto::IdentityReport{1.0f, "x"}},
-                                      proto::Reply{proto::EncoderModeReply{1}},
-                                      proto::Reply{proto::MotionControlSettings{2, true, true, true}}}) {
+    for (const proto::Reply& reply :
+         {proto::Reply{s}, proto::Reply{st}, proto::Reply{proto::IdentityReport{1.0f, "x"}},
+          proto::Reply{proto::EncoderModeReply{1}}, proto::Reply{proto::MotionControlSettings{2, true, true, true}}}) {
         std::vector<uint8_t> bytes = proto::EncodeReply(reply);
         const size_t minimum = *proto::MinimumReplyLength(bytes[0]);
         for (size_t n = 1; n < minimum; ++n) rig.tqv.HidDataReceived(std::span(bytes).first(n));

@@ -106,13 +106,26 @@ TEST(FunctionsTab, BuildsAndUploadsTheProgram) {
     };
     const Case cases[] = {
         {"as typed", "1", "500", "700", false, "1", "500", "700", {1.0f, 500, 700, false}},
-        {"point or comma, sent unrounded", "12.34567", "+7", "0", false, "12,346", "7", "0",
-         {12.34567f, 7, 0, false}},
-        {"speed 0, waits below and above", "0", "-5", "2000000", false, "0,001", "0", "1000000",
+        {"point or comma, sent unrounded", "12.34567", "+7", "0", false, "12,346", "7", "0", {12.34567f, 7, 0, false}},
+        {"speed 0, waits below and above",
+         "0",
+         "-5",
+         "2000000",
+         false,
+         "0,001",
+         "0",
+         "1000000",
          {0.001f, 0, 1'000'000, false}},
         {"speed 5000", "5000", "1000000", "1", false, "1000", "1000000", "1", {1000.0f, 1'000'000, 1, false}},
         {"speed beyond the float range", "1e39", "1", "1", false, "1000", "1", "1", {1000.0f, 1, 1, false}},
-        {"analog input, the speed still checked", "0,5", "500", "700", true, "0,5", "500", "700",
+        {"analog input, the speed still checked",
+         "0,5",
+         "500",
+         "700",
+         true,
+         "0,5",
+         "500",
+         "700",
          {0.5f, 500, 700, true}},
     };
     for (const Case& c : cases) {
@@ -214,10 +227,9 @@ TEST(FunctionsTab, RefusalsChangeAndSendNothing) {
             EXPECT_EQ(rig.view.boxes[0].text, "Zbyt duża/mała wartosc parametru");
             EXPECT_TRUE(rig.view.questions.empty());
             // The field keeps what the user typed.
-            EXPECT_EQ(rig.C(c.red).text,
-                      QString::fromUtf8(std::string_view(c.red) == "Edit_AF_Speed"   ? c.speed
-                                        : std::string_view(c.red) == "Edit_AF_Wait1" ? c.wait1
-                                                                                     : c.wait2));
+            EXPECT_EQ(rig.C(c.red).text, QString::fromUtf8(std::string_view(c.red) == "Edit_AF_Speed"   ? c.speed
+                                                           : std::string_view(c.red) == "Edit_AF_Wait1" ? c.wait1
+                                                                                                        : c.wait2));
         } else {
             EXPECT_EQ(rig.view.questions.size(), 1u);
         }

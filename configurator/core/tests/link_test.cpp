@@ -47,13 +47,29 @@ TEST(Link, DeviceListsDecideTheLink) {
         {"a mouse", {{"USB Mouse"}}, 0, "", {{}}, {"disconnected"}},
         {"letter case and trailing blank", {{"tqv962"}, {"TQV962 "}}, 0, "", {{}, {}}, {"disconnected"}},
         {"TQV962", {{"TQV962"}}, 255, "TQV962", {asked}, {"disconnected", "connected TQV962"}},
-        {"KQA-TQV behind a mouse", {{"Mouse"}, {"KQA-TQV"}}, 255, "KQA-TQV", {{}, asked},
+        {"KQA-TQV behind a mouse",
+         {{"Mouse"}, {"KQA-TQV"}},
+         255,
+         "KQA-TQV",
+         {{}, asked},
          {"disconnected", "connected KQA-TQV"}},
-        {"two controllers: both asked, the last decides", {{"TQV962"}, {"TQV952"}}, 255, "TQV952", {asked, asked},
+        {"two controllers: both asked, the last decides",
+         {{"TQV962"}, {"TQV952"}},
+         255,
+         "TQV952",
+         {asked, asked},
          {"disconnected", "connected TQV962", "connected TQV952"}},
-        {"a later one without access ends disconnected", {{"TQV962"}, {"TQV952", false}}, 0, "TQV962", {asked, {}},
+        {"a later one without access ends disconnected",
+         {{"TQV962"}, {"TQV952", false}},
+         0,
+         "TQV962",
+         {asked, {}},
          {"disconnected", "connected TQV962", "disconnected"}},
-        {"an earlier one without access", {{"TQV962", false}, {"TQV952"}}, 255, "TQV952", {{}, asked},
+        {"an earlier one without access",
+         {{"TQV962", false}, {"TQV952"}},
+         255,
+         "TQV952",
+         {{}, asked},
          {"disconnected", "disconnected", "connected TQV952"}},
     };
     for (const Case& c : cases) {
@@ -110,12 +126,10 @@ TEST(Link, ReportsAreSizedToTheDevice) {
         SendResult result;
     };
     const Case cases[] = {
-        {65, proto::StatusRequest(), SendResult::Sent},
-        {9, proto::StatusRequest(), SendResult::Sent},
+        {65, proto::StatusRequest(), SendResult::Sent},        {9, proto::StatusRequest(), SendResult::Sent},
         {300, proto::SaveAllSettings({}), SendResult::Sent},  // beyond the old 256-byte buffer
         {64, proto::SaveAllSettings({}), SendResult::Sent},   // 63 bytes and the id: just fits
-        {63, proto::SaveAllSettings({}), SendResult::TooLong},
-        {5, proto::RunAtSpeed(1.0f), SendResult::TooLong},
+        {63, proto::SaveAllSettings({}), SendResult::TooLong}, {5, proto::RunAtSpeed(1.0f), SendResult::TooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outputLength);
@@ -158,7 +172,8 @@ TEST(Link, FailedWriteChangesNothing) {
 
 TEST(Link, PollAsksForTheActiveTabOnly) {
     const std::pair<Tab, Codes> cases[] = {
-        {Tab::TabSheet1, {}}, {Tab::TabSheet2, {}}, {Tab::TabSheet3, {}}, {Tab::TabSheet4, {97}}, {Tab::TabSheet5, {31}},
+        {Tab::TabSheet1, {}},   {Tab::TabSheet2, {}},   {Tab::TabSheet3, {}},
+        {Tab::TabSheet4, {97}}, {Tab::TabSheet5, {31}},
     };
     for (const auto& [tab, codes] : cases) {
         SCOPED_TRACE(static_cast<int>(tab));

@@ -230,8 +230,8 @@ TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
     Rig rig;
     rig.view.files << kCases + "/two_modules.kqp";
     rig.tqv.btn_ProgOpenClick();
-    EXPECT_EQ(rig.view.asked, (QStringList{"Plik programu KQ-PROG|*.kqp", rig.tqv.AppDir + "KQ_PROG/build",
-                                           "program_data.kqp"}));
+    EXPECT_EQ(rig.view.asked,
+              (QStringList{"Plik programu KQ-PROG|*.kqp", rig.tqv.AppDir + "KQ_PROG/build", "program_data.kqp"}));
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
     EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
     EXPECT_EQ(rig.tqv.ProgramCount, 5u);
@@ -259,8 +259,8 @@ TEST(ProgramTab, UploadAnswersTheControllersRequests) {
     // Another module chosen meanwhile does not reach the controller.
     rig.C("ComboBoxModulNumer").index = 0;
     rig.tqv.ComboBoxModulNumerChange();
-    rig.Reply({230, 0, 0});    // request 0 twice
-    rig.Reply({230, 1, 45});   // 301: ignored
+    rig.Reply({230, 0, 0});   // request 0 twice
+    rig.Reply({230, 1, 45});  // 301: ignored
     rig.Drive();
 
     std::vector<Bytes> expected;
@@ -325,16 +325,17 @@ TEST(ProgramTab, UploadRefusals) {
 
 std::vector<ProgramCommand> Program(size_t n) {
     std::vector<ProgramCommand> program;
-    for (size_t i = 0; i < n; ++i) program.push_back({uint8_t(i % 36), uint8_t(i), 10, 0, 0, 0, 0, 0, 1, uint8_t(i >> 8)});
+    for (size_t i = 0; i < n; ++i)
+        program.push_back({uint8_t(i % 36), uint8_t(i), 10, 0, 0, 0, 0, 0, 1, uint8_t(i >> 8)});
     return program;
 }
 
 TEST(ProgramTab, ReadBack) {
     struct Case {
         const char* name;
-        size_t length;                     // commands in the controller
-        std::optional<uint16_t> stopsAt;   // the controller stops answering
-        size_t taken;                      // commands held afterwards (3 = the old ones)
+        size_t length;                    // commands in the controller
+        std::optional<uint16_t> stopsAt;  // the controller stops answering
+        size_t taken;                     // commands held afterwards (3 = the old ones)
         bool complete;
     };
     const Case cases[] = {
@@ -432,7 +433,8 @@ TEST(ProgramTab, SaveNames) {
         const char* chosen;
         const char* written;
     };
-    for (const Case c : {Case{"a.kqp", "a.kqp"}, Case{"b", "b.kqp"}, Case{"c.KQP", "c.KQP.kqp"}, Case{"d.kqp.x", "d.kqp.x.kqp"}}) {
+    for (const Case c :
+         {Case{"a.kqp", "a.kqp"}, Case{"b", "b.kqp"}, Case{"c.KQP", "c.KQP.kqp"}, Case{"d.kqp.x", "d.kqp.x.kqp"}}) {
         SCOPED_TRACE(c.chosen);
         Rig rig;
         rig.view.files << rig.File(c.chosen);

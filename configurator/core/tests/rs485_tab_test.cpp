@@ -57,9 +57,7 @@ struct Rig : testing::SimComputer {
     size_t seen = 0;
 };
 
-Bytes FrameReply(const Bytes& frame) {
-    return proto::EncodeReply(proto::ModbusFrame{frame});
-}
+Bytes FrameReply(const Bytes& frame) { return proto::EncodeReply(proto::ModbusFrame{frame}); }
 
 TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
     struct Case {
@@ -72,12 +70,12 @@ TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
         {60, "1,1", {234, 0xCC, 0xCD, 0x3F, 0x8C, 20}},
         {96, "-2", {234, 0x00, 0x00, 0xC0, 0x00, 92}},
         {52, "1e38", {234, 0x76, 0x99, 0x7E, 0x96, 4}},  // unclamped
-        {60, "1.1", {}},                                // the system's separator only
+        {60, "1.1", {}},                                 // the system's separator only
         {50, "abc", {}},
         {50, "", {}},
         {50, "nan", {}},
         {50, "inf", {}},
-        {50, "1e39", {}},   // beyond float32: no infinity goes out
+        {50, "1e39", {}},  // beyond float32: no infinity goes out
         {50, "-4e38", {}},
     };
     for (const Case& c : cases) {
@@ -196,9 +194,9 @@ TEST(Rs485Tab, ModbusFramesAreShownCountedAndCleared) {
         {FrameReply({1, 6}), "01  06  " + Ids(99)},
         {FrameReply({1, 16}), "01  10  " + Ids(100)},
         {FrameReply({1, 4}), "01  04  "},
-        {{87, 0, 1, 3}, ""},                  // N = 0: an empty frame part
+        {{87, 0, 1, 3}, ""},                            // N = 0: an empty frame part
         {{87, 200, 0x01, 0x03}, "01  03  " + Ids(97)},  // N beyond the report
-        {{87, 9, 0x01}, "01  "},              // the function did not arrive
+        {{87, 9, 0x01}, "01  "},                        // the function did not arrive
         {{87, 9, 0x05}, "05  " + Ids(94)},
     };
     QStringList lines = {hex + Ids(97)};
@@ -270,7 +268,7 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     rig.Reply({106, 0, 0x00, 0x00, 0x3F, 0x80});  // cut after its first value
     EXPECT_EQ(cells.at({1, 1}), "1065353216");
     EXPECT_EQ(rig.C("editR50").text, "1");
-    EXPECT_EQ(cells.at({2, 1}), "1,5");  // not in the reply: kept
+    EXPECT_EQ(cells.at({2, 1}), "1,5");       // not in the reply: kept
     EXPECT_EQ(rig.tqv.ModbusFrameCount, 0u);  // a block 0 is never counted
 
     // Unasked blocks 1 (the preview's) are frames, once each.

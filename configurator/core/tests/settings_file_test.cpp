@@ -31,10 +31,18 @@ void Apply(ConfigRig& rig, std::span<const Set> state) {
     for (const Set& s : state) {
         Control& c = rig.C(s.control);
         switch (s.what) {
-        case Set::Value: c.value = s.number; break;
-        case Set::Index: c.index = s.number; break;
-        case Set::Checked: c.checked = s.number != 0; break;
-        case Set::Text: c.text = QString::fromUtf8(s.text); break;
+        case Set::Value:
+            c.value = s.number;
+            break;
+        case Set::Index:
+            c.index = s.number;
+            break;
+        case Set::Checked:
+            c.checked = s.number != 0;
+            break;
+        case Set::Text:
+            c.text = QString::fromUtf8(s.text);
+            break;
         }
     }
 }
@@ -44,10 +52,18 @@ void ExpectShows(ConfigRig& rig, std::span<const Set> state) {
         SCOPED_TRACE(s.control);
         const Control& c = rig.C(s.control);
         switch (s.what) {
-        case Set::Value: EXPECT_EQ(c.value, s.number); break;
-        case Set::Index: EXPECT_EQ(c.index, s.number); break;
-        case Set::Checked: EXPECT_EQ(c.checked, s.number != 0); break;
-        case Set::Text: EXPECT_EQ(c.text, QString::fromUtf8(s.text)); break;
+        case Set::Value:
+            EXPECT_EQ(c.value, s.number);
+            break;
+        case Set::Index:
+            EXPECT_EQ(c.index, s.number);
+            break;
+        case Set::Checked:
+            EXPECT_EQ(c.checked, s.number != 0);
+            break;
+        case Set::Text:
+            EXPECT_EQ(c.text, QString::fromUtf8(s.text));
+            break;
         }
     }
 }
@@ -55,20 +71,34 @@ void ExpectShows(ConfigRig& rig, std::span<const Set> state) {
 // Every control of the file, and the file those states give (Polish
 // letters in code page 1250; no rate chosen).
 const Set kStateA[] = {
-    {"ScrollBar_Current", Set::Value, 45},     {"ScrollBar_RedCurrent", Set::Value, 25},
-    {"cb_AutoRed", Set::Checked, 1},           {"ComboBox_StepDiv", Set::Index, 7},
-    {"ComboBox_MotorResol", Set::Index, 4},    {"Edit_Vmin", Set::Text, 0, "0,5"},
-    {"Edit_Vmax", Set::Text, 0, "12.5"},       {"Edit_Amax", Set::Text, 0, "7,25"},
-    {"RadioButton_EncOFF", Set::Checked, 0},   {"RadioButton_EncINKR", Set::Checked, 1},
-    {"RadioButton_EncABS", Set::Checked, 0},   {"Edit_EncResol", Set::Text, 0, "1000"},
-    {"RadioButtonHome0", Set::Checked, 0},     {"RadioButtonHome1", Set::Checked, 0},
-    {"RadioButtonHome2", Set::Checked, 1},     {"cb_AINmode", Set::Index, 1},
-    {"Edit_AinMin", Set::Text, 0, "-1,5"},     {"Edit_AinMax", Set::Text, 0, "10"},
-    {"cb_HomeAsLimitSwitch", Set::Checked, 1}, {"cb_InStartStopMode", Set::Checked, 0},
-    {"cb_MotorAutoOff", Set::Checked, 1},      {"cb_AutoSavePos", Set::Checked, 1},
-    {"Edit_RevToLinearCoef", Set::Text, 0, "2,5 łódź"}, {"Edit_KP", Set::Text, 0, "12"},
-    {"ComboBox_Units", Set::Index, 1},         {"ComboBox_Decp", Set::Index, 4},
-    {"ComboBox_MBusRate", Set::Index, -1},     {"ComboBox_ModbusAdr", Set::Index, 31},
+    {"ScrollBar_Current", Set::Value, 45},
+    {"ScrollBar_RedCurrent", Set::Value, 25},
+    {"cb_AutoRed", Set::Checked, 1},
+    {"ComboBox_StepDiv", Set::Index, 7},
+    {"ComboBox_MotorResol", Set::Index, 4},
+    {"Edit_Vmin", Set::Text, 0, "0,5"},
+    {"Edit_Vmax", Set::Text, 0, "12.5"},
+    {"Edit_Amax", Set::Text, 0, "7,25"},
+    {"RadioButton_EncOFF", Set::Checked, 0},
+    {"RadioButton_EncINKR", Set::Checked, 1},
+    {"RadioButton_EncABS", Set::Checked, 0},
+    {"Edit_EncResol", Set::Text, 0, "1000"},
+    {"RadioButtonHome0", Set::Checked, 0},
+    {"RadioButtonHome1", Set::Checked, 0},
+    {"RadioButtonHome2", Set::Checked, 1},
+    {"cb_AINmode", Set::Index, 1},
+    {"Edit_AinMin", Set::Text, 0, "-1,5"},
+    {"Edit_AinMax", Set::Text, 0, "10"},
+    {"cb_HomeAsLimitSwitch", Set::Checked, 1},
+    {"cb_InStartStopMode", Set::Checked, 0},
+    {"cb_MotorAutoOff", Set::Checked, 1},
+    {"cb_AutoSavePos", Set::Checked, 1},
+    {"Edit_RevToLinearCoef", Set::Text, 0, "2,5 łódź"},
+    {"Edit_KP", Set::Text, 0, "12"},
+    {"ComboBox_Units", Set::Index, 1},
+    {"ComboBox_Decp", Set::Index, 4},
+    {"ComboBox_MBusRate", Set::Index, -1},
+    {"ComboBox_ModbusAdr", Set::Index, 31},
 };
 const char kFileA[] =
     "[TQV-konfigurator ]\r\nversion=1.30\r\n"
@@ -84,20 +114,34 @@ const char kFileA[] =
 
 // Every control of the file in another state.
 const Set kStateB[] = {
-    {"ScrollBar_Current", Set::Value, 80},     {"ScrollBar_RedCurrent", Set::Value, 60},
-    {"cb_AutoRed", Set::Checked, 0},           {"ComboBox_StepDiv", Set::Index, 2},
-    {"ComboBox_MotorResol", Set::Index, 0},    {"Edit_Vmin", Set::Text, 0, "1"},
-    {"Edit_Vmax", Set::Text, 0, "3"},          {"Edit_Amax", Set::Text, 0, "9"},
-    {"RadioButton_EncOFF", Set::Checked, 1},   {"RadioButton_EncINKR", Set::Checked, 0},
-    {"RadioButton_EncABS", Set::Checked, 0},   {"Edit_EncResol", Set::Text, 0, "500"},
-    {"RadioButtonHome0", Set::Checked, 1},     {"RadioButtonHome1", Set::Checked, 0},
-    {"RadioButtonHome2", Set::Checked, 0},     {"cb_AINmode", Set::Index, 2},
-    {"Edit_AinMin", Set::Text, 0, "0"},        {"Edit_AinMax", Set::Text, 0, "5"},
-    {"cb_HomeAsLimitSwitch", Set::Checked, 0}, {"cb_InStartStopMode", Set::Checked, 1},
-    {"cb_MotorAutoOff", Set::Checked, 0},      {"cb_AutoSavePos", Set::Checked, 0},
-    {"Edit_RevToLinearCoef", Set::Text, 0, "1"}, {"Edit_KP", Set::Text, 0, "7"},
-    {"ComboBox_Units", Set::Index, 3},         {"ComboBox_Decp", Set::Index, 0},
-    {"ComboBox_MBusRate", Set::Index, 1},      {"ComboBox_ModbusAdr", Set::Index, 5},
+    {"ScrollBar_Current", Set::Value, 80},
+    {"ScrollBar_RedCurrent", Set::Value, 60},
+    {"cb_AutoRed", Set::Checked, 0},
+    {"ComboBox_StepDiv", Set::Index, 2},
+    {"ComboBox_MotorResol", Set::Index, 0},
+    {"Edit_Vmin", Set::Text, 0, "1"},
+    {"Edit_Vmax", Set::Text, 0, "3"},
+    {"Edit_Amax", Set::Text, 0, "9"},
+    {"RadioButton_EncOFF", Set::Checked, 1},
+    {"RadioButton_EncINKR", Set::Checked, 0},
+    {"RadioButton_EncABS", Set::Checked, 0},
+    {"Edit_EncResol", Set::Text, 0, "500"},
+    {"RadioButtonHome0", Set::Checked, 1},
+    {"RadioButtonHome1", Set::Checked, 0},
+    {"RadioButtonHome2", Set::Checked, 0},
+    {"cb_AINmode", Set::Index, 2},
+    {"Edit_AinMin", Set::Text, 0, "0"},
+    {"Edit_AinMax", Set::Text, 0, "5"},
+    {"cb_HomeAsLimitSwitch", Set::Checked, 0},
+    {"cb_InStartStopMode", Set::Checked, 1},
+    {"cb_MotorAutoOff", Set::Checked, 0},
+    {"cb_AutoSavePos", Set::Checked, 0},
+    {"Edit_RevToLinearCoef", Set::Text, 0, "1"},
+    {"Edit_KP", Set::Text, 0, "7"},
+    {"ComboBox_Units", Set::Index, 3},
+    {"ComboBox_Decp", Set::Index, 0},
+    {"ComboBox_MBusRate", Set::Index, 1},
+    {"ComboBox_ModbusAdr", Set::Index, 5},
 };
 
 // The dialogs answered by the test.
@@ -185,8 +229,9 @@ TEST(SettingsFile, ReadBackRestoresEveryControl) {
     rig.tqv.Odczytajzpliku1Click();
     ExpectShows(rig, kStateB);
     ASSERT_EQ(view.questions.size(), 1);
-    EXPECT_EQ(view.questions[0], "Ustawienia sterownika|Aktualne ustawienia w programie zostaną napisanem "
-                                 "ustawieniami z pliku, kontynuowac? ");
+    EXPECT_EQ(view.questions[0],
+              "Ustawienia sterownika|Aktualne ustawienia w programie zostaną napisanem "
+              "ustawieniami z pliku, kontynuowac? ");
     EXPECT_EQ(view.asked.mid(0, 3), (QStringList{"TQV configuration file (tqv)|*tqv", "", ""}));
 
     view.files = {path};
@@ -240,33 +285,50 @@ TEST(SettingsFile, PartialFilesLoadWithDefaults) {
         std::vector<Set> expected;
     };
     const Case cases[] = {
-        {"defaults", "TQV962", "[tqv-konfigurator]\r\nversion=9\r\n",
-         {{"ScrollBar_Current", Set::Value, 30}, {"ScrollBar_RedCurrent", Set::Value, 20},
-          {"cb_AutoRed", Set::Checked, 0}, {"ComboBox_StepDiv", Set::Index, 6},
-          {"ComboBox_MotorResol", Set::Index, 2}, {"Edit_Vmin", Set::Text, 0, "0"},
-          {"Edit_Vmax", Set::Text, 0, "2"}, {"Edit_Amax", Set::Text, 0, "5"},
+        {"defaults",
+         "TQV962",
+         "[tqv-konfigurator]\r\nversion=9\r\n",
+         {{"ScrollBar_Current", Set::Value, 30},   {"ScrollBar_RedCurrent", Set::Value, 20},
+          {"cb_AutoRed", Set::Checked, 0},         {"ComboBox_StepDiv", Set::Index, 6},
+          {"ComboBox_MotorResol", Set::Index, 2},  {"Edit_Vmin", Set::Text, 0, "0"},
+          {"Edit_Vmax", Set::Text, 0, "2"},        {"Edit_Amax", Set::Text, 0, "5"},
           {"RadioButton_EncOFF", Set::Checked, 1}, {"RadioButton_EncINKR", Set::Checked, 0},
-          {"Edit_EncResol", Set::Text, 0, "200"}, {"RadioButtonHome0", Set::Checked, 1},
-          {"RadioButtonHome2", Set::Checked, 0}, {"cb_AINmode", Set::Index, 0},
-          {"Edit_AinMin", Set::Text, 0, "0"}, {"Edit_AinMax", Set::Text, 0, "5"},
-          {"cb_MotorAutoOff", Set::Checked, 0}, {"Edit_RevToLinearCoef", Set::Text, 0, "1"},
-          {"Edit_KP", Set::Text, 0, "1"}, {"ComboBox_Units", Set::Index, 0}, {"ComboBox_Decp", Set::Index, 3},
-          {"ComboBox_MBusRate", Set::Index, 2}, {"ComboBox_ModbusAdr", Set::Index, 0}}},
-        {"reduced current above current", "TQV962", "[DRIVERconfig]\r\nMaxCurrent=40\r\nRedCurrent=70\r\n",
+          {"Edit_EncResol", Set::Text, 0, "200"},  {"RadioButtonHome0", Set::Checked, 1},
+          {"RadioButtonHome2", Set::Checked, 0},   {"cb_AINmode", Set::Index, 0},
+          {"Edit_AinMin", Set::Text, 0, "0"},      {"Edit_AinMax", Set::Text, 0, "5"},
+          {"cb_MotorAutoOff", Set::Checked, 0},    {"Edit_RevToLinearCoef", Set::Text, 0, "1"},
+          {"Edit_KP", Set::Text, 0, "1"},          {"ComboBox_Units", Set::Index, 0},
+          {"ComboBox_Decp", Set::Index, 3},        {"ComboBox_MBusRate", Set::Index, 2},
+          {"ComboBox_ModbusAdr", Set::Index, 0}}},
+        {"reduced current above current",
+         "TQV962",
+         "[DRIVERconfig]\r\nMaxCurrent=40\r\nRedCurrent=70\r\n",
          {{"ScrollBar_Current", Set::Value, 40}, {"ScrollBar_RedCurrent", Set::Value, 40}}},
-        {"no numbers", "TQV962", "[DRIVERconfig]\r\nMaxCurrent=abc\r\nMicrostep=\r\nRedCurrentON=yes\r\n",
-         {{"ScrollBar_Current", Set::Value, 30}, {"ComboBox_StepDiv", Set::Index, 6},
-          {"cb_AutoRed", Set::Checked, 0}}},
-        {"no encoder option", "TQV962", "[ENCODRconfig]\r\nModeOff=0\r\nModeInc=0\r\nModeAbs=0\r\n",
-         {{"RadioButton_EncOFF", Set::Checked, 0}, {"RadioButton_EncINKR", Set::Checked, 0},
+        {"no numbers",
+         "TQV962",
+         "[DRIVERconfig]\r\nMaxCurrent=abc\r\nMicrostep=\r\nRedCurrentON=yes\r\n",
+         {{"ScrollBar_Current", Set::Value, 30}, {"ComboBox_StepDiv", Set::Index, 6}, {"cb_AutoRed", Set::Checked, 0}}},
+        {"no encoder option",
+         "TQV962",
+         "[ENCODRconfig]\r\nModeOff=0\r\nModeInc=0\r\nModeAbs=0\r\n",
+         {{"RadioButton_EncOFF", Set::Checked, 0},
+          {"RadioButton_EncINKR", Set::Checked, 0},
           {"RadioButton_EncABS", Set::Checked, 0}}},
-        {"two options read true: the later", "TQV962", "[HOMINGconfig]\r\nModeSimple=1\r\nModePrecision=2\r\n",
+        {"two options read true: the later",
+         "TQV962",
+         "[HOMINGconfig]\r\nModeSimple=1\r\nModePrecision=2\r\n",
          {{"RadioButtonHome0", Set::Checked, 0}, {"RadioButtonHome1", Set::Checked, 1}}},
-        {"step division TQV952 lacks", "TQV952", "[DRIVERconfig]\r\nMicrostep=8\r\n",
+        {"step division TQV952 lacks",
+         "TQV952",
+         "[DRIVERconfig]\r\nMicrostep=8\r\n",
          {{"ComboBox_StepDiv", Set::Index, -1}}},
-        {"current above the KQA-TQV's", "KQA-TQV", "[DRIVERconfig]\r\nMaxCurrent=100\r\n",
+        {"current above the KQA-TQV's",
+         "KQA-TQV",
+         "[DRIVERconfig]\r\nMaxCurrent=100\r\n",
          {{"ScrollBar_Current", Set::Value, 80}}},
-        {"address and rate out of range", "TQV962", "[RS485config]\r\nBaudrate=5\r\nAddress=-2\r\n",
+        {"address and rate out of range",
+         "TQV962",
+         "[RS485config]\r\nBaudrate=5\r\nAddress=-2\r\n",
          {{"ComboBox_MBusRate", Set::Index, -1}, {"ComboBox_ModbusAdr", Set::Index, -1}}},
     };
     for (const Case& c : cases) {

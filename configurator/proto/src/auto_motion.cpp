@@ -10,9 +10,9 @@ using compiler::ParamSource;
 using compiler::ProgramCommand;
 
 // Offsets within a command (record byte k + 1 is command byte k).
-constexpr size_t kValue = 1;       // 32-bit operand, or the input and its state
-constexpr size_t kTarget = 6;      // jump target
-constexpr size_t kSource = 9;      // where the operand comes from
+constexpr size_t kValue = 1;   // 32-bit operand, or the input and its state
+constexpr size_t kTarget = 6;  // jump target
+constexpr size_t kSource = 9;  // where the operand comes from
 
 ProgramCommand Op(compiler::Opcode opcode) {
     ProgramCommand command{};

@@ -97,9 +97,7 @@ Command Homing(float speed) { return WithFloat(Cmd::Homing, speed); }
 Command SetOutputs(uint8_t bits) { return WithByte(Cmd::SetOutputs, bits); }
 Command SimulateInputs(uint8_t bits) { return WithByte(Cmd::SimulateInputs, bits); }
 
-Command ModbusPreview(PreviewMode mode) {
-    return WithByte(Cmd::ModbusPreview, static_cast<uint8_t>(mode));
-}
+Command ModbusPreview(PreviewMode mode) { return WithByte(Cmd::ModbusPreview, static_cast<uint8_t>(mode)); }
 
 Command SaveRs485Parameters(int baudRateIndex, uint8_t modbusAddress) {
     Command c = WithByte(Cmd::SaveRs485Parameters, static_cast<uint8_t>(baudRateIndex));
@@ -128,8 +126,7 @@ Command UploadCommand(uint16_t index, const compiler::ProgramCommand& command) {
 }
 
 std::optional<Command> SetUserRegister(int registerNumber, float value) {
-    if (registerNumber < kFirstUserRegister || registerNumber > kLastUserRegister ||
-        registerNumber % 2 != 0)
+    if (registerNumber < kFirstUserRegister || registerNumber > kLastUserRegister || registerNumber % 2 != 0)
         return std::nullopt;
     Command c = Make(Cmd::SetUserRegister);
     PutRegister(std::bit_cast<uint32_t>(value), &c.bytes[1]);

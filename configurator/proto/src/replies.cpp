@@ -199,20 +199,34 @@ std::optional<Reply> Wrap(std::optional<T> decoded) {
 std::optional<Reply> DecodeReply(std::span<const uint8_t> r) {
     if (r.empty()) return std::nullopt;
     switch (static_cast<ReplyCode>(r[0])) {
-    case ReplyCode::ProgramState: return Wrap(DecodeProgramState(r));
-    case ReplyCode::EncoderMode: return Wrap(DecodeEncoderMode(r));
-    case ReplyCode::MotionControlSettings: return Wrap(DecodeMotionControlSettings(r));
-    case ReplyCode::ModbusFrame: return Wrap(DecodeModbusFrame(r));
-    case ReplyCode::EncoderCount: return Wrap(DecodeEncoderCount(r));
-    case ReplyCode::EncoderTestResult: return Wrap(DecodeEncoderTestResult(r));
-    case ReplyCode::StatusReport: return Wrap(DecodeStatusReport(r));
-    case ReplyCode::SettingsReport: return Wrap(DecodeSettingsReport(r));
-    case ReplyCode::IdentityReport: return Wrap(DecodeIdentityReport(r));
-    case ReplyCode::ProgramLength: return Wrap(DecodeProgramLength(r));
-    case ReplyCode::ReadBackCommand: return Wrap(DecodeReadBackCommand(r));
-    case ReplyCode::UserRegisters: return Wrap(DecodeUserRegisters(r));
-    case ReplyCode::UploadRequest: return Wrap(DecodeUploadRequest(r));
-    default: return Wrap(DecodeConfirmation(r));
+    case ReplyCode::ProgramState:
+        return Wrap(DecodeProgramState(r));
+    case ReplyCode::EncoderMode:
+        return Wrap(DecodeEncoderMode(r));
+    case ReplyCode::MotionControlSettings:
+        return Wrap(DecodeMotionControlSettings(r));
+    case ReplyCode::ModbusFrame:
+        return Wrap(DecodeModbusFrame(r));
+    case ReplyCode::EncoderCount:
+        return Wrap(DecodeEncoderCount(r));
+    case ReplyCode::EncoderTestResult:
+        return Wrap(DecodeEncoderTestResult(r));
+    case ReplyCode::StatusReport:
+        return Wrap(DecodeStatusReport(r));
+    case ReplyCode::SettingsReport:
+        return Wrap(DecodeSettingsReport(r));
+    case ReplyCode::IdentityReport:
+        return Wrap(DecodeIdentityReport(r));
+    case ReplyCode::ProgramLength:
+        return Wrap(DecodeProgramLength(r));
+    case ReplyCode::ReadBackCommand:
+        return Wrap(DecodeReadBackCommand(r));
+    case ReplyCode::UserRegisters:
+        return Wrap(DecodeUserRegisters(r));
+    case ReplyCode::UploadRequest:
+        return Wrap(DecodeUploadRequest(r));
+    default:
+        return Wrap(DecodeConfirmation(r));
     }
 }
 

@@ -35,13 +35,20 @@ std::optional<int> ModbusFrameNote(std::span<const uint8_t> frame, int ownAddres
     if (frame[0] != ownAddress) return 94;
     if (frame.size() < 2) return std::nullopt;
     switch (frame[1]) {
-    case 1: return 95;   // read coils
-    case 2: return 96;   // read discrete inputs
-    case 3: return 97;   // read holding registers
-    case 5: return 98;   // write single coil
-    case 6: return 99;   // write single register
-    case 16: return 100; // write multiple registers
-    default: return std::nullopt;
+    case 1:
+        return 95;  // read coils
+    case 2:
+        return 96;  // read discrete inputs
+    case 3:
+        return 97;  // read holding registers
+    case 5:
+        return 98;  // write single coil
+    case 6:
+        return 99;  // write single register
+    case 16:
+        return 100;  // write multiple registers
+    default:
+        return std::nullopt;
     }
 }
 
@@ -52,13 +59,16 @@ std::string_view SsiSuffix(int32_t pulses) {
     return {};
 }
 
-std::optional<EncoderVerdict> EncoderTestVerdict(int32_t pulses, uint8_t result, EncoderKind kind,
-                                                 int64_t expected) {
+std::optional<EncoderVerdict> EncoderTestVerdict(int32_t pulses, uint8_t result, EncoderKind kind, int64_t expected) {
     switch (result) {
-    case 1: return EncoderVerdict{{{90, {}, {}}, {91, {}, {}}}, VerdictColour::PureRed};
-    case 2: return EncoderVerdict{{{92, {}, {}}, {93, {}, {}}}, VerdictColour::PureRed};
-    case 0: break;
-    default: return std::nullopt;
+    case 1:
+        return EncoderVerdict{{{90, {}, {}}, {91, {}, {}}}, VerdictColour::PureRed};
+    case 2:
+        return EncoderVerdict{{{92, {}, {}}, {93, {}, {}}}, VerdictColour::PureRed};
+    case 0:
+        break;
+    default:
+        return std::nullopt;
     }
     const int64_t difference = std::llabs(static_cast<int64_t>(pulses) - expected);
     if (kind == EncoderKind::Absolute) {

@@ -105,7 +105,8 @@ std::vector<ProgramCommand> Compiled(const std::vector<std::string>& lines) {
     comp->Compile(lines, host);
     EXPECT_EQ(comp->ErrorCount, 0u);
     std::vector<ProgramCommand> commands;
-    for (uint32_t i = 0; i < comp->RecordsPerModule[0]; ++i) commands.push_back(compiler::CommandOf(comp->Records[0][i]));
+    for (uint32_t i = 0; i < comp->RecordsPerModule[0]; ++i)
+        commands.push_back(compiler::CommandOf(comp->Records[0][i]));
     return commands;
 }
 

@@ -47,8 +47,7 @@ TEST(ProtoBytes, RegisterOrderIsLowWordFirstEachHighByteFirst) {
         Four travels;
     };
     const Case cases[] = {
-        {1.0f, {0x00, 0x00, 0x3F, 0x80}},
-        {1.1f, {0xCC, 0xCD, 0x3F, 0x8C}},  // CD CC 8C 3F little-endian
+        {1.0f, {0x00, 0x00, 0x3F, 0x80}}, {1.1f, {0xCC, 0xCD, 0x3F, 0x8C}},  // CD CC 8C 3F little-endian
     };
     for (const auto& c : cases) {
         const auto pattern = std::bit_cast<uint32_t>(c.value);

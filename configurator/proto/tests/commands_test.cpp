@@ -50,10 +50,12 @@ std::vector<CommandCase> AllCommands() {
         {"221 factory settings", RestoreFactorySettings(), {221}},
         {"222 rs485", SaveRs485Parameters(4, 32), {222, 4, 32}},
         {"222 no rate selected", SaveRs485Parameters(-1, 1), {222, 255, 1}},
-        {"224 motion parameters", SetMotionParameters(1.0f, 0.5f),
+        {"224 motion parameters",
+         SetMotionParameters(1.0f, 0.5f),
          {224, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x3F}},
         {"229 upload start", UploadStart(300), {229, 0x01, 0x2C}},
-        {"230 upload command", UploadCommand(0x0102, setVdest),
+        {"230 upload command",
+         UploadCommand(0x0102, setVdest),
          {230, 0x01, 0x02, 6, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 254}},
         {"234 R50", *SetUserRegister(50, 1.0f), {234, 0x00, 0x00, 0x3F, 0x80, 0}},
         {"234 R60", *SetUserRegister(60, 1.1f), {234, 0xCC, 0xCD, 0x3F, 0x8C, 20}},
@@ -65,9 +67,8 @@ std::vector<CommandCase> AllCommands() {
 }  // namespace
 
 TEST(ProtoCommands, EveryCommandHasItsCodeLengthAndBytes) {
-    const std::set<uint8_t> spoken = {31,  97,  99,  100, 103, 104, 106, 131, 132, 135,
-                                      149, 150, 151, 152, 156, 157, 158, 162, 216, 217,
-                                      219, 221, 222, 224, 229, 230, 234, 235, 236};
+    const std::set<uint8_t> spoken = {31,  97,  99,  100, 103, 104, 106, 131, 132, 135, 149, 150, 151, 152, 156,
+                                      157, 158, 162, 216, 217, 219, 221, 222, 224, 229, 230, 234, 235, 236};
     std::set<uint8_t> built = {236};  // the configuration block has its own test
     for (const auto& c : AllCommands()) {
         SCOPED_TRACE(c.name);
@@ -77,15 +78,13 @@ TEST(ProtoCommands, EveryCommandHasItsCodeLengthAndBytes) {
     }
     EXPECT_EQ(built, spoken);
     for (int code = 0; code < 256; ++code)
-        EXPECT_EQ(CommandLength(static_cast<uint8_t>(code)).has_value(),
-                  spoken.contains(static_cast<uint8_t>(code)))
+        EXPECT_EQ(CommandLength(static_cast<uint8_t>(code)).has_value(), spoken.contains(static_cast<uint8_t>(code)))
             << code;
 }
 
 TEST(ProtoCommands, UserRegisterOnlyForEvenPairsFrom50To98) {
     EXPECT_EQ(Of(*SetUserRegister(98, 0.0f)), (Bytes{234, 0, 0, 0, 0, 96}));
-    for (int n : {48, 49, 51, 97, 99, 100, -50, 1000})
-        EXPECT_FALSE(SetUserRegister(n, 1.0f)) << n;
+    for (int n : {48, 49, 51, 97, 99, 100, -50, 1000}) EXPECT_FALSE(SetUserRegister(n, 1.0f)) << n;
 }
 
 TEST(ProtoCommands, ConfigurationBlockFieldByField) {
@@ -111,18 +110,17 @@ TEST(ProtoCommands, ConfigurationBlockFieldByField) {
     b.unitIndex = 3;
     b.positionGain = 100;
 
-    Bytes expected = {236, 80, 40, 64, 255,
-                      0x00, 0x00, 0x00, 0x3F,  // 5: minimum speed
-                      0x00, 0x00, 0x80, 0x3F,  // 9: maximum speed
-                      0x00, 0x00, 0x00, 0x40,  // 13: acceleration
-                      0x00, 0x04, 0x00, 0x00,  // 17: encoder resolution
-                      2, 2, 1, 0, 1, 1, 2,     // 21 to 27
-                      0x00, 0x00, 0x80, 0xBF,  // 28: value at 0 V
-                      0x00, 0x00, 0x80, 0x40,  // 32: value at 10 V
-                      0x00, 0x00, 0x80, 0x3E,  // 36: scaling coefficient
-                      3,                       // 40: unit
-                      100, 0, 0, 0};           // 41: gain
-    expected.resize(63, 0);                    // 45 to 62 reserved
+    Bytes expected = {236,  80,   40,   64,   255, 0x00, 0x00, 0x00, 0x3F,  // 5: minimum speed
+                      0x00, 0x00, 0x80, 0x3F,                               // 9: maximum speed
+                      0x00, 0x00, 0x00, 0x40,                               // 13: acceleration
+                      0x00, 0x04, 0x00, 0x00,                               // 17: encoder resolution
+                      2,    2,    1,    0,    1,   1,    2,                 // 21 to 27
+                      0x00, 0x00, 0x80, 0xBF,                               // 28: value at 0 V
+                      0x00, 0x00, 0x80, 0x40,                               // 32: value at 10 V
+                      0x00, 0x00, 0x80, 0x3E,                               // 36: scaling coefficient
+                      3,                                                    // 40: unit
+                      100,  0,    0,    0};                                 // 41: gain
+    expected.resize(63, 0);                                                 // 45 to 62 reserved
     const Command c = SaveAllSettings(b);
     EXPECT_EQ(c.Code(), 236);
     EXPECT_EQ(Of(c), expected);

@@ -72,8 +72,7 @@ TEST(SaveBytes, WritesElevenBytesPerCommandAsModuleZero) {
 }
 
 TEST(ListingLine, DecimalsEachFollowedByTwoBlanks) {
-    EXPECT_EQ(ListingLine(ProgramCommand{4, 255, 0, 0, 0, 0, 0, 0, 12, 100}),
-              "4  255  0  0  0  0  0  0  12  100  ");
+    EXPECT_EQ(ListingLine(ProgramCommand{4, 255, 0, 0, 0, 0, 0, 0, 12, 100}), "4  255  0  0  0  0  0  0  12  100  ");
     EXPECT_EQ(MemoryPercent(0), 0);
     EXPECT_EQ(MemoryPercent(11), 3);
     EXPECT_EQ(MemoryPercent(300), 100);

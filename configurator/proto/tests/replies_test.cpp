@@ -43,10 +43,9 @@ TEST(ProtoReplies, LengthIsCheckedBeforeAnyField) {
         size_t length;
     };
     const Case cases[] = {
-        {31, 2},  {35, 2},   {86, 5},   {87, 2},   {90, 5},   {91, 6},   {97, 51},
-        {99, 51}, {100, 5},  {103, 3},  {104, 13}, {106, 2}, {151, 1},  {152, 1},
-        {153, 1}, {162, 1},  {214, 1},  {220, 1},  {221, 1},  {222, 1},  {223, 1},
-        {224, 1}, {226, 1},  {230, 3},  {234, 1},  {235, 1},  {236, 1},
+        {31, 2},  {35, 2},   {86, 5},  {87, 2},  {90, 5},  {91, 6},  {97, 51}, {99, 51}, {100, 5},
+        {103, 3}, {104, 13}, {106, 2}, {151, 1}, {152, 1}, {153, 1}, {162, 1}, {214, 1}, {220, 1},
+        {221, 1}, {222, 1},  {223, 1}, {224, 1}, {226, 1}, {230, 3}, {234, 1}, {235, 1}, {236, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
@@ -75,8 +74,7 @@ TEST(ProtoReplies, DecodersRejectAnotherCode) {
 
 TEST(ProtoReplies, ConfirmationsAreUnsignedCodes) {
     EXPECT_EQ(As<Confirmation>(Bytes{0xEC}).code, ReplyCode::AllSettingsSaved);
-    EXPECT_EQ(As<Confirmation>(MakeReply(0xD6, kReplyCapacity, 0xFF)).code,
-              ReplyCode::MotionControlSettingsSaved);
+    EXPECT_EQ(As<Confirmation>(MakeReply(0xD6, kReplyCapacity, 0xFF)).code, ReplyCode::MotionControlSettingsSaved);
     EXPECT_EQ(As<Confirmation>(Bytes{153}).code, ReplyCode::DriveStopped);
 }
 
@@ -96,7 +94,11 @@ TEST(ProtoReplies, StatusReportFields) {
     PutF(r, 39, 0.5f);
     PutI(r, 43, -1);  // not read
     PutF(r, 47, 12.0f);
-    for (const Bytes& reply : {r, [&] { Bytes big = r; big.resize(kReplyCapacity, 0xEE); return big; }()}) {
+    for (const Bytes& reply : {r, [&] {
+                                   Bytes big = r;
+                                   big.resize(kReplyCapacity, 0xEE);
+                                   return big;
+                               }()}) {
         const auto s = As<StatusReport>(reply);
         EXPECT_EQ(s.position, 1.5f);
         EXPECT_EQ(s.speed, -2.0f);

@@ -39,12 +39,12 @@ TEST(ProtoTestResults, ModbusFrameLine) {
         {{1, 5}, 1, 98},
         {{1, 6}, 1, 99},
         {{1, 16}, 1, 100},
-        {{1, 4}, 1, {}},   // read input registers: no note
+        {{1, 4}, 1, {}},  // read input registers: no note
         {{1, 0x83}, 1, {}},
-        {{1}, 1, {}},      // the function did not arrive
-        {{7}, 1, 94},      // the address did
+        {{1}, 1, {}},  // the function did not arrive
+        {{7}, 1, 94},  // the address did
         {{}, 1, {}},
-        {{0, 3}, 0, 97},   // nothing selected: the own address reads 0
+        {{0, 3}, 0, 97},  // nothing selected: the own address reads 0
     };
     for (const Case& c : cases) EXPECT_EQ(ModbusFrameNote(c.frame, c.own), c.note) << ModbusFrameHex(c.frame);
 }
@@ -101,8 +101,7 @@ TEST(ProtoTestResults, EncoderVerdictAtTheEdgesOfEachWindow) {
 
     // The result byte first, whatever was measured or chosen.
     for (K kind : {K::None, K::Incremental, K::Absolute}) {
-        EXPECT_EQ(EncoderTestVerdict(1000, 1, kind, 1000),
-                  (EncoderVerdict{{{90, {}, {}}, {91, {}, {}}}, C::PureRed}));
+        EXPECT_EQ(EncoderTestVerdict(1000, 1, kind, 1000), (EncoderVerdict{{{90, {}, {}}, {91, {}, {}}}, C::PureRed}));
         EXPECT_EQ(EncoderTestVerdict(INT32_MIN, 2, kind, 0),
                   (EncoderVerdict{{{92, {}, {}}, {93, {}, {}}}, C::PureRed}));
         for (uint8_t r : {3, 255}) EXPECT_FALSE(EncoderTestVerdict(1000, r, kind, 1000)) << int(r);

@@ -63,15 +63,21 @@ void Controller::Received(hid::sim::SimBackend& sim, const std::string& path, st
     const float value = c.size() >= 5 ? proto::GetF32(&c[1]) : 0.0f;
 
     switch (static_cast<Cmd>(c[0])) {
-    case Cmd::ProgramStateRequest: answer(proto::ProgramState{s.programState}); break;
-    case Cmd::StatusRequest: answer(s.status); break;
+    case Cmd::ProgramStateRequest:
+        answer(proto::ProgramState{s.programState});
+        break;
+    case Cmd::StatusRequest:
+        answer(s.status);
+        break;
     case Cmd::SettingsRequest: {
         proto::SettingsReport settings = s.settings;
         settings.firmwareVersion = s.firmwareVersion;
         answer(settings);
         break;
     }
-    case Cmd::IdentityRequest: answer(proto::IdentityReport{s.firmwareVersion, s.firmwareInfo}); break;
+    case Cmd::IdentityRequest:
+        answer(proto::IdentityReport{s.firmwareVersion, s.firmwareInfo});
+        break;
     case Cmd::ReadBackStart:
         s.readBackIndex = 0;
         answer(proto::ProgramLength{static_cast<uint16_t>(s.program.size())});
@@ -96,10 +102,18 @@ void Controller::Received(hid::sim::SimBackend& sim, const std::string& path, st
         s.status.targetPosition = value;
         s.status.position = value;
         break;
-    case Cmd::RunAtSpeed: s.status.speed = value; break;
-    case Cmd::MoveRelative: s.status.position += value; break;
-    case Cmd::SetOutputs: s.status.ioBits = static_cast<uint8_t>((s.status.ioBits & 0x3F) | (c[1] & 3) << 6); break;
-    case Cmd::SimulateInputs: s.status.ioBits = static_cast<uint8_t>((s.status.ioBits & 0xC0) | (c[1] & 0x3F)); break;
+    case Cmd::RunAtSpeed:
+        s.status.speed = value;
+        break;
+    case Cmd::MoveRelative:
+        s.status.position += value;
+        break;
+    case Cmd::SetOutputs:
+        s.status.ioBits = static_cast<uint8_t>((s.status.ioBits & 0x3F) | (c[1] & 3) << 6);
+        break;
+    case Cmd::SimulateInputs:
+        s.status.ioBits = static_cast<uint8_t>((s.status.ioBits & 0xC0) | (c[1] & 0x3F));
+        break;
     case Cmd::DriveOn:
         s.status.driveState = 1;
         confirm(ReplyCode::DriveOn);
@@ -108,18 +122,26 @@ void Controller::Received(hid::sim::SimBackend& sim, const std::string& path, st
         s.status.driveState = 0;
         confirm(ReplyCode::DriveOff);
         break;
-    case Cmd::ProgramStart: s.programState = 1; break;
+    case Cmd::ProgramStart:
+        s.programState = 1;
+        break;
     case Cmd::Stop:
         s.programState = 0;
         s.status.speed = 0;
         break;
-    case Cmd::ProgramPause: s.programState = 3; break;
+    case Cmd::ProgramPause:
+        s.programState = 3;
+        break;
     case Cmd::Homing:
         s.status.driveState = 6;
         confirm(ReplyCode::Homing);
         break;
-    case Cmd::ModbusPreview: s.previewMode = c[1]; break;
-    case Cmd::ResetPosition: s.status.position = 0; break;
+    case Cmd::ModbusPreview:
+        s.previewMode = c[1];
+        break;
+    case Cmd::ResetPosition:
+        s.status.position = 0;
+        break;
     case Cmd::EncoderTest:
         answer(proto::EncoderCount{s.encoderPulses / 2});
         answer(proto::EncoderCount{s.encoderPulses});
@@ -160,7 +182,9 @@ void Controller::Received(hid::sim::SimBackend& sim, const std::string& path, st
         confirm(ReplyCode::UserRegisterSet);
         break;
     }
-    case Cmd::SaveUserRegisters: confirm(ReplyCode::UserRegistersSaved); break;
+    case Cmd::SaveUserRegisters:
+        confirm(ReplyCode::UserRegistersSaved);
+        break;
     case Cmd::SaveAllSettings:
         if (const auto block = proto::DecodeConfigBlock(c.subspan(1))) {
             proto::SettingsReport& t = s.settings;
@@ -201,9 +225,7 @@ void TqvSim::PlugController(const std::string& product, const ControllerFaults& 
     Plug(spec, std::make_shared<Controller>(faults));
 }
 
-Controller* TqvSim::ControllerAt(const std::string& path) const {
-    return dynamic_cast<Controller*>(Model(path));
-}
+Controller* TqvSim::ControllerAt(const std::string& path) const { return dynamic_cast<Controller*>(Model(path)); }
 
 std::vector<uint8_t> TqvSim::Commands(const std::string& path) const {
     std::vector<uint8_t> codes;

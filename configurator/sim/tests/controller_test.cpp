@@ -2,8 +2,8 @@
 // opened simulated device, and the fault switches.
 #include "tqv/sim/controller.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <bit>
 #include <memory>
@@ -227,7 +227,8 @@ TEST(SimController, FaultSwitches) {
         rig.Send(proto::IdentityRequest());
         ASSERT_EQ(rig.replies.size(), 1u);
         EXPECT_NE(rig.replies[0].back(), 0);
-        EXPECT_EQ(Decoded<proto::IdentityReport>(rig.replies[0]).firmwareInfo.size(), sim::Controller::kInputLength - 5);
+        EXPECT_EQ(Decoded<proto::IdentityReport>(rig.replies[0]).firmwareInfo.size(),
+                  sim::Controller::kInputLength - 5);
     }
     {
         SCOPED_TRACE("unsolicited");

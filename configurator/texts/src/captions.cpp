@@ -16,8 +16,7 @@
 namespace tqv::texts {
 namespace {
 
-constexpr CaptionEntry Both(Window w, std::string_view control, Kind kind, std::string_view pl,
-                            std::string_view en) {
+constexpr CaptionEntry Both(Window w, std::string_view control, Kind kind, std::string_view pl, std::string_view en) {
     return {w, control, kind, pl, en, true, true, false};
 }
 
@@ -26,8 +25,8 @@ constexpr CaptionEntry Pl(Window w, std::string_view control, Kind kind, std::st
 }
 
 // A control the window's description leaves unnamed: the name is ours.
-constexpr CaptionEntry Unnamed(Window w, std::string_view control, Kind kind,
-                               std::string_view pl, std::string_view en = {}) {
+constexpr CaptionEntry Unnamed(Window w, std::string_view control, Kind kind, std::string_view pl,
+                               std::string_view en = {}) {
     return {w, control, kind, pl, en, !en.empty(), false, false};
 }
 
@@ -136,11 +135,15 @@ constexpr auto kMain = std::to_array<CaptionEntry>({
     Pl(M, "RadioButtonHome2", K::RadioButton, "Bazowanie inteligentne").Ours("Smart homing"),
     // Other options.
     Unnamed(M, "GroupBox_Other", K::Group, "Pozostałe").Ours("Other"),
-    Pl(M, "cb_HomeAsLimitSwitch", K::CheckBox, "Wejcia HOME (K) jako sygnały krańcowe").Ours("HOME inputs (K) as limit switches"),
-    Pl(M, "cb_InStartStopMode", K::CheckBox, "Wejscie START jako Start/Stop programu ").Ours("START input as program Start/Stop"),
+    Pl(M, "cb_HomeAsLimitSwitch", K::CheckBox, "Wejcia HOME (K) jako sygnały krańcowe")
+        .Ours("HOME inputs (K) as limit switches"),
+    Pl(M, "cb_InStartStopMode", K::CheckBox, "Wejscie START jako Start/Stop programu ")
+        .Ours("START input as program Start/Stop"),
     Pl(M, "cb_MotorAutoOff", K::CheckBox, "Wyłącz po zablokowaniu").Ours("Switch off when stalled"),
-    Pl(M, "cb_AutoSavePos", K::CheckBox, "Pamięc pozycji po wyłączeniu zasilania").Ours("Keep position after power-off"),
-    Pl(M, "Label2", K::Label, "Współczynnik skalujący (dla przekładni / modułu liniowego):").Ours("Scaling factor (for a gear / linear module):"),
+    Pl(M, "cb_AutoSavePos", K::CheckBox, "Pamięc pozycji po wyłączeniu zasilania")
+        .Ours("Keep position after power-off"),
+    Pl(M, "Label2", K::Label, "Współczynnik skalujący (dla przekładni / modułu liniowego):")
+        .Ours("Scaling factor (for a gear / linear module):"),
     Pl(M, "Label26", K::Label, "1 obrót silnika = ").Ours("1 motor revolution = "),
     Pl(M, "Label12", K::Label, "Wzmocnienie regulatora pozycji:").Ours("Position controller gain:"),
     // Analog input.
@@ -157,11 +160,13 @@ constexpr auto kMain = std::to_array<CaptionEntry>({
     Unnamed(M, "GroupBox_ModbusParams", K::Group, "Parametry transmisji MODBUS").Ours("MODBUS transmission parameters"),
     Unnamed(M, "Label_ModbusAdr", K::Label, "Adres modbus sterownika").Ours("Controller Modbus address"),
     Unnamed(M, "Label_MBusRate", K::Label, "Prędkosc transmisji").Ours("Baud rate"),
-    Unnamed(M, "Label_Parity", K::Label, "Parzystosc: Brak, Bitów:8, Bitów stopu: 1").Ours("Parity: none, Data bits: 8, Stop bits: 1"),
+    Unnamed(M, "Label_Parity", K::Label, "Parzystosc: Brak, Bitów:8, Bitów stopu: 1")
+        .Ours("Parity: none, Data bits: 8, Stop bits: 1"),
     Pl(M, "btn_SaveParamModbus", K::Button, "Zapisz").Ours("Save"),
     Pl(M, "btn_ReadSettings", K::Button, "Odczytaj").Ours("Read"),
     // Modbus preview and the register view.
-    Unnamed(M, "GroupBox_ModbusPreview", K::Group, "Podgląd transmisji MODBUS-RTU").Ours("MODBUS-RTU transmission preview"),
+    Unnamed(M, "GroupBox_ModbusPreview", K::Group, "Podgląd transmisji MODBUS-RTU")
+        .Ours("MODBUS-RTU transmission preview"),
     Pl(M, "CheckBox_ModbusPrev", K::CheckBox, "Aktywuj podgląd").Ours("Enable preview"),
     Pl(M, "EditRx", K::Edit, "Rx"),
     Unnamed(M, "Label_FrameCount", K::Label, "Odebranych ramek:").Ours("Frames received:"),
@@ -196,8 +201,8 @@ constexpr auto kMain = std::to_array<CaptionEntry>({
     Pl(M, "btn_StopProg", K::Button, "Zatrzymaj").Ours("Stop"),
     Pl(M, "btn_ProgPause", K::Button, "Wstrzymaj").Ours("Pause"),
     // User registers.
-    Unnamed(M, "GroupBox_UserRegSet", K::Group,
-            "Zadawanie wartosci dla rejestrów użytkownika [adr: 50..96]").Ours("User register values [adr: 50..96]"),
+    Unnamed(M, "GroupBox_UserRegSet", K::Group, "Zadawanie wartosci dla rejestrów użytkownika [adr: 50..96]")
+        .Ours("User register values [adr: 50..96]"),
     Pl(M, "BtnR50", K::Button, "R50"),
     Pl(M, "btnR52", K::Button, "R52"),
     Pl(M, "btnR54", K::Button, "R54"),
@@ -228,9 +233,10 @@ constexpr auto kMain = std::to_array<CaptionEntry>({
     // Tab "Funkcje".
     Unnamed(M, "Label_FunctionsCaption", K::Label,
             "Automatyczne funkcje ruchu pozwalają w szybki sposób skonfigurowac sterownik do "
-            "prostych zadan.").Ours("Automatic motion functions set the controller up quickly for simple tasks."),
-    Unnamed(M, "Label_AutoFunc1", K::Label,
-            "1. Automatyczna zmiana kierunków ruchu od sygnałów z wejsc Home1 i Home2").Ours("1. Automatic reversal of motion on signals from inputs Home1 and Home2"),
+            "prostych zadan.")
+        .Ours("Automatic motion functions set the controller up quickly for simple tasks."),
+    Unnamed(M, "Label_AutoFunc1", K::Label, "1. Automatyczna zmiana kierunków ruchu od sygnałów z wejsc Home1 i Home2")
+        .Ours("1. Automatic reversal of motion on signals from inputs Home1 and Home2"),
     Pl(M, "Labe_lAutoFunc1_Speed", K::Label, "Prędkosc [obr/s]").Ours("Speed [rev/s]"),
     Unnamed(M, "Label_AutoFunc1_Wait1", K::Label, "Czekaj [ms]").Ours("Wait [ms]"),
     Unnamed(M, "Label_AutoFunc1_Wait2", K::Label, "Czekaj [ms]").Ours("Wait [ms]"),
@@ -265,15 +271,13 @@ constexpr auto kEncoderTest = std::to_array<CaptionEntry>({
 // Designed list entries (the ranges of numbers, "0" to "15" and the like,
 // are left to the windows).
 constexpr auto kMotorResolutions = std::to_array<std::string_view>(
-    {"400   (0,9°)", "300   (1,2°)", "200   (1,8°)", "100   (3,6°)", "48     (7,5°)",
-     "24     (15°)"});
+    {"400   (0,9°)", "300   (1,2°)", "200   (1,8°)", "100   (3,6°)", "48     (7,5°)", "24     (15°)"});
 constexpr auto kUnits = std::to_array<std::string_view>({"obr.", "mm", "cm", "m"});
 constexpr auto kAinModes = std::to_array<std::string_view>({"Off ", "Prędkosc", "Pozycja"});
-constexpr auto kBaudRates =
-    std::to_array<std::string_view>({"9600", "19200", "38400", "57600", "115200"});
+constexpr auto kBaudRates = std::to_array<std::string_view>({"9600", "19200", "38400", "57600", "115200"});
 // In force until a TQV962 or TQV952 connects; "1/20" is selected.
-constexpr auto kDesignedStepDivisions = std::to_array<std::string_view>(
-    {"1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/40", "1/64"});
+constexpr auto kDesignedStepDivisions =
+    std::to_array<std::string_view>({"1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/40", "1/64"});
 constexpr auto kLanguages = std::to_array<std::string_view>({"Polski", "English"});
 
 constexpr auto kItems = std::to_array<ItemsEntry>({
@@ -289,14 +293,14 @@ constexpr auto kItems = std::to_array<ItemsEntry>({
 
 std::span<const CaptionEntry> Captions(Window window) {
     switch (window) {
-        case Window::Main:
-            return kMain;
-        case Window::Progress:
-            return kProgress;
-        case Window::About:
-            return kAbout;
-        case Window::EncoderTest:
-            return kEncoderTest;
+    case Window::Main:
+        return kMain;
+    case Window::Progress:
+        return kProgress;
+    case Window::About:
+        return kAbout;
+    case Window::EncoderTest:
+        return kEncoderTest;
     }
     return {};
 }
@@ -315,9 +319,8 @@ std::string_view Caption(Window window, std::string_view control, Language langu
 std::span<const ItemsEntry> ItemsTable() { return kItems; }
 
 std::span<const std::string_view> Items(Window window, std::string_view control) {
-    const auto it = std::ranges::find_if(kItems, [&](const ItemsEntry& e) {
-        return e.window == window && e.control == control;
-    });
+    const auto it =
+        std::ranges::find_if(kItems, [&](const ItemsEntry& e) { return e.window == window && e.control == control; });
     return it != kItems.end() ? it->items : std::span<const std::string_view>();
 }
 

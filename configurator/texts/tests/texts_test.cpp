@@ -9,8 +9,7 @@ using namespace tqv::texts;
 
 namespace {
 
-constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About,
-                               Window::EncoderTest};
+constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About, Window::EncoderTest};
 
 bool ValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
@@ -87,8 +86,7 @@ TEST(Ids, TextsAsShown) {
          "Plik znaleźc można w katalogu aplikacji KQ-PROG: ..\\KQ-Prog\\build\\program_data.kqp"},
         // The same number in different windows.
         {Window::Main, 1, Language::English, "Registers"},
-        {Window::EncoderTest, 1, Language::Polish,
-         "Enkoder powinien byc sprzegnięty ze silnikiem krokowym."},
+        {Window::EncoderTest, 1, Language::Polish, "Enkoder powinien byc sprzegnięty ze silnikiem krokowym."},
         {Window::About, 1, Language::English, "The latest versions can be found at: "},
         {Window::EncoderTest, 3, Language::English, "Test started"},
         // No English given: the Polish text in both languages.
@@ -113,10 +111,8 @@ TEST(Captions, TextsInBothLanguages) {
     EXPECT_EQ(Caption(Window::Main, "TabSheet4", Language::English), "Control");
     EXPECT_EQ(Caption(Window::Main, "MemoHelp", Language::English), "Help");
     EXPECT_EQ(Caption(Window::EncoderTest, "TForm3", Language::English), "Encoder test");
-    EXPECT_EQ(Caption(Window::Main, "cb_InStartStopMode", Language::Polish),
-              "Wejscie START jako Start/Stop programu ");
-    EXPECT_EQ(Caption(Window::Main, "GroupBox_Ain", Language::Polish),
-              "Wejscie analogowe 0-10V  (wejscie *CS)");
+    EXPECT_EQ(Caption(Window::Main, "cb_InStartStopMode", Language::Polish), "Wejscie START jako Start/Stop programu ");
+    EXPECT_EQ(Caption(Window::Main, "GroupBox_Ain", Language::Polish), "Wejscie analogowe 0-10V  (wejscie *CS)");
     EXPECT_EQ(Caption(Window::Main, "OpenDialog2", Language::English), "KQ-PROG file|*.kqp");
     // Polish only in the translation table: English of ours, marked so.
     const CaptionEntry* inkr = FindCaption(Window::Main, "RadioButton_EncINKR");

@@ -52,7 +52,8 @@ private slots:
     void standardButtonsSpeakPolish() {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         if (!QFileInfo::exists(folder + "/qtbase_pl.qm"))
-            QSKIP(qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
+            QSKIP(
+                qPrintable("no qtbase_pl.qm in " + folder + " (scripts/install-deps installs qt6-translations-l10n)"));
         QMessageBox box(QMessageBox::Question, "RE-Zer", "?", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Tak"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Nie"));

@@ -1,22 +1,22 @@
 // The bus commands of the main window against the simulated bus.
+#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <Qsci/qsciscintilla.h>
 
 #include "adres.h"
 #include "bus/sim.h"
-#include "main.h"
 #include "forms.h"
+#include "main.h"
 #include "main_bus.h"
 #include "options.h"
 #include "podglad.h"
@@ -40,22 +40,19 @@ class BusGlueTest : public QObject {
     void Wait(int milliseconds) { context->Bus.TestClock().Advance(milliseconds); }
 
 private slots:
-    void init()
-    {
+    void init() {
         sim = bus::sim::SimBus();
         context = std::make_unique<PardexContext>(dir.path(), dialogs, &sim);
         CreateForms(*context, forms);
         FMain->Pocz1Click();
     }
-    void cleanup()
-    {
+    void cleanup() {
         DestroyForms(forms);
         context.reset();
         dialogs.Log.clear();
     }
 
-    void ConnectsAndScans()
-    {
+    void ConnectsAndScans() {
         QCOMPARE(FMain->LinkUp, 1);
         QVERIFY(FMain->UsbTimer->isActive());
         QVERIFY(!FOptions->BoxCon->isEnabled());
@@ -72,8 +69,7 @@ private slots:
         QCOMPARE(FPodglad->RXlen->text(), QString("Odebrano ramek: 2"));
     }
 
-    void ProgramWithNothingToSendEndsInError()
-    {
+    void ProgramWithNothingToSendEndsInError() {
         for (auto* box : FMain->m) box->setChecked(false);
         FMain->Programuj1Click();
         const QStringList lines = FMain->ErrorEdit->toPlainText().split('\n');
@@ -82,8 +78,7 @@ private slots:
         QVERIFY(!lines.value(0).contains("UTC"));
     }
 
-    void NoCompileWhileTheBusIsBusy()
-    {
+    void NoCompileWhileTheBusIsBusy() {
         FMain->ErrorEdit->setPlainText("raport");
         FMain->Skanujmoduy1Click();
         FMain->Programuj1Click();
@@ -91,8 +86,7 @@ private slots:
         QCOMPARE(dialogs.Texts(), QStringList{"Trwa inna operacja na magistrali"});
     }
 
-    void AddressChangeAndModuleMessage()
-    {
+    void AddressChangeAndModuleMessage() {
         sim.bus.SetPresent({3});
         FMain->NadajAdres1Click();
         QVERIFY(FAdres->isVisible());
@@ -109,8 +103,7 @@ private slots:
         QCOMPARE(FPodglad->RichEditKom->toPlainText(), QString("Wiadomość: <i>gotowe</i>"));
     }
 
-    void ManualControls()
-    {
+    void ManualControls() {
         sim.bus.SetPresent({2});
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 2);
         FMain->SpeedButton22Click();
@@ -125,8 +118,7 @@ private slots:
         QCOMPARE(FMain->Pos->text(), QString("X = "));
     }
 
-    void ReportWrittenDuringADownloadIsKept()
-    {
+    void ReportWrittenDuringADownloadIsKept() {
         sim.bus.SetPresent({0});
         for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
         FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
@@ -143,8 +135,7 @@ private slots:
         QCOMPARE(sim.bus.At(0).Program().size(), std::size_t(4));
     }
 
-    void JogNumbersWithoutThousandsSeparators()
-    {
+    void JogNumbersWithoutThousandsSeparators() {
         const QLocale pl(QLocale::Polish, QLocale::Poland);
         const QLocale en(QLocale::English, QLocale::UnitedStates);
         QCOMPARE(PositionCaption(1234.5f, en), QString("X = 1234.50"));
@@ -156,8 +147,7 @@ private slots:
         QVERIFY(!DistanceValue("abc", en));
     }
 
-    void TheSessionOutlivesItsWindow()
-    {
+    void TheSessionOutlivesItsWindow() {
         // A scan runs on while the windows go: its events reach no window.
         sim.bus.SetPresent({4});
         FMain->Skanujmoduy1Click();
@@ -173,8 +163,7 @@ private slots:
         QVERIFY(FMain->m[4]->isChecked());
     }
 
-    void DisconnectStopsEverything()
-    {
+    void DisconnectStopsEverything() {
         FMain->Skanujmoduy1Click();
         FMain->Rozacz1Click();
         QVERIFY(!FMain->UsbTimer->isActive());

@@ -1,15 +1,15 @@
+#include <Qsci/qsciscintilla.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <Qsci/qsciscintilla.h>
 
+#include "forms.h"
 #include "hints/command.h"
 #include "hints/prog.h"
 #include "main.h"
-#include "forms.h"
 #include "options.h"
 #include "widgets/dialogs.h"
 

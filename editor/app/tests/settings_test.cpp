@@ -10,20 +10,18 @@
 namespace {
 
 // The values that tell one model from another.
-auto Fields(const PardexSettings& s)
-{
+auto Fields(const PardexSettings& s) {
     return std::tuple(s.LogParameters, s.LogFunctions, s.AutoSave, s.AutoSaveTime, s.AutoLoad, s.AutoLoadFile,
-                      s.DebugFile, s.SaveComp, s.CommentLine, s.AutoConnect, s.CommandHelp, s.ConUsb, s.ConRS,
-                      s.ConCom, s.ConBr);
+                      s.DebugFile, s.SaveComp, s.CommentLine, s.AutoConnect, s.CommandHelp, s.ConUsb, s.ConRS, s.ConCom,
+                      s.ConBr);
 }
 
 struct SettingsTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::path path = dir / "config.ini";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -32,8 +30,7 @@ struct SettingsTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SettingsTest, MissingFileAndFirstContentsGiveTheDefaults)
-{
+TEST_F(SettingsTest, MissingFileAndFirstContentsGiveTheDefaults) {
     ini::IniFile ini(path);
     EXPECT_EQ(Fields(PardexSettings::Load(ini)), Fields(PardexSettings{}));
 
@@ -44,8 +41,7 @@ TEST_F(SettingsTest, MissingFileAndFirstContentsGiveTheDefaults)
     EXPECT_FALSE(ini.ReadBool("Options", "ProgKq15", true));
 }
 
-TEST_F(SettingsTest, IndexesOutsideTheirListsReadAsNoSelection)
-{
+TEST_F(SettingsTest, IndexesOutsideTheirListsReadAsNoSelection) {
     ini::IniFile ini(path);
     ini::IniFile::Batch(ini)
         .WriteInteger("Options", "AutoSaveTime", 7)
@@ -72,8 +68,7 @@ TEST_F(SettingsTest, IndexesOutsideTheirListsReadAsNoSelection)
     EXPECT_EQ(AutoSaveInterval(-1), 0);
 }
 
-TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys)
-{
+TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys) {
     ini::IniFile ini(path);
     ASSERT_TRUE(PardexSettings::WriteDefaults(ini));
     PardexSettings s;

@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QTextBlock>
-#include <QToolButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <signal.h>
@@ -430,7 +430,8 @@ private slots:
         QVERIFY(!FMain->Zapiszjako1Click());
         QCOMPARE(ReadAll(Path("old.txt")), QByteArray("old"));
         QCOMPARE(dialogs_->Log.size(), 2);
-        QCOMPARE(dialogs_->Log[1].Text, QString("Plik o podanej nazwie juz istnieje.\nCzy chcesz zastąpić istniejący plik?"));
+        QCOMPARE(dialogs_->Log[1].Text,
+                 QString("Plik o podanej nazwie juz istnieje.\nCzy chcesz zastąpić istniejący plik?"));
         QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
 
         // A file that cannot be written: an error box; name, flag and caption stay.
@@ -681,8 +682,8 @@ private slots:
         Start();
         const QImage home = FMain->SpeedButton22->icon().pixmap(16).toImage();
         QVERIFY(!home.isNull());
-        for (const auto folder : {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon,
-                                  QStyle::SP_DirClosedIcon})
+        for (const auto folder :
+             {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirClosedIcon})
             QVERIFY(home != FMain->style()->standardIcon(folder).pixmap(16).toImage());
 
         FMain->show();
@@ -771,8 +772,8 @@ private slots:
             const char* line;
             std::vector<S> styles;
         };
-        const S K = S::Keyword, C = S::Comment, N = S::Number, T = S::String, P = S::Preprocessor,
-                I = S::Identifier, D = S::Default, Y = S::Symbol;
+        const S K = S::Keyword, C = S::Comment, N = S::Number, T = S::String, P = S::Preprocessor, I = S::Identifier,
+                D = S::Default, Y = S::Symbol;
         const Case cases[] = {
             {"end ;x", {K, K, K, D, C, C}},
             {"end;x", {I, I, I, I, I}},  // ";" inside a word belongs to it

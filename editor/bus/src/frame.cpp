@@ -5,15 +5,13 @@
 
 namespace bus {
 
-uint16_t FrameSum(std::span<const uint8_t> bytes)
-{
+uint16_t FrameSum(std::span<const uint8_t> bytes) {
     uint16_t sum = 0;
     for (uint8_t b : bytes) sum = static_cast<uint16_t>(sum + b);
     return sum;
 }
 
-Bytes BuildFrame(uint8_t address, uint8_t function, std::span<const uint8_t> data)
-{
+Bytes BuildFrame(uint8_t address, uint8_t function, std::span<const uint8_t> data) {
     const std::size_t count = data.size() <= kMaxDataLength ? data.size() : kMaxDataLength;
     Bytes f(count + kFrameOverhead);
     f[0] = f[1] = f[2] = 0xFF;
@@ -27,8 +25,7 @@ Bytes BuildFrame(uint8_t address, uint8_t function, std::span<const uint8_t> dat
     return f;
 }
 
-bool FrameValid(std::span<const uint8_t> f)
-{
+bool FrameValid(std::span<const uint8_t> f) {
     if (f.size() < kFrameOverhead || f.size() > kMaxFrameLength) return false;
     if (f[0] != 0xFF || f[1] != 0xFF || f[2] != 0xFF) return false;
     if (f[4] != f.size()) return false;
@@ -36,30 +33,23 @@ bool FrameValid(std::span<const uint8_t> f)
     return FrameSum(f.first(n - 2)) == (f[n - 2] << 8 | f[n - 1]);
 }
 
-void PutU32(Bytes& out, uint32_t v)
-{
+void PutU32(Bytes& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void PutF32(Bytes& out, float value)
-{
-    PutU32(out, std::bit_cast<uint32_t>(value));
-}
+void PutF32(Bytes& out, float value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
 
-float GetF32(std::span<const uint8_t> b)
-{
+float GetF32(std::span<const uint8_t> b) {
     const uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     return std::bit_cast<float>(v);
 }
 
-uint32_t NextFrameCount(uint32_t count)
-{
+uint32_t NextFrameCount(uint32_t count) {
     const uint32_t next = count + 1;
     return next == 0xFFFFFFFAu ? 0 : next;
 }
 
-std::string PreviewLine(std::span<const uint8_t> frame)
-{
+std::string PreviewLine(std::span<const uint8_t> frame) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string line;
     const std::size_t count = frame.size();

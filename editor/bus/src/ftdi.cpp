@@ -6,8 +6,7 @@
 namespace bus {
 
 namespace {
-int BaudRateOfIndex(int index)
-{
+int BaudRateOfIndex(int index) {
     static constexpr std::array<int, 5> kRates{9600, 19200, 38400, 57600, 115200};
     return index >= 0 && index < 5 ? kRates[static_cast<std::size_t>(index)] : 0;
 }
@@ -15,33 +14,28 @@ int BaudRateOfIndex(int index)
 
 CFtdi::CFtdi(BusLink& link, BusView& view) : link_(link), view_(view) {}
 
-CFtdi::~CFtdi()
-{
+CFtdi::~CFtdi() {
     if (connected_) link_.Close();
 }
 
-void CFtdi::SetPoll(bool on)
-{
+void CFtdi::SetPoll(bool on) {
     if (pollActive_ == on) return;
     pollActive_ = on;
     view_.SetPollTimer(on);
 }
 
-void CFtdi::SetRetry(bool on)
-{
+void CFtdi::SetRetry(bool on) {
     if (retryActive_ == on) return;
     retryActive_ = on;
     view_.SetRetryTimer(on);
 }
 
-void CFtdi::StopRetry()
-{
+void CFtdi::StopRetry() {
     waiting_ = false;
     SetRetry(false);
 }
 
-void CFtdi::StartWait()
-{
+void CFtdi::StartWait() {
     if (!connected_) return;
     // A fresh interval: the timer restarts even when it was running.
     SetRetry(false);
@@ -49,8 +43,7 @@ void CFtdi::StartWait()
     SetRetry(true);
 }
 
-void CFtdi::Connect(const ConnectionSettings& settings)
-{
+void CFtdi::Connect(const ConnectionSettings& settings) {
     const CallScope call(depth_);
     if (connected_) return;
     if (link_.DeviceCount() <= 0) {
@@ -58,14 +51,13 @@ void CFtdi::Connect(const ConnectionSettings& settings)
         view_.SetLinkUp(false);
         return;
     }
-    const char* description = settings.makerConverter ? kMakerConverterDescription
-                                                      : kPlainConverterDescription;
+    const char* description = settings.makerConverter ? kMakerConverterDescription : kPlainConverterDescription;
     bool ok = link_.Open(description);
     if (ok) {
         // An index outside the list leaves the converter's rate unchanged.
         const int baud = BaudRateOfIndex(settings.baudIndex);
-        ok = (baud == 0 || link_.SetBaudRate(baud)) && link_.SetDataCharacteristics() &&
-             link_.SetNoFlowControl() && link_.Purge();
+        ok = (baud == 0 || link_.SetBaudRate(baud)) && link_.SetDataCharacteristics() && link_.SetNoFlowControl() &&
+             link_.Purge();
         if (!ok) link_.Close();
     }
     if (!ok) {
@@ -79,8 +71,7 @@ void CFtdi::Connect(const ConnectionSettings& settings)
     view_.Report(event::LinkUp{});
 }
 
-void CFtdi::CloseDevice()
-{
+void CFtdi::CloseDevice() {
     SetPoll(false);
     StopRetry();
     link_.Close();
@@ -88,8 +79,7 @@ void CFtdi::CloseDevice()
     receiver_.Reset();
 }
 
-void CFtdi::Disconnect()
-{
+void CFtdi::Disconnect() {
     const CallScope call(depth_);
     if (!connected_) return;
     CloseDevice();
@@ -97,22 +87,19 @@ void CFtdi::Disconnect()
     if (sink_) sink_->OnLinkDown();
 }
 
-void CFtdi::Down(event::DownCause cause)
-{
+void CFtdi::Down(event::DownCause cause) {
     view_.Report(event::LinkDown{cause});
     view_.SetLinkUp(false);
 }
 
-void CFtdi::LinkLost()
-{
+void CFtdi::LinkLost() {
     if (!connected_) return;
     CloseDevice();
     Down(event::DownCause::Lost);
     if (sink_) sink_->OnLinkDown();
 }
 
-bool CFtdi::WriteBytes(std::span<const uint8_t> bytes)
-{
+bool CFtdi::WriteBytes(std::span<const uint8_t> bytes) {
     if (!connected_) return false;
     const bool ok = link_.Write(bytes);
     // A failed write is counted and shown like any other.
@@ -123,9 +110,7 @@ bool CFtdi::WriteBytes(std::span<const uint8_t> bytes)
     return ok;
 }
 
-bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data,
-                      bool expectReply)
-{
+bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data, bool expectReply) {
     const CallScope call(depth_);
     if (!connected_) {
         Down(event::DownCause::NotConnected);
@@ -150,8 +135,7 @@ bool CFtdi::SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t
     return true;
 }
 
-void CFtdi::UsbTimerTimer()
-{
+void CFtdi::UsbTimerTimer() {
     const CallScope call(depth_);
     if (!connected_) return;
     std::size_t waiting = 0;
@@ -177,8 +161,7 @@ void CFtdi::UsbTimerTimer()
     }
 }
 
-void CFtdi::ReceiveByte(uint8_t byte)
-{
+void CFtdi::ReceiveByte(uint8_t byte) {
     if (receiver_.Feed(byte) != FrameReceiver::Result::Frame) return;
     const auto in = receiver_.Frame();
     std::array<uint8_t, kMaxFrameLength> copy{};
@@ -190,8 +173,7 @@ void CFtdi::ReceiveByte(uint8_t byte)
     if (sink_) sink_->OnFrame(frame);
 }
 
-void CFtdi::TimeoutTimerTimer()
-{
+void CFtdi::TimeoutTimerTimer() {
     const CallScope call(depth_);
     if (!retryActive_) return;
     if (!connected_) {

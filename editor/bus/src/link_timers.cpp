@@ -8,8 +8,7 @@
 
 namespace bus {
 
-LinkTimers::LinkTimers(CFtdi& link, QTimer& poll, QTimer& retry) : link_(link), poll_(poll), retry_(retry)
-{
+LinkTimers::LinkTimers(CFtdi& link, QTimer& poll, QTimer& retry) : link_(link), poll_(poll), retry_(retry) {
     poll_.setInterval(static_cast<int>(TimerDriver::kPollIntervalMs));
     poll_.setTimerType(Qt::PreciseTimer);
     retry_.setInterval(static_cast<int>(TimerDriver::kRetryIntervalMs));
@@ -17,21 +16,16 @@ LinkTimers::LinkTimers(CFtdi& link, QTimer& poll, QTimer& retry) : link_(link), 
     QObject::connect(&retry_, &QTimer::timeout, &context_, [this] { link_.TimeoutTimerTimer(); });
 }
 
-void LinkTimers::SetPollTimer(bool on)
-{
-    on ? poll_.start() : poll_.stop();
-}
+void LinkTimers::SetPollTimer(bool on) { on ? poll_.start() : poll_.stop(); }
 
-void LinkTimers::SetRetryTimer(bool on)
-{
+void LinkTimers::SetRetryTimer(bool on) {
     if (!on)
         retry_.stop();
     else if (!retry_.isActive())
         retry_.start();
 }
 
-void LinkTimers::PollOnData(SerialBusLink& serial)
-{
+void LinkTimers::PollOnData(SerialBusLink& serial) {
     serial.OnData([this] {
         if (!poll_.isActive()) return;
         // From the event loop: at once. From inside a call of the link (a

@@ -6,15 +6,13 @@ namespace bus {
 
 using compiler::ProgramRecord;
 
-uint8_t NextSelectedModule(const ModuleSelection& sel, int start)
-{
+uint8_t NextSelectedModule(const ModuleSelection& sel, int start) {
     for (int i = start < 0 ? 0 : start; i < kModuleCount; ++i)
         if (sel[static_cast<std::size_t>(i)]) return static_cast<uint8_t>(i);
     return 255;
 }
 
-uint8_t SelectedModule(const ModuleSelection& sel)
-{
+uint8_t SelectedModule(const ModuleSelection& sel) {
     uint8_t found = 254;
     for (int i = 0; i < kModuleCount; ++i) {
         if (!sel[static_cast<std::size_t>(i)]) continue;
@@ -24,62 +22,49 @@ uint8_t SelectedModule(const ModuleSelection& sel)
     return found;
 }
 
-std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel)
-{
+std::array<uint8_t, 2> ModuleMask(const ModuleSelection& sel) {
     std::array<uint8_t, 2> mask{};
     for (int i = 0; i < kModuleCount; ++i)
-        if (sel[static_cast<std::size_t>(i)]) mask[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
+        if (sel[static_cast<std::size_t>(i)])
+            mask[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
     return mask;
 }
 
-Bytes RecordPayload(uint32_t index, const ProgramRecord& record)
-{
+Bytes RecordPayload(uint32_t index, const ProgramRecord& record) {
     Bytes data;
     PutU32(data, index);
     data.insert(data.end(), record.begin(), record.end());
     return data;
 }
 
-BusOperations::BusOperations(CFtdi& link, BusView& view) : link_(link), view_(view)
-{
-    link_.SetSink(this);
-}
+BusOperations::BusOperations(CFtdi& link, BusView& view) : link_(link), view_(view) { link_.SetSink(this); }
 
-BusOperations::~BusOperations()
-{
-    link_.SetSink(nullptr);
-}
+BusOperations::~BusOperations() { link_.SetSink(nullptr); }
 
-void BusOperations::ConnectCommand(const ConnectionSettings& settings)
-{
+void BusOperations::ConnectCommand(const ConnectionSettings& settings) {
     if (link_.Connected()) return;
     link_.Connect(settings);
     view_.Report(event::Connecting{});
 }
 
-void BusOperations::DisconnectCommand()
-{
+void BusOperations::DisconnectCommand() {
     link_.Disconnect();
     view_.Report(event::Disconnecting{});
 }
 
-bool BusOperations::RequireLink()
-{
+bool BusOperations::RequireLink() {
     if (link_.Connected()) return true;
     view_.Report(event::NoLink{});
     return false;
 }
 
-bool BusOperations::RefuseWhenBusy()
-{
+bool BusOperations::RefuseWhenBusy() {
     if (!Busy()) return false;
     view_.Report(event::Busy{});
     return true;
 }
 
-bool BusOperations::Request(State state, uint8_t function, uint8_t address,
-                            std::span<const uint8_t> data)
-{
+bool BusOperations::Request(State state, uint8_t function, uint8_t address, std::span<const uint8_t> data) {
     state_ = state;
     if (link_.SendFrame(function, address, data)) return true;
     // A lost link has already ended the operation; a link that was down
@@ -88,8 +73,7 @@ bool BusOperations::Request(State state, uint8_t function, uint8_t address,
     return false;
 }
 
-void BusOperations::Broadcast(BusFunction function, const ModuleSelection& sel)
-{
+void BusOperations::Broadcast(BusFunction function, const ModuleSelection& sel) {
     if (!RequireLink()) return;
     const auto mask = ModuleMask(sel);
     link_.SendFrame(function, kBroadcastAddress, mask);
@@ -97,16 +81,14 @@ void BusOperations::Broadcast(BusFunction function, const ModuleSelection& sel)
 
 // --- scan -------------------------------------------------------------------
 
-void BusOperations::Scan()
-{
+void BusOperations::Scan() {
     if (!RequireLink() || RefuseWhenBusy()) return;
     found_.fill(0);
     scanAddress_ = 0;
     Request(State::Scanning, FnScan, 0, {});
 }
 
-void BusOperations::AdvanceScan()
-{
+void BusOperations::AdvanceScan() {
     if (scanAddress_ < 15) {
         ++scanAddress_;
         Request(State::Scanning, FnScan, scanAddress_, {});
@@ -115,8 +97,7 @@ void BusOperations::AdvanceScan()
     }
 }
 
-void BusOperations::FinishScan()
-{
+void BusOperations::FinishScan() {
     state_ = State::Idle;
     link_.StopRetry();
     view_.Report(event::ScanDone{found_});
@@ -124,9 +105,7 @@ void BusOperations::FinishScan()
 
 // --- programming ------------------------------------------------------------
 
-void BusOperations::Program(const ProgramImage& image, const ModuleSelection& sel,
-                            const std::string& startedAt)
-{
+void BusOperations::Program(const ProgramImage& image, const ModuleSelection& sel, const std::string& startedAt) {
     if (!RequireLink() || RefuseWhenBusy()) return;
     image_ = image;
     selection_ = sel;
@@ -136,8 +115,7 @@ void BusOperations::Program(const ProgramImage& image, const ModuleSelection& se
 
 // Finds the next checked module with records from `start` on and sends it
 // the start of programming; lists checked modules without records on the way.
-void BusOperations::WalkModules(uint8_t start, bool afterModule)
-{
+void BusOperations::WalkModules(uint8_t start, bool afterModule) {
     for (;;) {
         const uint8_t m = NextSelectedModule(selection_, start);
         if (m == 255) {
@@ -162,8 +140,7 @@ void BusOperations::WalkModules(uint8_t start, bool afterModule)
     }
 }
 
-void BusOperations::SendNextRecord()
-{
+void BusOperations::SendNextRecord() {
     const auto& records = image_.modules[progModule_];
     const Bytes payload = RecordPayload(progIndex_, records[progIndex_]);
     const uint32_t sent = progIndex_ + 1;
@@ -172,21 +149,18 @@ void BusOperations::SendNextRecord()
     view_.Report(event::RecordSent{progModule_, progIndex_, static_cast<uint32_t>(records.size())});
 }
 
-void BusOperations::RecordDone()
-{
+void BusOperations::RecordDone() {
     if (progIndex_ < image_.modules[progModule_].size())
         SendNextRecord();
     else
         WalkModules(static_cast<uint8_t>(progModule_ + 1), true);
 }
 
-bool BusOperations::Programming() const
-{
+bool BusOperations::Programming() const {
     return state_ == State::AwaitStart || state_ == State::AwaitRecord || state_ == State::AwaitLateAck;
 }
 
-void BusOperations::FailProgramming()
-{
+void BusOperations::FailProgramming() {
     state_ = State::Idle;
     progModule_ = 255;
     view_.Report(event::ProgrammingFinished{false});
@@ -194,8 +168,7 @@ void BusOperations::FailProgramming()
 
 // --- replies ------------------------------------------------------------------
 
-void BusOperations::OnFrame(std::span<const uint8_t> frame)
-{
+void BusOperations::OnFrame(std::span<const uint8_t> frame) {
     const uint8_t address = FrameAddress(frame);
     const auto data = FrameData(frame);
     switch (FrameFunction(frame)) {
@@ -242,8 +215,7 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame)
     }
 }
 
-void BusOperations::OnPosition(std::span<const uint8_t> frame)
-{
+void BusOperations::OnPosition(std::span<const uint8_t> frame) {
     const auto data = FrameData(frame);
     if (data.size() < 5) return;
     const uint8_t address = FrameAddress(frame);
@@ -261,8 +233,7 @@ void BusOperations::OnPosition(std::span<const uint8_t> frame)
     }
 }
 
-void BusOperations::OnGiveUp(uint8_t address)
-{
+void BusOperations::OnGiveUp(uint8_t address) {
     switch (state_) {
     case State::Scanning:
         AdvanceScan();
@@ -279,21 +250,18 @@ void BusOperations::OnGiveUp(uint8_t address)
     }
 }
 
-void BusOperations::OnWaitOver()
-{
+void BusOperations::OnWaitOver() {
     if (state_ == State::AwaitLateAck) RecordDone();
 }
 
-void BusOperations::OnLinkDown()
-{
+void BusOperations::OnLinkDown() {
     if (Programming()) FailProgramming();
     state_ = State::Idle;
 }
 
 // --- address change and manual controls ---------------------------------------
 
-void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
-{
+void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress) {
     if (RefuseWhenBusy()) return;
     oldAddress_ = oldAddress;
     const uint8_t data[1] = {newAddress};
@@ -302,8 +270,7 @@ void BusOperations::ChangeAddress(uint8_t oldAddress, uint8_t newAddress)
 
 // The module a manual control goes to: the link must be up, exactly one
 // module checked and no other operation running; 255 when not.
-uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, event::Control control)
-{
+uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, event::Control control) {
     const uint8_t m = SelectedModule(sel);
     if (!RequireLink()) return 255;
     if (m == 255 || m == 254) {
@@ -313,9 +280,7 @@ uint8_t BusOperations::ControlTarget(const ModuleSelection& sel, event::Control 
     return RefuseWhenBusy() ? 255 : m;
 }
 
-void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
-                        const ModuleSelection& sel)
-{
+void BusOperations::Jog(BusFunction direction, std::optional<float> distance, const ModuleSelection& sel) {
     if (!distance) {
         view_.MarkDistanceInvalid();
         return;
@@ -328,8 +293,7 @@ void BusOperations::Jog(BusFunction direction, std::optional<float> distance,
     link_.SendFrame(direction, m, data, false);
 }
 
-void BusOperations::Home(const ModuleSelection& sel)
-{
+void BusOperations::Home(const ModuleSelection& sel) {
     const uint8_t m = ControlTarget(sel, event::Control::Home);
     if (m == 255) return;
     link_.SendFrame(FnHome, m, {}, false);

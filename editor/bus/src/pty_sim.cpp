@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,8 +11,7 @@
 
 namespace bus::sim {
 
-PtySim::PtySim(int baud) : baud_(baud)
-{
+PtySim::PtySim(int baud) : baud_(baud) {
     termios raw{};
     cfmakeraw(&raw);
     char name[256] = {};
@@ -24,16 +23,14 @@ PtySim::PtySim(int baud) : baud_(baud)
     thread_ = std::thread([this] { Loop(); });
 }
 
-PtySim::~PtySim()
-{
+PtySim::~PtySim() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (slave_ >= 0) close(slave_);
     if (master_ >= 0) close(master_);
 }
 
-void PtySim::Loop()
-{
+void PtySim::Loop() {
     using Clock = std::chrono::steady_clock;
     // Wire time of n bytes at 10 bits per byte.
     const auto wire = [this](std::size_t n) {

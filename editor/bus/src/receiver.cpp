@@ -2,15 +2,13 @@
 
 namespace bus {
 
-void FrameReceiver::Reset()
-{
+void FrameReceiver::Reset() {
     state_ = 0;
     count_ = 0;
     expected_ = 0;
 }
 
-FrameReceiver::Result FrameReceiver::Feed(uint8_t byte)
-{
+FrameReceiver::Result FrameReceiver::Feed(uint8_t byte) {
     if (state_ < 3) {
         if (byte != 0xFF) {
             Reset();

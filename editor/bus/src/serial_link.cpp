@@ -14,8 +14,7 @@ const char* const kProducts[] = {"VodOvEd485", "FT232R USB UART"};
 
 // Asks the driver to deliver received bytes at once instead of after its
 // latency timer; drivers that do not allow it are left as they are.
-bool RequestLowLatency(int fd)
-{
+bool RequestLowLatency(int fd) {
     serial_struct ss{};
     if (ioctl(fd, TIOCGSERIAL, &ss) != 0) return false;
     if (ss.flags & ASYNC_LOW_LATENCY) return true;
@@ -24,16 +23,14 @@ bool RequestLowLatency(int fd)
 }
 }  // namespace
 
-bool DescriptionMatches(const std::string& listed, const std::string& wanted)
-{
+bool DescriptionMatches(const std::string& listed, const std::string& wanted) {
     if (listed == wanted) return true;
     std::string underscored = wanted;
     std::replace(underscored.begin(), underscored.end(), ' ', '_');
     return listed == underscored;
 }
 
-bool IsConverterPort(const PortEntry& port)
-{
+bool IsConverterPort(const PortEntry& port) {
     if (port.hasVendor && port.vendorId == kConverterVendorId) return true;
     return std::any_of(std::begin(kProducts), std::end(kProducts),
                        [&](const char* p) { return DescriptionMatches(port.description, p); });
@@ -41,14 +38,12 @@ bool IsConverterPort(const PortEntry& port)
 
 SerialBusLink::SerialBusLink(Enumerator ports) : ports_(std::move(ports)) {}
 
-SerialBusLink::~SerialBusLink()
-{
+SerialBusLink::~SerialBusLink() {
     inSignal_ = false;
     Close();
 }
 
-std::vector<PortEntry> SerialBusLink::SystemPorts()
-{
+std::vector<PortEntry> SerialBusLink::SystemPorts() {
     std::vector<PortEntry> out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         out.push_back({info.systemLocation().toStdString(), info.description().toStdString(),
@@ -56,14 +51,12 @@ std::vector<PortEntry> SerialBusLink::SystemPorts()
     return out;
 }
 
-int SerialBusLink::DeviceCount()
-{
+int SerialBusLink::DeviceCount() {
     const auto ports = ports_();
     return static_cast<int>(std::count_if(ports.begin(), ports.end(), IsConverterPort));
 }
 
-bool SerialBusLink::Open(const std::string& description)
-{
+bool SerialBusLink::Open(const std::string& description) {
     Close();
     for (const PortEntry& p : ports_()) {
         if (!DescriptionMatches(p.description, description)) continue;
@@ -87,38 +80,26 @@ bool SerialBusLink::Open(const std::string& description)
     return false;
 }
 
-bool SerialBusLink::SetBaudRate(int baud)
-{
-    return port_ && port_->setBaudRate(baud);
-}
+bool SerialBusLink::SetBaudRate(int baud) { return port_ && port_->setBaudRate(baud); }
 
-bool SerialBusLink::SetDataCharacteristics()
-{
+bool SerialBusLink::SetDataCharacteristics() {
     return port_ && port_->setDataBits(QSerialPort::Data8) && port_->setStopBits(QSerialPort::OneStop) &&
            port_->setParity(QSerialPort::NoParity);
 }
 
-bool SerialBusLink::SetNoFlowControl()
-{
-    return port_ && port_->setFlowControl(QSerialPort::NoFlowControl);
-}
+bool SerialBusLink::SetNoFlowControl() { return port_ && port_->setFlowControl(QSerialPort::NoFlowControl); }
 
-bool SerialBusLink::Purge()
-{
-    return port_ && port_->clear(QSerialPort::AllDirections);
-}
+bool SerialBusLink::Purge() { return port_ && port_->clear(QSerialPort::AllDirections); }
 
 // False once the port reported an error other than a wait that timed out.
-bool SerialBusLink::Healthy()
-{
+bool SerialBusLink::Healthy() {
     if (!port_ || !port_->isOpen()) return false;
     const auto e = port_->error();
     if (e == QSerialPort::TimeoutError) port_->clearError();
     return e == QSerialPort::NoError || e == QSerialPort::TimeoutError;
 }
 
-bool SerialBusLink::WaitForData(int ms)
-{
+bool SerialBusLink::WaitForData(int ms) {
     if (!Healthy()) return false;
     if (port_->bytesAvailable() > 0) return true;
     const bool got = port_->waitForReadyRead(ms);
@@ -126,8 +107,7 @@ bool SerialBusLink::WaitForData(int ms)
     return got;
 }
 
-bool SerialBusLink::Status(std::size_t& rxWaiting)
-{
+bool SerialBusLink::Status(std::size_t& rxWaiting) {
     if (!Healthy()) return false;
     // Pick up what the driver holds even when no event loop ran since.
     if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
@@ -136,8 +116,7 @@ bool SerialBusLink::Status(std::size_t& rxWaiting)
     return true;
 }
 
-bool SerialBusLink::Read(std::span<uint8_t> out, std::size_t& got)
-{
+bool SerialBusLink::Read(std::span<uint8_t> out, std::size_t& got) {
     got = 0;
     if (!Healthy()) return false;
     const qint64 n = port_->read(reinterpret_cast<char*>(out.data()), static_cast<qint64>(out.size()));
@@ -146,8 +125,7 @@ bool SerialBusLink::Read(std::span<uint8_t> out, std::size_t& got)
     return true;
 }
 
-bool SerialBusLink::Write(std::span<const uint8_t> bytes)
-{
+bool SerialBusLink::Write(std::span<const uint8_t> bytes) {
     if (!Healthy()) return false;
     const qint64 n = port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (n != static_cast<qint64>(bytes.size())) return false;
@@ -156,8 +134,7 @@ bool SerialBusLink::Write(std::span<const uint8_t> bytes)
     return Healthy() && port_->bytesToWrite() == 0;
 }
 
-void SerialBusLink::Close()
-{
+void SerialBusLink::Close() {
     if (port_) port_->close();
     if (inSignal_ && !closed_) {
         closed_ = std::move(port_);  // the port whose signal runs: deleted later

@@ -7,33 +7,28 @@
 namespace bus::sim {
 
 namespace {
-uint32_t LoadU32(const uint8_t* p)
-{
+uint32_t LoadU32(const uint8_t* p) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
     return v;
 }
 }  // namespace
 
-std::vector<std::array<uint8_t, 11>> Module::Program() const
-{
+std::vector<std::array<uint8_t, 11>> Module::Program() const {
     std::vector<std::array<uint8_t, 11>> out;
     for (const auto& [index, rec] : records) out.push_back(rec);
     return out;
 }
 
-Bus::Bus()
-{
+Bus::Bus() {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].address = static_cast<uint8_t>(i);
 }
 
-void Bus::SetPresent(std::initializer_list<int> slots)
-{
+void Bus::SetPresent(std::initializer_list<int> slots) {
     for (int s : slots) At(s).present = true;
 }
 
-Bytes Bus::Encode(uint8_t address, uint8_t function, std::span<const uint8_t> data)
-{
+Bytes Bus::Encode(uint8_t address, uint8_t function, std::span<const uint8_t> data) {
     Bytes out(data.size() + 8);
     out[0] = out[1] = out[2] = 0xFF;
     out[3] = address;
@@ -46,8 +41,7 @@ Bytes Bus::Encode(uint8_t address, uint8_t function, std::span<const uint8_t> da
     return out;
 }
 
-std::vector<Bus::Reply> Bus::Receive(std::span<const uint8_t> bytes)
-{
+std::vector<Bus::Reply> Bus::Receive(std::span<const uint8_t> bytes) {
     std::vector<Reply> out;
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     std::size_t pos = 0;
@@ -63,9 +57,9 @@ std::vector<Bus::Reply> Bus::Receive(std::span<const uint8_t> bytes)
             continue;
         }
         if (pos + len > pending_.size()) break;
-        const unsigned sum =
-            std::accumulate(pending_.begin() + static_cast<std::ptrdiff_t>(pos),
-                            pending_.begin() + static_cast<std::ptrdiff_t>(pos + len - 2), 0u) & 0xFFFFu;
+        const unsigned sum = std::accumulate(pending_.begin() + static_cast<std::ptrdiff_t>(pos),
+                                             pending_.begin() + static_cast<std::ptrdiff_t>(pos + len - 2), 0u) &
+                             0xFFFFu;
         if (sum != pending_[pos + len - 2] * 256u + pending_[pos + len - 1]) {
             ++pos;
             continue;
@@ -84,8 +78,7 @@ std::vector<Bus::Reply> Bus::Receive(std::span<const uint8_t> bytes)
     return out;
 }
 
-Bytes Bus::PositionReport(Module& m)
-{
+Bytes Bus::PositionReport(Module& m) {
     uint8_t data[5];
     std::memcpy(data, &m.position, 4);
     --m.reportsLeft;
@@ -93,9 +86,7 @@ Bytes Bus::PositionReport(Module& m)
     return Encode(m.address, 11, data);
 }
 
-void Bus::Answer(uint8_t address, uint8_t function, std::span<const uint8_t> data,
-                 std::vector<Reply>& out)
-{
+void Bus::Answer(uint8_t address, uint8_t function, std::span<const uint8_t> data, std::vector<Reply>& out) {
     Bytes reply = Encode(address, function, data);
     if (dropReplies > 0) {
         --dropReplies;
@@ -120,8 +111,7 @@ void Bus::Answer(uint8_t address, uint8_t function, std::span<const uint8_t> dat
     }
 }
 
-void Bus::Handle(const Bytes& f, std::vector<Reply>& out)
-{
+void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
     const uint8_t address = f[3];
     const uint8_t function = f[5];
     const std::span<const uint8_t> data(f.data() + 6, f.size() - 8);
@@ -204,39 +194,33 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out)
 
 // --- SimBus ----------------------------------------------------------------
 
-void SimBus::Inject(std::span<const uint8_t> bytes)
-{
+void SimBus::Inject(std::span<const uint8_t> bytes) {
     held_.push_back({Bytes(bytes.begin(), bytes.end()), polls_ + 1});
 }
 
-void SimBus::InjectFrame(uint8_t address, uint8_t function, std::span<const uint8_t> data)
-{
+void SimBus::InjectFrame(uint8_t address, uint8_t function, std::span<const uint8_t> data) {
     const Bytes f = Bus::Encode(address, function, data);
     Inject(f);
 }
 
-void SimBus::SendMessage(uint8_t address, const std::string& text)
-{
+void SimBus::SendMessage(uint8_t address, const std::string& text) {
     const Bytes data(text.begin(), text.end());
     InjectFrame(address, 6, data);
 }
 
-bool SimBus::Open(const std::string& desc)
-{
+bool SimBus::Open(const std::string& desc) {
     if (failAtStep == 1 || desc != description) return false;
     open = true;
     return true;
 }
 
-bool SimBus::SetBaudRate(int rate)
-{
+bool SimBus::SetBaudRate(int rate) {
     if (failAtStep == 2) return false;
     baud = rate;
     return true;
 }
 
-bool SimBus::Purge()
-{
+bool SimBus::Purge() {
     if (failAtStep == 5) return false;
     ++purges;
     rx_.clear();
@@ -244,8 +228,7 @@ bool SimBus::Purge()
     return true;
 }
 
-bool SimBus::Status(std::size_t& rxWaiting)
-{
+bool SimBus::Status(std::size_t& rxWaiting) {
     if (portError || !open) return false;
     if (failStatus > 0) {
         --failStatus;
@@ -272,8 +255,7 @@ bool SimBus::Status(std::size_t& rxWaiting)
     return true;
 }
 
-bool SimBus::Read(std::span<uint8_t> out, std::size_t& got)
-{
+bool SimBus::Read(std::span<uint8_t> out, std::size_t& got) {
     if (portError || !open) return false;
     got = std::min({out.size(), rx_.size(), chunk ? chunk : rx_.size()});
     std::copy_n(rx_.begin(), got, out.begin());
@@ -281,16 +263,14 @@ bool SimBus::Read(std::span<uint8_t> out, std::size_t& got)
     return true;
 }
 
-bool SimBus::Write(std::span<const uint8_t> bytes)
-{
+bool SimBus::Write(std::span<const uint8_t> bytes) {
     if (portError || failWrites || !open) return false;
     written.emplace_back(bytes.begin(), bytes.end());
     inbound_.insert(inbound_.end(), bytes.begin(), bytes.end());
     return true;
 }
 
-void SimBus::Close()
-{
+void SimBus::Close() {
     open = false;
     rx_.clear();
     held_.clear();

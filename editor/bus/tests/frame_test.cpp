@@ -6,16 +6,14 @@
 using namespace bus;
 
 namespace {
-Bytes Hex(std::initializer_list<int> v)
-{
+Bytes Hex(std::initializer_list<int> v) {
     Bytes b;
     for (int x : v) b.push_back(static_cast<uint8_t>(x));
     return b;
 }
 }  // namespace
 
-TEST(Frame, BuildsTheDocumentedFrames)
-{
+TEST(Frame, BuildsTheDocumentedFrames) {
     EXPECT_EQ(BuildFrame(0, FnScan, {}), Hex({0xFF, 0xFF, 0xFF, 0x00, 0x08, 0x00, 0x03, 0x05}));
     EXPECT_EQ(BuildFrame(3, FnScan, {}), Hex({0xFF, 0xFF, 0xFF, 0x03, 0x08, 0x00, 0x03, 0x08}));
     Bytes count;
@@ -26,8 +24,7 @@ TEST(Frame, BuildsTheDocumentedFrames)
               Hex({0xFF, 0xFF, 0xFF, 0x14, 0x0A, 0x03, 0x05, 0x00, 0x03, 0x23}));
 }
 
-TEST(Frame, SumKeepsSixteenBits)
-{
+TEST(Frame, SumKeepsSixteenBits) {
     const Bytes data(56, 0xFF);
     const Bytes f = BuildFrame(15, FnMessage, data);
     ASSERT_EQ(f.size(), 64u);
@@ -37,16 +34,14 @@ TEST(Frame, SumKeepsSixteenBits)
     EXPECT_EQ(f[63], sum & 0xFF);
 }
 
-TEST(Frame, PreviewLineSeparatesHeaderDataAndSum)
-{
+TEST(Frame, PreviewLineSeparatesHeaderDataAndSum) {
     EXPECT_EQ(PreviewLine(Hex({0xFF, 0xFF, 0xFF, 0x02, 0x09, 0x07, 0x05, 0x03, 0x14})),
               "FF FF FF 02 09 07   05   03 14 ");
     // Without data the two gaps meet: five spaces between header and sum.
     EXPECT_EQ(PreviewLine(BuildFrame(0, FnScan, {})), "FF FF FF 00 08 00     03 05 ");
 }
 
-TEST(Frame, CounterWrapsAfter4294967289)
-{
+TEST(Frame, CounterWrapsAfter4294967289) {
     EXPECT_EQ(NextFrameCount(0), 1u);
     EXPECT_EQ(NextFrameCount(4294967288u), 4294967289u);
     EXPECT_EQ(NextFrameCount(4294967289u), 0u);
@@ -61,8 +56,7 @@ struct StreamCase {
 
 class ReceiverStream : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(ReceiverStream, DeliversExactlyTheGoodFrames)
-{
+TEST_P(ReceiverStream, DeliversExactlyTheGoodFrames) {
     FrameReceiver rx;
     std::vector<Bytes> got;
     for (uint8_t b : GetParam().stream)
@@ -75,29 +69,25 @@ const Bytes kScan3 = BuildFrame(3, FnScan, {});
 const Bytes kAck2 = BuildFrame(2, FnProgramRecord, {});
 const Bytes kLong = BuildFrame(7, FnMessage, Bytes(56, 'x'));  // 64 bytes
 
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
+Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 // A frame head declaring `length`, followed by `tail` bytes of filler.
-Bytes Declared(int length, std::size_t tail)
-{
+Bytes Declared(int length, std::size_t tail) {
     Bytes b = Hex({0xFF, 0xFF, 0xFF, 0x01, length});
     b.insert(b.end(), tail, 0x11);
     return b;
 }
 
-Bytes Corrupt(Bytes f, std::size_t i)
-{
+Bytes Corrupt(Bytes f, std::size_t i) {
     f[i] ^= 0x40;
     return f;
 }
 
-std::vector<StreamCase> Cases()
-{
+std::vector<StreamCase> Cases() {
     return {
         {"Single", kScan3, {kScan3}},
         {"BackToBack", Cat({kScan3, kAck2, kScan3}), {kScan3, kAck2, kScan3}},

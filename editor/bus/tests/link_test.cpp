@@ -24,13 +24,11 @@ struct LinkFixture : ::testing::Test {
     CFtdi link{sim, view};
 
     LinkFixture() { link.SetSink(&sink); }
-    void Up(int baudIndex = 4)
-    {
+    void Up(int baudIndex = 4) {
         link.Connect({false, baudIndex});
         ASSERT_TRUE(link.Connected());
     }
-    void ExpectDown(event::DownCause cause)
-    {
+    void ExpectDown(event::DownCause cause) {
         EXPECT_FALSE(link.Connected());
         EXPECT_FALSE(view.linkUp);
         EXPECT_FALSE(view.pollTimer);
@@ -42,8 +40,7 @@ struct LinkFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(LinkFixture, ConnectConfiguresTheConverter)
-{
+TEST_F(LinkFixture, ConnectConfiguresTheConverter) {
     sim.description = "VodOvEd485";
     link.Connect({true, 4});
     EXPECT_TRUE(link.Connected());
@@ -54,14 +51,12 @@ TEST_F(LinkFixture, ConnectConfiguresTheConverter)
     EXPECT_EQ(view.events, std::vector<BusEvent>{event::LinkUp{}});
 }
 
-TEST_F(LinkFixture, BaudIndexOutsideTheListKeepsTheRate)
-{
+TEST_F(LinkFixture, BaudIndexOutsideTheListKeepsTheRate) {
     Up(7);
     EXPECT_EQ(sim.baud, 0);
 }
 
-TEST_F(LinkFixture, NoDeviceLeavesTheLinkDown)
-{
+TEST_F(LinkFixture, NoDeviceLeavesTheLinkDown) {
     sim.devices = 0;
     link.Connect({false, 0});
     EXPECT_FALSE(link.Connected());
@@ -70,8 +65,7 @@ TEST_F(LinkFixture, NoDeviceLeavesTheLinkDown)
     EXPECT_FALSE(view.linkUp);
 }
 
-TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown)
-{
+TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown) {
     for (int step = 1; step <= 5; ++step) {
         SCOPED_TRACE(step);
         sim.failAtStep = step;
@@ -84,8 +78,7 @@ TEST_F(LinkFixture, EveryFailingSetupStepLeavesTheLinkDown)
     ExpectDown(event::DownCause::OpenFailed);
 }
 
-TEST_F(LinkFixture, PollRestoresTheUpTextAndFeedsFrames)
-{
+TEST_F(LinkFixture, PollRestoresTheUpTextAndFeedsFrames) {
     Up();
     view.events.clear();
     sim.InjectFrame(3, FnScan, {});
@@ -96,8 +89,7 @@ TEST_F(LinkFixture, PollRestoresTheUpTextAndFeedsFrames)
     EXPECT_EQ(view.rxCount, 1u);
 }
 
-TEST_F(LinkFixture, InvalidFrameIsNeitherCountedNorShown)
-{
+TEST_F(LinkFixture, InvalidFrameIsNeitherCountedNorShown) {
     Up();
     Bytes bad = BuildFrame(3, FnScan, {});
     bad.back() ^= 1;
@@ -108,8 +100,7 @@ TEST_F(LinkFixture, InvalidFrameIsNeitherCountedNorShown)
     EXPECT_TRUE(view.frames.empty());
 }
 
-TEST_F(LinkFixture, PortErrorWhilePollingTakesTheLinkDownOnce)
-{
+TEST_F(LinkFixture, PortErrorWhilePollingTakesTheLinkDownOnce) {
     Up();
     ASSERT_TRUE(link.SendFrame(FnScan, 4, {}));
     sim.portError = true;
@@ -122,8 +113,7 @@ TEST_F(LinkFixture, PortErrorWhilePollingTakesTheLinkDownOnce)
     EXPECT_EQ(sim.written.size(), 1u);
 }
 
-TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing)
-{
+TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing) {
     EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
     EXPECT_FALSE(view.retryTimer);
     EXPECT_TRUE(sim.written.empty());
@@ -132,8 +122,7 @@ TEST_F(LinkFixture, SendWhileDownSendsNothingAndArmsNothing)
 
 // The status query before a send is not repeated while it fails (a
 // converter that is gone would hang the program): the link goes down.
-TEST_F(LinkFixture, FailedStatusBeforeASendTakesTheLinkDown)
-{
+TEST_F(LinkFixture, FailedStatusBeforeASendTakesTheLinkDown) {
     Up();
     sim.failStatus = 1;  // a second query would succeed
     EXPECT_FALSE(link.SendFrame(FnScan, 4, {}));
@@ -142,8 +131,7 @@ TEST_F(LinkFixture, FailedStatusBeforeASendTakesTheLinkDown)
     EXPECT_EQ(sink.linkDowns, 1);
 }
 
-TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry)
-{
+TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry) {
     Up();
     sim.failWrites = true;
     EXPECT_FALSE(link.SendFrame(FnScan, 1, {}));
@@ -152,8 +140,7 @@ TEST_F(LinkFixture, FailedWriteIsCountedButArmsNoRetry)
     EXPECT_EQ(view.Sent().size(), 1u);
 }
 
-TEST_F(LinkFixture, UnansweredRequestGoesOutFourTimesThenGivesUp)
-{
+TEST_F(LinkFixture, UnansweredRequestGoesOutFourTimesThenGivesUp) {
     Up();
     ASSERT_TRUE(link.SendFrame(FnScan, 9, {}));
     for (int tick = 1; tick <= 3; ++tick) {
@@ -170,8 +157,7 @@ TEST_F(LinkFixture, UnansweredRequestGoesOutFourTimesThenGivesUp)
     EXPECT_EQ(view.txCount, 4u);
 }
 
-TEST_F(LinkFixture, BroadcastNeitherArmsNorReplacesTheAwaitedRequest)
-{
+TEST_F(LinkFixture, BroadcastNeitherArmsNorReplacesTheAwaitedRequest) {
     Up();
     const uint8_t mask[2] = {0, 0};
     ASSERT_TRUE(link.SendFrame(FnRun, kBroadcastAddress, mask));
@@ -183,8 +169,7 @@ TEST_F(LinkFixture, BroadcastNeitherArmsNorReplacesTheAwaitedRequest)
     EXPECT_EQ(link.LastAddress(), 6);
 }
 
-TEST_F(LinkFixture, DisconnectStopsBothTimers)
-{
+TEST_F(LinkFixture, DisconnectStopsBothTimers) {
     Up();
     ASSERT_TRUE(link.SendFrame(FnScan, 6, {}));
     link.Disconnect();
@@ -192,8 +177,7 @@ TEST_F(LinkFixture, DisconnectStopsBothTimers)
     EXPECT_EQ(sink.linkDowns, 1);
 }
 
-TEST_F(LinkFixture, CountersWrapAsShown)
-{
+TEST_F(LinkFixture, CountersWrapAsShown) {
     Up();
     link.SetFrameCounts(4294967289u, 4294967289u);
     sim.InjectFrame(1, FnScan, {});
@@ -206,8 +190,7 @@ TEST_F(LinkFixture, CountersWrapAsShown)
 // The tests' clock runs the retry as the window does: its count starts when
 // it is switched on, not on a free-running clock; a request sent while it
 // runs keeps the count; stopped and armed again, it counts anew.
-TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart)
-{
+TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart) {
     TimerDriver timers{link, view};
     Up();
     timers.Advance(37);

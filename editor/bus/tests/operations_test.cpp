@@ -13,8 +13,7 @@ using compiler::ProgramRecord;
 namespace {
 const std::string kDashes(69, '-');
 
-ProgramRecord Rec(uint8_t module, uint8_t n)
-{
+ProgramRecord Rec(uint8_t module, uint8_t n) {
     ProgramRecord r{};
     r[0] = module;
     r[1] = static_cast<uint8_t>(n % 36);
@@ -22,17 +21,13 @@ ProgramRecord Rec(uint8_t module, uint8_t n)
     return r;
 }
 
-ModuleSelection Sel(std::initializer_list<int> modules)
-{
+ModuleSelection Sel(std::initializer_list<int> modules) {
     ModuleSelection s{};
     for (int m : modules) s[static_cast<std::size_t>(m)] = true;
     return s;
 }
 
-std::vector<std::array<uint8_t, 11>> AsHeld(const std::vector<ProgramRecord>& v)
-{
-    return {v.begin(), v.end()};
-}
+std::vector<std::array<uint8_t, 11>> AsHeld(const std::vector<ProgramRecord>& v) { return {v.begin(), v.end()}; }
 
 struct BusFixture : ::testing::Test {
     sim::SimBus sim;
@@ -41,8 +36,7 @@ struct BusFixture : ::testing::Test {
     BusOperations ops{link, view};
     TimerDriver timers{link, view};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ops.ConnectCommand({false, 4});
         ASSERT_TRUE(link.Connected());
     }
@@ -50,30 +44,26 @@ struct BusFixture : ::testing::Test {
     // Runs the two timers for `n` milliseconds, as the window would.
     void Run(int n, const std::function<void()>& eachMs = {}) { timers.Advance(n, eachMs); }
     // Runs until the operation in progress ends (bounded).
-    void Settle(const std::function<void()>& eachMs = {})
-    {
+    void Settle(const std::function<void()>& eachMs = {}) {
         timers.AdvanceWhile([&] { return ops.Busy() || view.retryTimer; }, 20000, eachMs);
         Run(5);
     }
 
-    ProgramImage TwoModules()
-    {
+    ProgramImage TwoModules() {
         ProgramImage img;
         for (uint8_t i = 0; i < 5; ++i) img.modules[0].push_back(Rec(0, i));
         for (uint8_t i = 0; i < 3; ++i) img.modules[3].push_back(Rec(3, i));
         return img;
     }
 
-    std::vector<std::string> SuccessPane()
-    {
-        return {"Programowanie rozpoczęte: dziś", kDashes,
-                "Programowanie osi:  0   [5/5]",
-                "Programowanie osi:  1   [brak rozkazów do zaprogramowania]",
-                "Programowanie osi:  3   [3/3]", kDashes, "Programowanie zakończone - SUKCES"};
+    std::vector<std::string> SuccessPane() {
+        return {"Programowanie rozpoczęte: dziś",   kDashes,
+                "Programowanie osi:  0   [5/5]",    "Programowanie osi:  1   [brak rozkazów do zaprogramowania]",
+                "Programowanie osi:  3   [3/3]",    kDashes,
+                "Programowanie zakończone - SUKCES"};
     }
 
-    void ExpectDownloaded(const ProgramImage& img)
-    {
+    void ExpectDownloaded(const ProgramImage& img) {
         EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
         EXPECT_EQ(sim.bus.At(3).Program(), AsHeld(img.modules[3]));
         EXPECT_EQ(sim.bus.At(0).declaredCount, img.modules[0].size());
@@ -82,8 +72,7 @@ struct BusFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST(Selection, HelpersFollowTheCheckBoxes)
-{
+TEST(Selection, HelpersFollowTheCheckBoxes) {
     EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 0), 2);
     EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 3), 9);
     EXPECT_EQ(NextSelectedModule(Sel({2, 9}), 10), 255);
@@ -94,8 +83,7 @@ TEST(Selection, HelpersFollowTheCheckBoxes)
     EXPECT_EQ(ModuleMask(Sel({0, 2, 9, 15})), (std::array<uint8_t, 2>{0x05, 0x82}));
 }
 
-TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
-{
+TEST_F(BusFixture, ScanFindsModulesZeroAndThree) {
     sim.bus.SetPresent({0, 3});
     ops.Scan();
     Settle();
@@ -106,8 +94,7 @@ TEST_F(BusFixture, ScanFindsModulesZeroAndThree)
     EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
 
-TEST_F(BusFixture, LateScanReplyMarksItsModuleButSkipsNoAddress)
-{
+TEST_F(BusFixture, LateScanReplyMarksItsModuleButSkipsNoAddress) {
     sim.bus.SetPresent({1, 2});
     sim.bus.delayReplies = 4;  // module 1 answers after the scan gave up on it
     sim.delayPolls = 450;
@@ -118,16 +105,14 @@ TEST_F(BusFixture, LateScanReplyMarksItsModuleButSkipsNoAddress)
     EXPECT_EQ(sim.bus.requests.size(), 4u + 4u + 1u + 13u * 4u);  // addresses 0, 1, 2, 3..15
 }
 
-TEST_F(BusFixture, StrayScanReplyWhileIdleChangesNothing)
-{
+TEST_F(BusFixture, StrayScanReplyWhileIdleChangesNothing) {
     sim.InjectFrame(4, FnScan, {});
     Run(20);
     EXPECT_TRUE(view.Events<event::ScanDone>().empty());
     EXPECT_TRUE(sim.written.empty());
 }
 
-TEST_F(BusFixture, DownloadsTwoModules)
-{
+TEST_F(BusFixture, DownloadsTwoModules) {
     sim.bus.SetPresent({0, 1, 3});
     const ProgramImage img = TwoModules();
     ops.Program(img, Sel({0, 1, 3}), "dziś");
@@ -139,8 +124,7 @@ TEST_F(BusFixture, DownloadsTwoModules)
     EXPECT_EQ(ops.ProgModule(), 255);
 }
 
-TEST_F(BusFixture, DownloadWithoutRecordsToSendEndsInError)
-{
+TEST_F(BusFixture, DownloadWithoutRecordsToSendEndsInError) {
     ops.Program(TwoModules(), Sel({}), "dziś");
     EXPECT_EQ(view.pane, (std::vector<std::string>{"Programowanie rozpoczęte: dziś", kDashes, kDashes,
                                                    "Programowanie zakończone - BŁĄD"}));
@@ -148,16 +132,14 @@ TEST_F(BusFixture, DownloadWithoutRecordsToSendEndsInError)
     EXPECT_TRUE(sim.written.empty());
 }
 
-TEST_F(BusFixture, SilentModuleEndsTheDownloadWithAnErrorLine)
-{
+TEST_F(BusFixture, SilentModuleEndsTheDownloadWithAnErrorLine) {
     ops.Program(TwoModules(), Sel({0}), "dziś");
     Settle();
     ASSERT_EQ(sim.written.size(), 4u);
     for (const auto& f : sim.written) EXPECT_EQ(f, sim.written[0]);
-    EXPECT_EQ(view.pane, (std::vector<std::string>{"Programowanie rozpoczęte: dziś", kDashes,
-                                                   "Programowanie osi:  0   [oczekuje]",
-                                                   "Urządzenie 0 nie odpowiada", kDashes,
-                                                   "Programowanie zakończone - BŁĄD"}));
+    EXPECT_EQ(view.pane,
+              (std::vector<std::string>{"Programowanie rozpoczęte: dziś", kDashes, "Programowanie osi:  0   [oczekuje]",
+                                        "Urządzenie 0 nie odpowiada", kDashes, "Programowanie zakończone - BŁĄD"}));
     EXPECT_TRUE(view.Reported(event::NotAnswering{0}));
     EXPECT_EQ(view.Events<event::ProgrammingFinished>(), std::vector{event::ProgrammingFinished{false}});
     EXPECT_FALSE(ops.Busy());
@@ -174,8 +156,7 @@ struct WireFault {
 
 class DownloadUnderFault : public BusFixture, public ::testing::WithParamInterface<WireFault> {};
 
-TEST_P(DownloadUnderFault, CompletesWithTheExactRecords)
-{
+TEST_P(DownloadUnderFault, CompletesWithTheExactRecords) {
     sim.bus.SetPresent({0, 1, 3});
     const ProgramImage img = TwoModules();
     ops.Program(img, Sel({0, 1, 3}), "dziś");
@@ -189,29 +170,33 @@ TEST_P(DownloadUnderFault, CompletesWithTheExactRecords)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DownloadUnderFault,
-    ::testing::Values(
-        WireFault{"CorruptedAck", [](sim::SimBus& s) { s.bus.corruptReplies = 1; }, true},
-        WireFault{"DroppedAck", [](sim::SimBus& s) { s.bus.dropReplies = 1; }, true},
-        WireFault{"DroppedRequest", [](sim::SimBus& s) { s.bus.dropRequests = 1; }, true},
-        WireFault{"GarbageBeforeAck", [](sim::SimBus& s) { s.bus.prefixNextReply = {0x00, 0x31, 0xFE}; }, false},
-        // A fourth FF shifts the frame: it is lost and the record resent.
-        WireFault{"ExtraFFBeforeAck", [](sim::SimBus& s) { s.bus.prefixNextReply = {0xFF}; }, true},
-        WireFault{"AckSplitAcrossPolls", [](sim::SimBus& s) { s.chunk = 3; }, false},
-        WireFault{"LateAck", [](sim::SimBus& s) { s.bus.delayReplies = 1; s.delayPolls = 150; }, true},
-        // A duplicate acknowledgement cannot be told from the next one: the
-        // link runs one record ahead, but nothing is lost.
-        WireFault{"DuplicatedAck", [](sim::SimBus& s) { s.bus.duplicateReplies = 1; }, false}),
+    ::testing::Values(WireFault{"CorruptedAck", [](sim::SimBus& s) { s.bus.corruptReplies = 1; }, true},
+                      WireFault{"DroppedAck", [](sim::SimBus& s) { s.bus.dropReplies = 1; }, true},
+                      WireFault{"DroppedRequest", [](sim::SimBus& s) { s.bus.dropRequests = 1; }, true},
+                      WireFault{"GarbageBeforeAck",
+                                [](sim::SimBus& s) {
+                                    s.bus.prefixNextReply = {0x00, 0x31, 0xFE};
+                                },
+                                false},
+                      // A fourth FF shifts the frame: it is lost and the record resent.
+                      WireFault{"ExtraFFBeforeAck", [](sim::SimBus& s) { s.bus.prefixNextReply = {0xFF}; }, true},
+                      WireFault{"AckSplitAcrossPolls", [](sim::SimBus& s) { s.chunk = 3; }, false},
+                      WireFault{"LateAck",
+                                [](sim::SimBus& s) {
+                                    s.bus.delayReplies = 1;
+                                    s.delayPolls = 150;
+                                },
+                                true},
+                      // A duplicate acknowledgement cannot be told from the next one: the
+                      // link runs one record ahead, but nothing is lost.
+                      WireFault{"DuplicatedAck", [](sim::SimBus& s) { s.bus.duplicateReplies = 1; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 // The index of a record frame (its low byte), -1 for any other frame.
-int RecordIndexOf(const Bytes& frame)
-{
-    return frame.size() == 23 && frame[5] == FnProgramRecord ? frame[6] : -1;
-}
+int RecordIndexOf(const Bytes& frame) { return frame.size() == 23 && frame[5] == FnProgramRecord ? frame[6] : -1; }
 
-ProgramImage FiveRecordsForModuleZero()
-{
+ProgramImage FiveRecordsForModuleZero() {
     ProgramImage img;
     for (uint8_t i = 0; i < 5; ++i) img.modules[0].push_back(Rec(0, i));
     return img;
@@ -221,8 +206,7 @@ ProgramImage FiveRecordsForModuleZero()
 // The acknowledgements carry no record index: one taken for the wrong
 // record runs the download one record ahead, and a request lost then goes
 // unnoticed. However it ends, "SUKCES" means the module holds every record.
-TEST_F(BusFixture, LateAckOfAResentRecordIsNotTakenForTheNext)
-{
+TEST_F(BusFixture, LateAckOfAResentRecordIsNotTakenForTheNext) {
     sim.bus.SetPresent({0});
     const ProgramImage img = FiveRecordsForModuleZero();
     sim.delayPolls = 150;
@@ -259,8 +243,7 @@ struct StrayAck {
 
 class DownloadWithStrayAck : public BusFixture, public ::testing::WithParamInterface<StrayAck> {};
 
-TEST_P(DownloadWithStrayAck, CountsOnlyTheProgrammedModulesRecordAck)
-{
+TEST_P(DownloadWithStrayAck, CountsOnlyTheProgrammedModulesRecordAck) {
     sim.bus.SetPresent({0, 3});
     const ProgramImage img = FiveRecordsForModuleZero();
     bool armed = false;
@@ -283,8 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Strays, DownloadWithStrayAck,
                                            StrayAck{"StartAckOfTheModule", 0, FnProgramStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BusFixture, NoReplyToAnAddressChangeOrPositionRequestStaysInThePane)
-{
+TEST_F(BusFixture, NoReplyToAnAddressChangeOrPositionRequestStaysInThePane) {
     ops.ChangeAddress(3, 5);  // no module 3
     Settle();
     EXPECT_EQ(view.pane, std::vector<std::string>{"Urządzenie 3 nie odpowiada"});
@@ -303,13 +285,12 @@ TEST_F(BusFixture, NoReplyToAnAddressChangeOrPositionRequestStaysInThePane)
     EXPECT_EQ(view.panel[0], "Połączenie zostało nawiązane poprawnie");
 }
 
-TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend)
-{
+TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend) {
     sim.bus.SetPresent({0, 1, 3});
     const ProgramImage img = TwoModules();
     ops.Program(img, Sel({0, 1, 3}), "dziś");
     Run(6);
-    sim.bus.dropReplies = 1;  // the awaited acknowledgement is lost...
+    sim.bus.dropReplies = 1;                                         // the awaited acknowledgement is lost...
     sim.SendMessage(3, cp1250::FromUtf8("Błąd <b>osi</b>\r\n\t1"));  // ...and a message comes instead
     Settle();
     // Control characters show as marks and keep the message on one line.
@@ -319,8 +300,7 @@ TEST_F(BusFixture, ModuleMessageDuringDownloadIsShownAndStopsNoResend)
     ExpectDownloaded(img);
 }
 
-TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
-{
+TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent) {
     sim.bus.SetPresent({0, 1, 3});
     const ProgramImage img = TwoModules();
     ops.Program(img, Sel({0, 1, 3}), "dziś");
@@ -348,9 +328,10 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
     timers2.Advance(5);
     ops2.Program(img, Sel({0, 1, 3}), "dziś");
     strays();
-    timers2.AdvanceWhile([&] { return ops2.Busy(); }, 20000, [&] {
-        if (timers2.Now() % 3 == 0) strays();
-    });
+    timers2.AdvanceWhile([&] { return ops2.Busy(); }, 20000,
+                         [&] {
+                             if (timers2.Now() % 3 == 0) strays();
+                         });
     strays();  // after "SUKCES"
     timers2.Advance(5);
     EXPECT_EQ(view2.Sent(), clean);
@@ -359,8 +340,7 @@ TEST_F(BusFixture, StrayFramesInEveryStateChangeNothingThatIsSent)
     EXPECT_TRUE(view2.boxes.empty());
 }
 
-TEST_F(BusFixture, ScanRepliesFromOtherAddressesMoveNothing)
-{
+TEST_F(BusFixture, ScanRepliesFromOtherAddressesMoveNothing) {
     sim.bus.SetPresent({0, 3});
     ops.Scan();
     Settle([&] {
@@ -375,8 +355,7 @@ TEST_F(BusFixture, ScanRepliesFromOtherAddressesMoveNothing)
     EXPECT_EQ(sim.bus.requests.size(), 2u + 14u * 4u);
 }
 
-TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed)
-{
+TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed) {
     sim.bus.SetPresent({0, 1, 3});
     const ProgramImage img = TwoModules();
     ProgramImage changing = img;
@@ -397,16 +376,14 @@ TEST_F(BusFixture, OneOperationAtATimeButRunStaysAllowed)
     EXPECT_EQ(sim.bus.At(0).runState, 1);
 }
 
-TEST_F(BusFixture, RunWithNothingCheckedSendsAnEmptyMask)
-{
+TEST_F(BusFixture, RunWithNothingCheckedSendsAnEmptyMask) {
     ops.Run(Sel({}));
     ASSERT_EQ(sim.written.size(), 1u);
     EXPECT_EQ(sim.written[0], BuildFrame(bus::kBroadcastAddress, FnRun, std::array<uint8_t, 2>{0, 0}));
     EXPECT_FALSE(view.retryTimer);
 }
 
-TEST_F(BusFixture, AddressChangeThreeToFive)
-{
+TEST_F(BusFixture, AddressChangeThreeToFive) {
     sim.bus.SetPresent({3});
     const uint8_t five[1] = {5};
     ops.ChangeAddress(3, 5);
@@ -423,8 +400,7 @@ TEST_F(BusFixture, AddressChangeThreeToFive)
     EXPECT_EQ(view.Events<event::ScanDone>().back().found, (std::array<uint8_t, 16>{0, 0, 0, 0, 0, 1}));
 }
 
-TEST_F(BusFixture, ShortRepliesAreIgnored)
-{
+TEST_F(BusFixture, ShortRepliesAreIgnored) {
     sim.bus.SetPresent({3});
     sim.bus.dropReplies = 4;
     ops.ChangeAddress(3, 5);
@@ -438,8 +414,7 @@ TEST_F(BusFixture, ShortRepliesAreIgnored)
     EXPECT_EQ(view.events.back(), BusEvent{event::LinkUp{}});
 }
 
-TEST_F(BusFixture, JogFollowsThePositionSeries)
-{
+TEST_F(BusFixture, JogFollowsThePositionSeries) {
     sim.bus.SetPresent({2});
     ops.Jog(FnJogRight, 2.5f, Sel({2}));
     Bytes dist;
@@ -454,8 +429,7 @@ TEST_F(BusFixture, JogFollowsThePositionSeries)
     EXPECT_FALSE(ops.Busy());
 }
 
-TEST_F(BusFixture, MoveIsNeverRepeated)
-{
+TEST_F(BusFixture, MoveIsNeverRepeated) {
     // Module 2 is absent: the move goes out once and is not resent.
     ops.Home(Sel({2}));
     Settle();
@@ -464,8 +438,7 @@ TEST_F(BusFixture, MoveIsNeverRepeated)
     EXPECT_TRUE(view.notes.empty());
 }
 
-TEST_F(BusFixture, ManualControlChecks)
-{
+TEST_F(BusFixture, ManualControlChecks) {
     ops.Jog(FnJogLeft, std::nullopt, Sel({1}));
     EXPECT_EQ(view.distanceInvalid, 1);
     ops.Jog(FnJogLeft, 1.0f, Sel({}));
@@ -474,13 +447,12 @@ TEST_F(BusFixture, ManualControlChecks)
     ops.Home(Sel({1, 2}));
     using event::Control;
     EXPECT_EQ(view.Events<event::NoSingleTarget>(),
-              (std::vector<event::NoSingleTarget>{{Control::Jog, false}, {Control::Jog, true},
-                                                  {Control::Home, false}, {Control::Home, true}}));
+              (std::vector<event::NoSingleTarget>{
+                  {Control::Jog, false}, {Control::Jog, true}, {Control::Home, false}, {Control::Home, true}}));
     EXPECT_TRUE(sim.written.empty());
 }
 
-TEST_F(BusFixture, CommandsWithoutLinkSayBrakPolaczenia)
-{
+TEST_F(BusFixture, CommandsWithoutLinkSayBrakPolaczenia) {
     ops.DisconnectCommand();
     EXPECT_EQ(view.events.back(), BusEvent{event::Disconnecting{}});
     ops.Scan();
@@ -491,8 +463,7 @@ TEST_F(BusFixture, CommandsWithoutLinkSayBrakPolaczenia)
     EXPECT_TRUE(sim.written.empty());
 }
 
-TEST_F(BusFixture, LinkLostDuringADownload)
-{
+TEST_F(BusFixture, LinkLostDuringADownload) {
     sim.bus.SetPresent({0, 1, 3});
     ops.Program(TwoModules(), Sel({0, 1, 3}), "dziś");
     Run(6);
@@ -507,8 +478,7 @@ TEST_F(BusFixture, LinkLostDuringADownload)
     EXPECT_EQ(view.pane.back(), "Programowanie zakończone - BŁĄD");
 }
 
-TEST_F(BusFixture, LinkLostDuringAScanNeverFinishesIt)
-{
+TEST_F(BusFixture, LinkLostDuringAScanNeverFinishesIt) {
     sim.bus.SetPresent({0, 3});
     ops.Scan();
     Run(450);
@@ -523,8 +493,7 @@ TEST_F(BusFixture, LinkLostDuringAScanNeverFinishesIt)
     EXPECT_FALSE(ops.Busy());
 }
 
-TEST_F(BusFixture, DisconnectDuringAScanStopsIt)
-{
+TEST_F(BusFixture, DisconnectDuringAScanStopsIt) {
     ops.Scan();
     Run(150);
     ops.DisconnectCommand();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bus/bus_view.h"
-#include "bus_texts.h"
 #include "bus/frame.h"
 #include "bus/timer_driver.h"
+#include "bus_texts.h"
 
 struct RecordingView : bus::TimedView {
     // What happened, as the core reported it.
@@ -34,13 +34,14 @@ struct RecordingView : bus::TimedView {
     };
     std::vector<Box> boxes;
 
-    void Report(const bus::BusEvent& e) override
-    {
+    void Report(const bus::BusEvent& e) override {
         events.push_back(e);
         for (const auto& s : bus::TextsOf(e)) Show(s);
     }
     void SetLinkUp(bool up) override { linkUp = up; }
-    void ShowFrame(int d, std::span<const uint8_t> f) override { frames.emplace_back(d, bus::Bytes(f.begin(), f.end())); }
+    void ShowFrame(int d, std::span<const uint8_t> f) override {
+        frames.emplace_back(d, bus::Bytes(f.begin(), f.end()));
+    }
     void SetTxCount(uint32_t c) override { txCount = c; }
     void SetRxCount(uint32_t c) override { rxCount = c; }
     void ShowPosition(float v) override { positions.push_back(v); }
@@ -48,8 +49,7 @@ struct RecordingView : bus::TimedView {
 
     // The events of one kind, in order.
     template <class E>
-    std::vector<E> Events() const
-    {
+    std::vector<E> Events() const {
         std::vector<E> out;
         for (const auto& e : events)
             if (const auto* x = std::get_if<E>(&e)) out.push_back(*x);
@@ -59,8 +59,7 @@ struct RecordingView : bus::TimedView {
     bool Reported(const bus::BusEvent& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 
     // Sent frames (direction 1) only.
-    std::vector<bus::Bytes> Sent() const
-    {
+    std::vector<bus::Bytes> Sent() const {
         std::vector<bus::Bytes> out;
         for (const auto& [d, f] : frames)
             if (d == 1) out.push_back(f);
@@ -68,23 +67,35 @@ struct RecordingView : bus::TimedView {
     }
 
 private:
-    void Show(const bus::Shown& s)
-    {
+    void Show(const bus::Shown& s) {
         switch (s.place) {
         case bus::Place::StatusPanel:
-            if (s.panel == 0 && (panel0History.empty() || panel0History.back() != s.text)) panel0History.push_back(s.text);
+            if (s.panel == 0 && (panel0History.empty() || panel0History.back() != s.text))
+                panel0History.push_back(s.text);
             panel[s.panel] = s.text;
             return;
-        case bus::Place::Note: notes.push_back(s.text); return;
-        case bus::Place::ModuleMessage: moduleMessages.push_back(s.text); return;
-        case bus::Place::ClearPane: pane.clear(); return;
-        case bus::Place::PaneLine: pane.push_back(s.text); return;
+        case bus::Place::Note:
+            notes.push_back(s.text);
+            return;
+        case bus::Place::ModuleMessage:
+            moduleMessages.push_back(s.text);
+            return;
+        case bus::Place::ClearPane:
+            pane.clear();
+            return;
+        case bus::Place::PaneLine:
+            pane.push_back(s.text);
+            return;
         case bus::Place::ReplacePaneLine:
-            if (pane.empty()) pane.push_back(s.text);
-            else pane.back() = s.text;
+            if (pane.empty())
+                pane.push_back(s.text);
+            else
+                pane.back() = s.text;
             return;
         case bus::Place::Box:
-        case bus::Place::Notice: boxes.push_back({s.icon, s.caption, s.text}); return;
+        case bus::Place::Notice:
+            boxes.push_back({s.icon, s.caption, s.text});
+            return;
         }
     }
 };

@@ -17,8 +17,7 @@
 using namespace bus;
 using compiler::ProgramRecord;
 
-TEST(SerialPorts, DescriptionAndVendorMatching)
-{
+TEST(SerialPorts, DescriptionAndVendorMatching) {
     EXPECT_TRUE(DescriptionMatches("FT232R USB UART", "FT232R USB UART"));
     EXPECT_TRUE(DescriptionMatches("FT232R_USB_UART", "FT232R USB UART"));
     EXPECT_FALSE(DescriptionMatches("FT232R USB", "FT232R USB UART"));
@@ -46,21 +45,20 @@ struct PtyFixture : ::testing::Test {
     // Runs the timers on the real clock, waiting on the port between
     // ticks, until `done` or a time limit (generous: this is no speed test).
     template <typename Done>
-    void Drive(Done done)
-    {
+    void Drive(Done done) {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const int64_t from = timers.Now();
         while (!done() && Clock::now() - start < std::chrono::seconds(10)) {
             if (link.Connected()) serial.WaitForData(2);
-            timers.AdvanceTo(from + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+            timers.AdvanceTo(from +
+                             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         }
     }
 };
 }  // namespace
 
-TEST_F(PtyFixture, DownloadThroughTheSerialPort)
-{
+TEST_F(PtyFixture, DownloadThroughTheSerialPort) {
     pty->WithBus([](sim::Bus& b) { b.SetPresent({0, 3}); });
     ops.ConnectCommand({false, 4});
     ASSERT_TRUE(link.Connected());
@@ -78,16 +76,14 @@ TEST_F(PtyFixture, DownloadThroughTheSerialPort)
     EXPECT_EQ(held3, (std::vector<std::array<uint8_t, 11>>(img.modules[3].begin(), img.modules[3].end())));
 }
 
-TEST_F(PtyFixture, NoPortWithTheWantedDescription)
-{
+TEST_F(PtyFixture, NoPortWithTheWantedDescription) {
     description = "Some other UART";
     ops.ConnectCommand({false, 4});
     EXPECT_FALSE(link.Connected());
     EXPECT_EQ(view.panel[2], "Rozłączony");
 }
 
-TEST_F(PtyFixture, HangUpTakesTheLinkDown)
-{
+TEST_F(PtyFixture, HangUpTakesTheLinkDown) {
     ops.ConnectCommand({false, 4});
     ASSERT_TRUE(link.Connected());
     ops.Scan();
@@ -102,8 +98,7 @@ TEST_F(PtyFixture, HangUpTakesTheLinkDown)
 // The program's timers on the event loop: a reply is polled when the port
 // reports it, not only at the next poll tick. With the poll tick far off, a
 // download still runs at the pace of its replies.
-TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem)
-{
+TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem) {
     sim::PtySim pty(115200);
     ASSERT_TRUE(pty.Ok());
     pty.WithBus([](sim::Bus& b) { b.SetPresent({0}); });
@@ -113,8 +108,7 @@ TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem)
         QEventLoop loop;
         void SetPollTimer(bool on) override { timers->SetPollTimer(on); }
         void SetRetryTimer(bool on) override { timers->SetRetryTimer(on); }
-        void Report(const BusEvent& e) override
-        {
+        void Report(const BusEvent& e) override {
             RecordingView::Report(e);
             if (std::holds_alternative<event::ProgrammingFinished>(e)) loop.quit();
         }
@@ -141,8 +135,7 @@ TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem)
     EXPECT_EQ(held, (std::vector<std::array<uint8_t, 11>>(img.modules[0].begin(), img.modules[0].end())));
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,8 +14,7 @@
 #include "podglad.h"
 
 namespace {
-QColor LineColour(QPlainTextEdit* e, int line)
-{
+QColor LineColour(QPlainTextEdit* e, int line) {
     const QTextBlock b = e->document()->findBlockByNumber(line);
     return b.begin().fragment().charFormat().foreground().color();
 }
@@ -24,8 +23,7 @@ QColor LineColour(QPlainTextEdit* e, int line)
 class BusWindowsTest : public QObject {
     Q_OBJECT
 private slots:
-    void PreviewLinesAndColours()
-    {
+    void PreviewLinesAndColours() {
         TFPodglad p;
         QCOMPARE(p.windowTitle(), QString("Podgląd transmisji"));
         // The start texts: the received count with two blanks, as the sent one.
@@ -38,11 +36,10 @@ private slots:
         const uint8_t rx[] = {0xFF, 0xFF, 0xFF, 0x02, 0x09, 0x07, 0x05, 0x03, 0x14};
         p.ShowFrame(0, rx);
         p.ShowFrame(2, rx);  // no such direction: nothing
-        QCOMPARE(p.RichEditRS->toPlainText(),
-                 QString("FF FF FF 03 08 00     03 08 \n"
-                         "Timeout: wysyłanie danych do  - 1\n"
-                         "FF FF FF 03 08 00     03 08 \n"
-                         "FF FF FF 02 09 07   05   03 14 "));
+        QCOMPARE(p.RichEditRS->toPlainText(), QString("FF FF FF 03 08 00     03 08 \n"
+                                                      "Timeout: wysyłanie danych do  - 1\n"
+                                                      "FF FF FF 03 08 00     03 08 \n"
+                                                      "FF FF FF 02 09 07   05   03 14 "));
         QCOMPARE(LineColour(p.RichEditRS, 0), TFPodglad::kSentColour);
         QCOMPARE(LineColour(p.RichEditRS, 1), TFPodglad::kNoteColour);
         QCOMPARE(LineColour(p.RichEditRS, 3), TFPodglad::kReceivedColour);
@@ -50,8 +47,7 @@ private slots:
 
     // A record frame is wider than the list; the lines after it must still
     // show from their first byte (the preamble), the newest line in view.
-    void LongFrameLeavesTheListAtTheLineStart()
-    {
+    void LongFrameLeavesTheListAtTheLineStart() {
         TFPodglad p;
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
@@ -66,8 +62,7 @@ private slots:
         QCOMPARE(p.RichEditRS->verticalScrollBar()->value(), p.RichEditRS->verticalScrollBar()->maximum());
     }
 
-    void UncheckedBoxStopsLinesNotCounts()
-    {
+    void UncheckedBoxStopsLinesNotCounts() {
         TFPodglad p;
         const bus::Bytes f = bus::BuildFrame(1, bus::FnScan, {});
         p.TXenable->setChecked(false);
@@ -78,8 +73,7 @@ private slots:
         QCOMPARE(p.TXlen->text(), QString("Wysłano ramek:  7"));
     }
 
-    void ClearKeepsCounters()
-    {
+    void ClearKeepsCounters() {
         TFPodglad p;
         p.SetRxCount(4);
         p.ShowFrame(0, bus::BuildFrame(1, bus::FnScan, {}));
@@ -91,8 +85,7 @@ private slots:
         QCOMPARE(p.RXlen->text(), QString("Odebrano ramek: 4"));
     }
 
-    void AddressDialog()
-    {
+    void AddressDialog() {
         TFAdres a;
         QCOMPARE(a.windowTitle(), QString("Zmiana adresu"));
         QStringList errors;

@@ -6,9 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-TFAdres::TFAdres(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), main_(mainWindow)
-{
+TFAdres::TFAdres(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), main_(mainWindow) {
     setObjectName("FAdres");
     setFixedSize(201, 105);
     Label1 = new QLabel(this);
@@ -35,22 +33,18 @@ TFAdres::TFAdres(QWidget* mainWindow)
     CanelButton->setGeometry(104, 64, 89, 30);
     connect(OkButton, &QPushButton::clicked, this, &TFAdres::OkButtonClick);
     connect(CanelButton, &QPushButton::clicked, this, &TFAdres::CanelButtonClick);
-    ShowError = [this](const QString& caption, const QString& text) {
-        QMessageBox::critical(this, caption, text);
-    };
+    ShowError = [this](const QString& caption, const QString& text) { QMessageBox::critical(this, caption, text); };
     setWindowTitle("Nadawanie adresu");
     FormCreate();
 }
 
-void TFAdres::FormCreate()
-{
+void TFAdres::FormCreate() {
     setWindowTitle("Zmiana adresu");
     Label1->setText("Stary adres");
     Label2->setText("Nowy adres");
 }
 
-void TFAdres::OkButtonClick()
-{
+void TFAdres::OkButtonClick() {
     if (old_adr->currentIndex() == new_adr->currentIndex()) {
         ShowError("Nadawanie adresu", "Adresy nie mogą być równe");
         return;
@@ -59,12 +53,6 @@ void TFAdres::OkButtonClick()
     emit changeRequested(old_adr->currentIndex(), new_adr->currentIndex());
 }
 
-void TFAdres::CanelButtonClick()
-{
-    hide();
-}
+void TFAdres::CanelButtonClick() { hide(); }
 
-void TFAdres::ShowCentred()
-{
-    ShowCentredOn(this, main_);
-}
+void TFAdres::ShowCentred() { ShowCentredOn(this, main_); }

@@ -30,7 +30,7 @@ enum class Place {
 struct Shown {
     Place place;
     std::string text;
-    int panel = 0;            // StatusPanel
+    int panel = 0;             // StatusPanel
     std::string caption = {};  // Box, Notice
     MessageIcon icon = MessageIcon::Information;
     bool operator==(const Shown&) const = default;

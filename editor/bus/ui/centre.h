@@ -3,8 +3,7 @@
 
 #include <QWidget>
 
-inline void ShowCentredOn(QWidget* window, const QWidget* mainWindow)
-{
+inline void ShowCentredOn(QWidget* window, const QWidget* mainWindow) {
     if (mainWindow) {
         const QRect g = mainWindow->frameGeometry();
         window->move(g.center() - QPoint(window->width() / 2, window->height() / 2));

@@ -12,8 +12,7 @@
 #include "bus/frame.h"
 
 namespace {
-QPlainTextEdit* MakeList(QWidget* parent, int top, int height)
-{
+QPlainTextEdit* MakeList(QWidget* parent, int top, int height) {
     auto* e = new QPlainTextEdit(parent);
     e->setGeometry(4, top, 305, height);
     e->setReadOnly(true);
@@ -29,8 +28,7 @@ QPlainTextEdit* MakeList(QWidget* parent, int top, int height)
 // Appends one line of plain text in the colour and brings the start of
 // that line into view: a frame wider than the list must not leave the list
 // scrolled to the right, hiding the start of the lines after it.
-void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour)
-{
+void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour) {
     QTextCursor c(edit->document());
     c.movePosition(QTextCursor::End);
     if (!edit->document()->isEmpty()) c.insertBlock();
@@ -45,8 +43,7 @@ void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour)
 }  // namespace
 
 TFPodglad::TFPodglad(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), main_(mainWindow)
-{
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), main_(mainWindow) {
     setObjectName("FPodglad");
     setFixedSize(313, 483);
     RichEditRS = MakeList(this, 4, 305);
@@ -77,54 +74,35 @@ TFPodglad::TFPodglad(QWidget* mainWindow)
     FormCreate();
 }
 
-void TFPodglad::FormCreate()
-{
+void TFPodglad::FormCreate() {
     setWindowTitle("Podgląd transmisji");
     TXlen->setText("Wysłano ramek:  0");
     RXlen->setText("Odebrano ramek:  0");
     BitBtn1->setText("Wyczyść");
 }
 
-void TFPodglad::ShowFrame(int direction, std::span<const uint8_t> frame)
-{
+void TFPodglad::ShowFrame(int direction, std::span<const uint8_t> frame) {
     if (direction != 0 && direction != 1) return;
     AppendLine(RichEditRS, QString::fromStdString(bus::PreviewLine(frame)),
                direction == 0 ? kReceivedColour : kSentColour);
 }
 
-void TFPodglad::FrameIfEnabled(int direction, std::span<const uint8_t> frame)
-{
+void TFPodglad::FrameIfEnabled(int direction, std::span<const uint8_t> frame) {
     const QCheckBox* box = direction == 0 ? RXenable : TXenable;
     if (box->isChecked()) ShowFrame(direction, frame);
 }
 
-void TFPodglad::AddNote(const QString& text)
-{
-    AppendLine(RichEditRS, text, kNoteColour);
-}
+void TFPodglad::AddNote(const QString& text) { AppendLine(RichEditRS, text, kNoteColour); }
 
-void TFPodglad::SetTxCount(uint32_t count)
-{
-    TXlen->setText("Wysłano ramek:  " + QString::number(count));
-}
+void TFPodglad::SetTxCount(uint32_t count) { TXlen->setText("Wysłano ramek:  " + QString::number(count)); }
 
-void TFPodglad::SetRxCount(uint32_t count)
-{
-    RXlen->setText("Odebrano ramek: " + QString::number(count));
-}
+void TFPodglad::SetRxCount(uint32_t count) { RXlen->setText("Odebrano ramek: " + QString::number(count)); }
 
-void TFPodglad::AddModuleMessage(const QString& text)
-{
-    AppendLine(RichEditKom, text, QColor(0, 0, 0));
-}
+void TFPodglad::AddModuleMessage(const QString& text) { AppendLine(RichEditKom, text, QColor(0, 0, 0)); }
 
-void TFPodglad::BitBtn1Click()
-{
+void TFPodglad::BitBtn1Click() {
     RichEditRS->clear();
     RichEditKom->clear();
 }
 
-void TFPodglad::ShowCentred()
-{
-    ShowCentredOn(this, main_);
-}
+void TFPodglad::ShowCentred() { ShowCentredOn(this, main_); }

@@ -1,17 +1,17 @@
 #include "hints/command.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <Qsci/qsciscintilla.h>
 
 #include <string>
 #include <vector>
 
-#include "hints/hint_data.h"
 #include "hint_widgets.h"
+#include "hints/hint_data.h"
 
 namespace hints {
 
@@ -31,7 +31,6 @@ bool PutInFrontOfCaretLine(QsciScintilla* editor, const QString& text) {
 }
 
 }  // namespace hints
-
 
 TFCommand::TFCommand(hints::HintHooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), hooks_(std::move(hooks)) {
@@ -79,8 +78,7 @@ void TFCommand::SetParamLabel(int j, const QString& text) {
     QLabel* label = ParamLabel(j);
     if (label == nullptr) return;
     QFont labelFont = font();
-    while (labelFont.pointSizeF() > 6.0 &&
-           QFontMetricsF(labelFont).horizontalAdvance(text) > label->width())
+    while (labelFont.pointSizeF() > 6.0 && QFontMetricsF(labelFont).horizontalAdvance(text) > label->width())
         labelFont.setPointSizeF(labelFont.pointSizeF() - 0.5);
     label->setFont(labelFont);
     label->setText(text);

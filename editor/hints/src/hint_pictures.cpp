@@ -22,9 +22,7 @@ const QColor kFill(0xFF, 0xE8, 0x90);
 // A plot area mapped from unit coordinates (0..1, y upwards).
 struct Plot {
     QRectF area;
-    QPointF at(double x, double y) const {
-        return {area.left() + x * area.width(), area.bottom() - y * area.height()};
-    }
+    QPointF at(double x, double y) const { return {area.left() + x * area.width(), area.bottom() - y * area.height()}; }
 };
 
 void Arrow(QPainter& p, QPointF from, QPointF to) {
@@ -118,8 +116,7 @@ void Clock(QPainter& p, QPointF c, double r) {
 // A trapezoid speed profile: start, ramp up, run, ramp down.
 void SpeedProfile(QPainter& p, const Plot& plot, double start) {
     Curve(p, plot,
-          {{0.0, 0.0}, {0.05, 0.0}, {0.05, start}, {0.3, 0.85}, {0.65, 0.85}, {0.9, start}, {0.9, 0.0},
-           {1.0, 0.0}},
+          {{0.0, 0.0}, {0.05, 0.0}, {0.05, start}, {0.3, 0.85}, {0.65, 0.85}, {0.9, start}, {0.9, 0.0}, {1.0, 0.0}},
           kCurve);
 }
 
@@ -288,16 +285,22 @@ void Draw(QPainter& p, int picture, double w) {
         p.drawText(QPointF(120, 88), "on / off");
         break;
     }
-    case OpSetVal: MemoryCell(p, "123"); break;
-    case OpIncVal: MemoryCell(p, "+1"); break;
-    case OpDecVal: MemoryCell(p, "-1"); break;
+    case OpSetVal:
+        MemoryCell(p, "123");
+        break;
+    case OpIncVal:
+        MemoryCell(p, "+1");
+        break;
+    case OpDecVal:
+        MemoryCell(p, "-1");
+        break;
     case OpLabel: {
         for (int i = 0; i < 4; ++i) Box(p, Row(i), i == 1 ? "Label(0,A1)" : "...", i == 1 ? kFill : Qt::white);
         p.setPen(QPen(kMark, 2));
         p.drawLine(QPointF(100, Row(1).center().y() + 8), QPointF(100, Row(1).top() - 10));
         p.setBrush(kMark);
-        p.drawPolygon(QPolygonF({QPointF(100, Row(1).top() - 10), QPointF(126, Row(1).top() - 4),
-                                 QPointF(100, Row(1).top() + 2)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(100, Row(1).top() - 10), QPointF(126, Row(1).top() - 4), QPointF(100, Row(1).top() + 2)}));
         p.setBrush(Qt::NoBrush);
         p.setPen(kInk);
         p.drawText(QPointF(132, Row(1).center().y()), "A1");
@@ -310,9 +313,15 @@ void Draw(QPainter& p, int picture, double w) {
         JumpBack(p, Row(2).center() + QPointF(Row(2).width() / 2, 0), 0);
         break;
     }
-    case OpJumpInput: ConditionalJump(p, "IN1 = on ?"); break;
-    case OpJumpVal: ConditionalJump(p, "mem_1 = N ?"); break;
-    case OpJumpNotVal: ConditionalJump(p, QString::fromUtf8("mem_1 \u2260 N ?")); break;
+    case OpJumpInput:
+        ConditionalJump(p, "IN1 = on ?");
+        break;
+    case OpJumpVal:
+        ConditionalJump(p, "mem_1 = N ?");
+        break;
+    case OpJumpNotVal:
+        ConditionalJump(p, QString::fromUtf8("mem_1 \u2260 N ?"));
+        break;
     case OpWaitTime: {
         Clock(p, QPointF(60, 50), 34);
         p.setPen(kInk);

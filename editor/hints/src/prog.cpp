@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "hints/hint_pictures.h"
 #include "hint_widgets.h"
+#include "hints/hint_pictures.h"
 
 using compiler::kCommandInfo;
 using compiler::kFunctionCount;
@@ -50,13 +50,13 @@ struct ButtonRow {
     int command;
 };
 constexpr ButtonRow kRows[] = {
-    {8, OpCfgDriver},    {32, OpSetVmin},     {56, OpSetVmax},     {80, OpSetAmax},     {104, OpCfgPower},
-    {134, OpLabel},      {158, OpJump},       {182, OpJumpInput},  {206, OpJumpVal},    {230, OpJumpNotVal},
-    {254, OpInterrupt},  {278, OpJumpMsg},    {308, OpWaitTime},   {332, OpWaitMsg},    {356, OpWaitInput},
-    {386, OpMotorEnable}, {410, OpMotorDisable}, {434, OpSetVdest}, {458, OpSetXdest},  {482, OpSetXmove},
-    {506, OpResetX},     {530, OpGoHome},     {554, OpBrake},      {578, OpStop},       {609, OpSetOut},
-    {633, OpSetVal},     {657, OpIncVal},     {681, OpDecVal},     {705, OpSendMsg},    {729, OpEnd},
-    {759, OpReturn},     {783, OpIntEnable},  {807, OpIntDisable}, {839, OpWriteMCoil}, {863, OpWriteMReg1},
+    {8, OpCfgDriver},     {32, OpSetVmin},       {56, OpSetVmax},     {80, OpSetAmax},     {104, OpCfgPower},
+    {134, OpLabel},       {158, OpJump},         {182, OpJumpInput},  {206, OpJumpVal},    {230, OpJumpNotVal},
+    {254, OpInterrupt},   {278, OpJumpMsg},      {308, OpWaitTime},   {332, OpWaitMsg},    {356, OpWaitInput},
+    {386, OpMotorEnable}, {410, OpMotorDisable}, {434, OpSetVdest},   {458, OpSetXdest},   {482, OpSetXmove},
+    {506, OpResetX},      {530, OpGoHome},       {554, OpBrake},      {578, OpStop},       {609, OpSetOut},
+    {633, OpSetVal},      {657, OpIncVal},       {681, OpDecVal},     {705, OpSendMsg},    {729, OpEnd},
+    {759, OpReturn},      {783, OpIntEnable},    {807, OpIntDisable}, {839, OpWriteMCoil}, {863, OpWriteMReg1},
     {887, OpWriteMReg2},
 };
 static_assert(std::size(kRows) == kFunctionCount);
@@ -111,7 +111,8 @@ TFProg::TFProg(hints::HintHooks hooks, TFCommand* dialog, QWidget* parent)
         const int k = row.command;
         const std::string_view name = kCommandInfo[static_cast<std::size_t>(k)].Name;
         auto* insert = new QPushButton(area);
-        insert->setObjectName(k == OpJumpVal ? QStringLiteral("b18") : QStringLiteral("ba%1").arg(k, 2, 10, QLatin1Char('0')));
+        insert->setObjectName(k == OpJumpVal ? QStringLiteral("b18")
+                                             : QStringLiteral("ba%1").arg(k, 2, 10, QLatin1Char('0')));
         insert->setGeometry(8, row.top, 25, 25);
         insert->setIcon(glyph);
         insert->setToolTip(Utf8(name) + QStringLiteral("()"));

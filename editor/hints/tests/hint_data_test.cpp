@@ -20,8 +20,7 @@ TEST(HintTexts, LinesKeepTabsAndBlanks) {
          {"Ustawienie sygnału ENABLE\t\t\t\t\t", "",
           "Funkcja umożliwia włączenie stopnia mocy wbudowanego w sterownik."}},
         {hints::CommandDescriptions[OpIntDisable],
-         {"Zablokuj przerwanie\t                    ", "",
-          "Funkcja umożliwia zablokowanie danego przerwania."}},
+         {"Zablokuj przerwanie\t                    ", "", "Funkcja umożliwia zablokowanie danego przerwania."}},
         {hints::CommandDescriptions[OpWriteMReg1],
          {"Ustaw 1 rejestr przez MODBUS\t    \t\t", "",
           "Funkcja umożliwia zapisanie liczby typu WORD do rejestru X (funkcja 6 Modbus). W momencie "
@@ -32,19 +31,16 @@ TEST(HintTexts, LinesKeepTabsAndBlanks) {
           "wejściu pojawi się ustalony stan. ",
           "Skok ten jest wykonywany niezależnie od realizowanego programu. ",
           "Funkcja ta powinna być umieszczona na początku programu."}},
-        {hints::CommandParameterHelp[OpMotorEnable],
-         {"(A)         ", "", "A - Adres sterownika ", "    [0:15] "}},
+        {hints::CommandParameterHelp[OpMotorEnable], {"(A)         ", "", "A - Adres sterownika ", "    [0:15] "}},
         {hints::CommandParameterHelp[OpWaitInput],
-         {"(A)         ", "", "A - Adres sterownika ", "    [0:15] ",
-          "B - Adres wejścia                           ", "    [1:16]                     ",
-          "C - Stan wejścia           ", "    [on, off]"}},
+         {"(A)         ", "", "A - Adres sterownika ", "    [0:15] ", "B - Adres wejścia                           ",
+          "    [1:16]                     ", "C - Stan wejścia           ", "    [on, off]"}},
         {hints::CommandParameterHelp[OpCfgDriver],
-         {"(A,B)       ", "", "A - Adres sterownika ", "    [0:15] ",
-          "B - Podział kroku                           ", "    [2,8,16,32,64,10,20,40]"}},
+         {"(A,B)       ", "", "A - Adres sterownika ", "    [0:15] ", "B - Podział kroku                           ",
+          "    [2,8,16,32,64,10,20,40]"}},
         {hints::CommandParameterHelp[OpWriteMReg2],
-         {"(A,B,C,D)   ", "", "A - Adres sterownika ", "    [0:15] ",
-          "B - Adres urządzenia SLAVE                  ", "    [0:247]                    ",
-          "C - Adres rejestru         ", "    [0:65535]                ",
+         {"(A,B,C,D)   ", "", "A - Adres sterownika ", "    [0:15] ", "B - Adres urządzenia SLAVE                  ",
+          "    [0:247]                    ", "C - Adres rejestru         ", "    [0:65535]                ",
           "D - Wartość do zapisania   ", "    [brak]"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitHintLines(c.text), c.lines) << c.text;
@@ -63,17 +59,16 @@ TEST(HintTexts, EveryCommandHasTitleBlankLineAndBody) {
 
 TEST(HintTexts, SplitAtSeparators) {
     const std::pair<std::string_view, Lines> cases[] = {
-        {"A@@B", {"A", "", "B"}},  {"A@", {"A"}},          {"@", {""}},
-        {"", {}},                  {"@@", {"", ""}},       {"A@B@ ", {"A", "B", " "}},
-        {"ab", {"ab"}},
+        {"A@@B", {"A", "", "B"}},   {"A@", {"A"}},  {"@", {""}}, {"", {}}, {"@@", {"", ""}},
+        {"A@B@ ", {"A", "B", " "}}, {"ab", {"ab"}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitHintLines(text), lines) << text;
 }
 
 TEST(HintButtons, IndexFromName) {
     const std::pair<std::string_view, int> cases[] = {
-        {"bn00", 0}, {"bn07", 7}, {"ba35", 35}, {"b18", 18}, {"bn35", 35},
-        {"bn36", -1}, {"ba99", -1}, {"b", -1},  {"", -1},    {"bnx7", -1}, {"bn7-", -1},
+        {"bn00", 0},  {"bn07", 7}, {"ba35", 35}, {"b18", 18},  {"bn35", 35}, {"bn36", -1},
+        {"ba99", -1}, {"b", -1},   {"", -1},     {"bnx7", -1}, {"bn7-", -1},
     };
     for (const auto& [name, k] : cases) EXPECT_EQ(hints::CommandIndexFromButtonName(name), k) << name;
 }

@@ -1,11 +1,11 @@
+#include <Qsci/qsciscintilla.h>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QGroupBox>
 #include <QtTest>
-#include <Qsci/qsciscintilla.h>
 
 #include <memory>
 
@@ -137,8 +137,8 @@ private slots:
         QTest::newRow("SetOut") << int(OpSetOut) << 11 << other;
         QTest::newRow("End") << int(OpEnd) << 26 << other;
         QTest::newRow("SetXmove") << int(OpSetXmove) << 7 << motion;
-        for (int k : {OpJumpMsg, OpReturn, OpIntEnable, OpIntDisable, OpWriteMCoil, OpWriteMReg1, OpWriteMReg2,
-                      OpResetX})
+        for (int k :
+             {OpJumpMsg, OpReturn, OpIntEnable, OpIntDisable, OpWriteMCoil, OpWriteMReg1, OpWriteMReg2, OpResetX})
             QTest::newRow(kCommandInfo[k].Name.data()) << k << -1 << other;
     }
 
@@ -165,8 +165,7 @@ private slots:
         QTest::newRow("empty call") << 0 << int(OpSetVmin) << "" << 0 << "SetVmin() ";
         QTest::newRow("text kept, empty call")
             << 0 << int(OpCfgDriver) << "a\nSetVmax(0,5)\nc" << 1 << "a\nCfgDriver() SetVmax(0,5)\nc";
-        QTest::newRow("text kept, commas")
-            << 1 << int(OpSetOut) << "a\nEnd(0)\n" << 1 << "a\nSetOut(,,) End(0)\n";
+        QTest::newRow("text kept, commas") << 1 << int(OpSetOut) << "a\nEnd(0)\n" << 1 << "a\nSetOut(,,) End(0)\n";
         QTest::newRow("last line") << 1 << int(OpBrake) << "a\nb" << 1 << "a\nBrake() b";
         QTest::newRow("unknown style") << 7 << int(OpBrake) << "a" << 0 << "a";
     }

@@ -46,14 +46,22 @@ HexImage Fail(HexError error, size_t line) {
 
 std::string_view HexErrorText(HexError error) {
     switch (error) {
-        case HexError::None: return "no error";
-        case HexError::Syntax: return "record syntax";
-        case HexError::Checksum: return "record checksum";
-        case HexError::BadRecord: return "unsupported or malformed record";
-        case HexError::NoEndRecord: return "no end-of-file record";
-        case HexError::Overlap: return "overlapping data";
-        case HexError::TooLarge: return "image span too large";
-        case HexError::NoData: return "no data";
+    case HexError::None:
+        return "no error";
+    case HexError::Syntax:
+        return "record syntax";
+    case HexError::Checksum:
+        return "record checksum";
+    case HexError::BadRecord:
+        return "unsupported or malformed record";
+    case HexError::NoEndRecord:
+        return "no end-of-file record";
+    case HexError::Overlap:
+        return "overlapping data";
+    case HexError::TooLarge:
+        return "image span too large";
+    case HexError::NoData:
+        return "no data";
     }
     return "unknown";
 }
@@ -62,7 +70,7 @@ HexImage ReadIntelHex(std::string_view text) {
     std::vector<Chunk> chunks;
     std::vector<uint8_t> store;  // the data bytes of all records, in file order
     std::vector<uint8_t> bytes;  // the current record
-    uint64_t base = 0;  // from record 02 (segment << 4) or 04 (upper << 16)
+    uint64_t base = 0;           // from record 02 (segment << 4) or 04 (upper << 16)
     bool ended = false;
     size_t lineNo = 0;
 
@@ -90,30 +98,30 @@ HexImage ReadIntelHex(std::string_view text) {
         const uint8_t* data = bytes.data() + 4;
 
         switch (type) {
-            case 0x00:
-                if (count > 0) {
-                    chunks.push_back({base + offset, store.size(), count});
-                    store.insert(store.end(), data, data + count);
-                }
-                break;
-            case 0x01:
-                if (count != 0) return Fail(HexError::BadRecord, lineNo);
-                ended = true;
-                break;
-            case 0x02:
-                if (count != 2) return Fail(HexError::BadRecord, lineNo);
-                base = (uint64_t{data[0]} << 8 | data[1]) << 4;
-                break;
-            case 0x04:
-                if (count != 2) return Fail(HexError::BadRecord, lineNo);
-                base = (uint64_t{data[0]} << 8 | data[1]) << 16;
-                break;
-            case 0x03:
-            case 0x05:
-                if (count != 4) return Fail(HexError::BadRecord, lineNo);
-                break;
-            default:
-                return Fail(HexError::BadRecord, lineNo);
+        case 0x00:
+            if (count > 0) {
+                chunks.push_back({base + offset, store.size(), count});
+                store.insert(store.end(), data, data + count);
+            }
+            break;
+        case 0x01:
+            if (count != 0) return Fail(HexError::BadRecord, lineNo);
+            ended = true;
+            break;
+        case 0x02:
+            if (count != 2) return Fail(HexError::BadRecord, lineNo);
+            base = (uint64_t{data[0]} << 8 | data[1]) << 4;
+            break;
+        case 0x04:
+            if (count != 2) return Fail(HexError::BadRecord, lineNo);
+            base = (uint64_t{data[0]} << 8 | data[1]) << 16;
+            break;
+        case 0x03:
+        case 0x05:
+            if (count != 4) return Fail(HexError::BadRecord, lineNo);
+            break;
+        default:
+            return Fail(HexError::BadRecord, lineNo);
         }
     }
 

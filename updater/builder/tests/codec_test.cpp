@@ -74,8 +74,8 @@ TEST(InfoPage, FieldsAndTextCuts) {
     WriteInfoPage(page.data(), f);
 
     const std::vector<uint8_t> head(page.begin(), page.begin() + 15);
-    EXPECT_EQ(head, (std::vector<uint8_t>{0xD1, 0xC2, 0xB3, 0xA4, 0x00, 0x88, 0x01, 0x00, 0x37, 0x4B,
-                                          0x3F, 0x80, 0x00, 0x00, 32}));
+    EXPECT_EQ(head, (std::vector<uint8_t>{0xD1, 0xC2, 0xB3, 0xA4, 0x00, 0x88, 0x01, 0x00, 0x37, 0x4B, 0x3F, 0x80, 0x00,
+                                          0x00, 32}));
     EXPECT_EQ(page[46], 'N');
     EXPECT_EQ(page[47], 0xFF);
     EXPECT_EQ(page[48], 68);

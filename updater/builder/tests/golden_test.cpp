@@ -53,8 +53,8 @@ std::string Compare(const std::filesystem::path& expectedPath, const std::filesy
     const auto diff = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     if (diff.first == expected.end() && diff.second == actual.end()) return {};
     std::ostringstream out;
-    out << actualPath.filename().string() << " differs at offset " << (diff.first - expected.begin())
-        << " (expected " << expected.size() << " bytes, got " << actual.size() << ")";
+    out << actualPath.filename().string() << " differs at offset " << (diff.first - expected.begin()) << " (expected "
+        << expected.size() << " bytes, got " << actual.size() << ")";
     return out.str();
 }
 

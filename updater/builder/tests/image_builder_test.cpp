@@ -58,24 +58,19 @@ TEST_F(ImageBuilderTest, LogOfAConversionWithInfoPage) {
     s.name = "Sterownik osi";
 
     std::vector<std::string> streamed;
-    const BuildResult r = ImageBuilder(clock_, key_, [&](const std::string& line) { streamed.push_back(line); })
-                              .Build(s, [&] { return std::optional(dir_ / "motor.hex"); });
+    const BuildResult r = ImageBuilder(clock_, key_, [&](const std::string& line) {
+                              streamed.push_back(line);
+                          }).Build(s, [&] { return std::optional(dir_ / "motor.hex"); });
     ASSERT_EQ(r.outcome, BuildOutcome::Done);
     EXPECT_EQ(r.processorNumber, 68);
     EXPECT_EQ(streamed, r.log);
     const std::vector<std::string> expected = {
-        FormatLogHeader("Konwersja pliku"),
-        FormatLogValue("Pamięć:", "256 KB"),
-        FormatLogValue("Kodowanie:", "NIE"),
-        FormatLogValue("Strona INFO:", "TAK"),
-        FormatLogValue("Nazwa:", "Sterownik osi"),
-        FormatLogValue("Wersja: ", "1,00"),
-        FormatLogValue("Plik HEX:", "motor.hex"),
-        FormatLogValue("Plik:", "konwersja HEX->BIN"),
-        FormatLogValue("Plik BIN:", "97,7 kB"),
-        FormatLogValue("Nowy plik BIN:", "98,0 kB"),
-        FormatLogValue("Plik BIN:", "motor_org.bin"),
-        FormatLogHeader("Zakończono powodzeniem"),
+        FormatLogHeader("Konwersja pliku"),           FormatLogValue("Pamięć:", "256 KB"),
+        FormatLogValue("Kodowanie:", "NIE"),          FormatLogValue("Strona INFO:", "TAK"),
+        FormatLogValue("Nazwa:", "Sterownik osi"),    FormatLogValue("Wersja: ", "1,00"),
+        FormatLogValue("Plik HEX:", "motor.hex"),     FormatLogValue("Plik:", "konwersja HEX->BIN"),
+        FormatLogValue("Plik BIN:", "97,7 kB"),       FormatLogValue("Nowy plik BIN:", "98,0 kB"),
+        FormatLogValue("Plik BIN:", "motor_org.bin"), FormatLogHeader("Zakończono powodzeniem"),
     };
     EXPECT_EQ(r.log, expected);
     EXPECT_EQ(std::filesystem::file_size(dir_ / "motor.bin"), 100000u);
@@ -161,9 +156,9 @@ TEST_F(ImageBuilderTest, VersionIsCheckedBeforeTheDialog) {
     });
     EXPECT_EQ(r.outcome, BuildOutcome::BadVersion);
     EXPECT_FALSE(asked);
-    EXPECT_EQ(Tail(r.log, 3), (std::vector<std::string>{FormatLogValue("Wersja: ", "1,0a"),
-                                                         FormatLogValue("Wersja: ", "błąd"),
-                                                         FormatLogHeader("Zakończono")}));
+    EXPECT_EQ(Tail(r.log, 3),
+              (std::vector<std::string>{FormatLogValue("Wersja: ", "1,0a"), FormatLogValue("Wersja: ", "błąd"),
+                                        FormatLogHeader("Zakończono")}));
     EXPECT_EQ(FolderNames(dir_.path()), std::vector<std::string>{"motor.hex"});
 
     // Without the info page the version is not used.
@@ -244,9 +239,9 @@ TEST_F(ImageBuilderTest, KeyTextIsNeverLoggedAndAShortOneRefusesEnciphering) {
     const FixedKeyText shortKey("0x5D3E0B7A, 0x4");  // 15 characters
     const BuildResult r = Build(s, dir_ / "motor.hex", shortKey);
     EXPECT_EQ(r.outcome, BuildOutcome::KeyTooShort);
-    EXPECT_EQ(Tail(r.log, 3), (std::vector<std::string>{FormatLogHeader("Kodowanie pliku"),
-                                                         FormatLogValue("Klucz:", "zbyt krótki"),
-                                                         FormatLogHeader("Zakończono")}));
+    EXPECT_EQ(Tail(r.log, 3),
+              (std::vector<std::string>{FormatLogHeader("Kodowanie pliku"), FormatLogValue("Klucz:", "zbyt krótki"),
+                                        FormatLogHeader("Zakończono")}));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "motor_org.bin"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "motor_final.bin"));
 
@@ -269,11 +264,10 @@ TEST_F(ImageBuilderTest, UnreadableSettingsAreLoggedAndTheDefaultKeyEnciphers) {
     const IniKeyText key(dir_ / "Fenwoll.ini");
     const BuildResult r = Build(s, dir_ / "motor.hex", key);
     ASSERT_EQ(r.outcome, BuildOutcome::Done);
-    EXPECT_EQ(Tail(r.log, 5), (std::vector<std::string>{FormatLogHeader("Kodowanie pliku"),
-                                                         FormatLogValue("Fenwoll.ini:", "błąd odczytu"),
-                                                         FormatLogValue("Klucz:", "domyślny"),
-                                                         FormatLogValue("Plik BIN:", "motor_final.bin"),
-                                                         FormatLogHeader("Zakończono powodzeniem")}));
+    EXPECT_EQ(Tail(r.log, 5), (std::vector<std::string>{
+                                  FormatLogHeader("Kodowanie pliku"), FormatLogValue("Fenwoll.ini:", "błąd odczytu"),
+                                  FormatLogValue("Klucz:", "domyślny"), FormatLogValue("Plik BIN:", "motor_final.bin"),
+                                  FormatLogHeader("Zakończono powodzeniem")}));
     EXPECT_EQ(ReadBytes(dir_ / "motor_final.bin"), withDefault);
 }
 

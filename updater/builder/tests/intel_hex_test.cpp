@@ -15,8 +15,8 @@ TEST(IntelHex, ImageFromLowestAddressWithGapsFilled) {
     // Extended linear address, a gap, records out of order, a record 03 and 05
     // (ignored), CR LF line ends and a trailing blank line.
     std::string text = Linear(0x0800) + Record(0x00, 0x0010, {0xAA, 0xBB}) + Record(0x03, 0, {0, 0, 0, 0}) +
-                       Record(0x00, 0x0004, {0x01, 0x02}) + Record(0x05, 0, {0x08, 0, 0, 0x04}) +
-                       Linear(0x0801) + Record(0x00, 0x0000, {0xCC}) + EndRecord() + "\n";
+                       Record(0x00, 0x0004, {0x01, 0x02}) + Record(0x05, 0, {0x08, 0, 0, 0x04}) + Linear(0x0801) +
+                       Record(0x00, 0x0000, {0xCC}) + EndRecord() + "\n";
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
 
@@ -36,9 +36,8 @@ TEST(IntelHex, ImageFromLowestAddressWithGapsFilled) {
 }
 
 TEST(IntelHex, SegmentAddress) {
-    const HexImage image =
-        ReadIntelHex(Record(0x00, 0x0000, {0x11}) + Record(0x02, 0, {0x10, 0x00}) + Record(0x00, 0x0002, {0x22}) +
-                     EndRecord());
+    const HexImage image = ReadIntelHex(Record(0x00, 0x0000, {0x11}) + Record(0x02, 0, {0x10, 0x00}) +
+                                        Record(0x00, 0x0002, {0x22}) + EndRecord());
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(image.baseAddress, 0u);
     ASSERT_EQ(image.data.size(), 0x10003u);

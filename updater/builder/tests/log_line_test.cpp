@@ -16,12 +16,14 @@ TEST(LogLine, HeaderAndLabelValueForms) {
         {"Konwersja pliku", "0", "--Konwersja pliku" + std::string(23, '-')},
         {"Pamięć:", "256 KB", "--Pamięć:" + std::string(11, ' ') + "256 KB" + std::string(14, '-')},
         // value cut at 19 characters, column 40 stays a hyphen
-        {"Plik HEX:", "a_very_long_firmware_name.hex",
-         "--Plik HEX:" + std::string(9, ' ') + "a_very_long_firmwar-"},
+        {"Plik HEX:", "a_very_long_firmware_name.hex", "--Plik HEX:" + std::string(9, ' ') + "a_very_long_firmwar-"},
         // Polish value characters count as one column each
         {"Nazwa:", "Napęd łóżka źdźbło ąę", "--Nazwa:" + std::string(12, ' ') + "Napęd łóżka źdźbło -"},
         // label longer than 18 characters is cut to 18
-        {"Etykieta bardzo długa", "x", "--Etykieta bardzo dł" "x" + std::string(19, '-')},
+        {"Etykieta bardzo długa", "x",
+         "--Etykieta bardzo dł"
+         "x" +
+             std::string(19, '-')},
         {"Nazwa:", "", "--Nazwa:" + std::string(12, ' ') + std::string(20, '-')},
     };
     for (const Case& c : cases) {

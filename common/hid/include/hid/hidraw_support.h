@@ -35,9 +35,9 @@ Result<std::optional<std::vector<uint8_t>>> ReadReportDescriptor(int fd);
 
 // What the enumeration knows of one hidraw node.
 struct NodeFacts {
-  std::string usbDevice;  // the USB device it belongs to; empty when unknown
-  std::string product;
-  bool outputReport1 = false;  // its descriptor has an output report with id 1
+    std::string usbDevice;  // the USB device it belongs to; empty when unknown
+    std::string product;
+    bool outputReport1 = false;  // its descriptor has an output report with id 1
 };
 
 // The nodes to list, in list order. A composite device shows several nodes
@@ -48,12 +48,12 @@ std::vector<size_t> ListedNodes(std::span<const NodeFacts> nodes);
 // Tells whether a rescan found another device list (paths and product
 // strings, in order) than the one before.
 class DeviceListWatch {
- public:
-  // True when `devices` differs from the list last given.
-  bool Update(const std::vector<DeviceInfo>& devices);
+public:
+    // True when `devices` differs from the list last given.
+    bool Update(const std::vector<DeviceInfo>& devices);
 
- private:
-  std::vector<std::pair<std::string, std::string>> last_;
+private:
+    std::vector<std::pair<std::string, std::string>> last_;
 };
 
 }  // namespace hid

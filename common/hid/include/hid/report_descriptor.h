@@ -9,10 +9,10 @@
 namespace hid {
 
 struct ReportLayout {
-  bool numbered = false;  // the descriptor declares report ids
-  // Output report length for the given id including the id byte; nullopt
-  // when the descriptor has no output item for it.
-  std::optional<size_t> outputLength;
+    bool numbered = false;  // the descriptor declares report ids
+    // Output report length for the given id including the id byte; nullopt
+    // when the descriptor has no output item for it.
+    std::optional<size_t> outputLength;
 };
 
 // The longest report the kernel's HID layer carries (id byte included).
@@ -35,8 +35,8 @@ ReportLayout DeviceLayout(std::optional<std::span<const uint8_t>> descriptor);
 // An input report as read from the device, split into its id (0 for
 // unnumbered reports) and the bytes behind it.
 struct InputReportParts {
-  uint8_t id = 0;
-  std::span<const uint8_t> data;
+    uint8_t id = 0;
+    std::span<const uint8_t> data;
 };
 InputReportParts SplitInputReport(const ReportLayout& layout, std::span<const uint8_t> report);
 

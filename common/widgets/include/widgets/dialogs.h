@@ -56,10 +56,8 @@ public:
 };
 
 // Shorthands for the usual boxes, asked of `dialogs`.
-void ShowMessage(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,
-                 const QString& text);
-QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption,
-                                     const QString& text);
+void ShowMessage(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text);
+QMessageBox::StandardButton AskYesNo(Dialogs& dialogs, QWidget* owner, const QString& caption, const QString& text);
 // A box with an OK button that does not wait; `afterwards` runs once it is
 // closed (the follow-up of a device's confirmation).
 void ShowMessageThen(Dialogs& dialogs, QWidget* owner, QMessageBox::Icon icon, const QString& caption,

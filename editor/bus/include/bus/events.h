@@ -113,10 +113,10 @@ struct AddressChanged {
 
 namespace bus {
 
-using BusEvent = std::variant<event::Connecting, event::LinkUp, event::NoConverter, event::LinkDown,
-                              event::Disconnecting, event::Resending, event::NotAnswering, event::NoLink,
-                              event::Busy, event::NoSingleTarget, event::ScanDone, event::ProgrammingStarted,
-                              event::ModuleSkipped, event::ModuleWaiting, event::RecordSent,
-                              event::ProgrammingFinished, event::ModuleMessage, event::AddressChanged>;
+using BusEvent =
+    std::variant<event::Connecting, event::LinkUp, event::NoConverter, event::LinkDown, event::Disconnecting,
+                 event::Resending, event::NotAnswering, event::NoLink, event::Busy, event::NoSingleTarget,
+                 event::ScanDone, event::ProgrammingStarted, event::ModuleSkipped, event::ModuleWaiting,
+                 event::RecordSent, event::ProgrammingFinished, event::ModuleMessage, event::AddressChanged>;
 
 }  // namespace bus

@@ -19,7 +19,7 @@ namespace bus {
 
 using compiler::kBroadcastAddress;
 using compiler::kModuleCount;
-constexpr std::size_t kFrameOverhead = 8;   // preamble, address, length, function, sum
+constexpr std::size_t kFrameOverhead = 8;  // preamble, address, length, function, sum
 constexpr std::size_t kMaxFrameLength = 64;
 constexpr std::size_t kMaxDataLength = kMaxFrameLength - kFrameOverhead;
 
@@ -53,8 +53,7 @@ bool FrameValid(std::span<const uint8_t> frame);
 // Fields of a frame that passed FrameValid.
 inline uint8_t FrameAddress(std::span<const uint8_t> f) { return f[3]; }
 inline uint8_t FrameFunction(std::span<const uint8_t> f) { return f[5]; }
-inline std::span<const uint8_t> FrameData(std::span<const uint8_t> f)
-{
+inline std::span<const uint8_t> FrameData(std::span<const uint8_t> f) {
     return f.subspan(6, f.size() - kFrameOverhead);
 }
 

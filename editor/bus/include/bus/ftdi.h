@@ -66,8 +66,7 @@ public:
     // resends and arms the retry once it was written; a broadcast (address
     // 20) or a frame sent with expectReply false leaves the kept frame and
     // the retry alone. False when nothing went out (link down or failed).
-    bool SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data,
-                   bool expectReply = true);
+    bool SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data, bool expectReply = true);
     // The awaited reply arrived (or the wait is abandoned).
     void StopRetry();
     // Runs the retry timer for one interval without a request: its next tick
@@ -90,7 +89,10 @@ public:
     uint32_t TxFrameCount() const { return txFrameCount_; }
     uint32_t RxFrameCount() const { return rxFrameCount_; }
     // For tests of the counter wrap.
-    void SetFrameCounts(uint32_t tx, uint32_t rx) { txFrameCount_ = tx; rxFrameCount_ = rx; }
+    void SetFrameCounts(uint32_t tx, uint32_t rx) {
+        txFrameCount_ = tx;
+        rxFrameCount_ = rx;
+    }
 
 private:
     struct CallScope {

@@ -34,8 +34,7 @@ public:
     // `view` shows the session's events from now on (one view at a time).
     void Attach(BusView& view) { view_ = &view; }
     // `view` goes: nothing is shown any more (another view stays attached).
-    void Detach(const BusView& view)
-    {
+    void Detach(const BusView& view) {
         if (view_ == &view) view_ = nullptr;
     }
 

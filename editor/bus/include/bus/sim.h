@@ -57,12 +57,12 @@ public:
     void SetPresent(std::initializer_list<int> slots);
 
     // Fault switches; each counts down as it acts on a request or reply.
-    int dropRequests = 0;     // the modules never see the next N requests
-    int dropReplies = 0;      // the next N replies are lost
-    int duplicateReplies = 0; // the next N replies arrive twice
-    int corruptReplies = 0;   // one byte of each of the next N replies is changed
-    Bytes prefixNextReply;    // sent just before the next reply (garbage, extra FF)
-    int delayReplies = 0;     // the next N replies are held back (SimBus: delayPolls)
+    int dropRequests = 0;      // the modules never see the next N requests
+    int dropReplies = 0;       // the next N replies are lost
+    int duplicateReplies = 0;  // the next N replies arrive twice
+    int corruptReplies = 0;    // one byte of each of the next N replies is changed
+    Bytes prefixNextReply;     // sent just before the next reply (garbage, extra FF)
+    int delayReplies = 0;      // the next N replies are held back (SimBus: delayPolls)
 
     // Feeds bytes written by the host; returns the replies (already faulted).
     // Replies of delayed requests carry delayed = true.
@@ -80,8 +80,7 @@ public:
 
 private:
     void Handle(const Bytes& frame, std::vector<Reply>& out);
-    void Answer(uint8_t address, uint8_t function, std::span<const uint8_t> data,
-                std::vector<Reply>& out);
+    void Answer(uint8_t address, uint8_t function, std::span<const uint8_t> data, std::vector<Reply>& out);
     Bytes PositionReport(Module& m);
 
     std::array<Module, 16> modules_;
@@ -96,12 +95,12 @@ public:
     // Converter side.
     int devices = 1;
     std::string description = "FT232R USB UART";
-    int failAtStep = 0;        // 1 open, 2 baud, 3 data, 4 flow, 5 purge fail
-    bool portError = false;    // status, read and write fail
-    bool failWrites = false;   // only writes fail
-    int failStatus = 0;        // the next N status queries fail
-    std::size_t chunk = 0;     // bytes readable per poll (0: all)
-    int delayPolls = 30;       // how many polls a delayed reply is held
+    int failAtStep = 0;       // 1 open, 2 baud, 3 data, 4 flow, 5 purge fail
+    bool portError = false;   // status, read and write fail
+    bool failWrites = false;  // only writes fail
+    int failStatus = 0;       // the next N status queries fail
+    std::size_t chunk = 0;    // bytes readable per poll (0: all)
+    int delayPolls = 30;      // how many polls a delayed reply is held
 
     // Bytes that arrive from the bus on the next poll (stray frames, garbage).
     void Inject(std::span<const uint8_t> bytes);
@@ -132,9 +131,9 @@ private:
         int readyAtPoll;
     };
     int polls_ = 0;
-    Bytes inbound_;          // written, not yet seen by the modules
-    std::deque<Held> held_;  // replies on their way
-    std::deque<uint8_t> rx_; // readable now
+    Bytes inbound_;           // written, not yet seen by the modules
+    std::deque<Held> held_;   // replies on their way
+    std::deque<uint8_t> rx_;  // readable now
 };
 
 // The simulated modules behind a pseudo-terminal. The host opens SlavePath()
@@ -153,8 +152,7 @@ public:
 
     // Access the modules while the thread is paused between requests.
     template <typename F>
-    auto WithBus(F f)
-    {
+    auto WithBus(F f) {
         std::lock_guard<std::mutex> lock(mutex_);
         return f(bus_);
     }

@@ -50,8 +50,7 @@ public:
     explicit TimerDriver(CFtdi& link) : link_(link) {}
     // Takes the timer switches of `view` from now on.
     TimerDriver(CFtdi& link, TimedView& view) : link_(link), view_(&view) { view.driver_ = this; }
-    ~TimerDriver()
-    {
+    ~TimerDriver() {
         if (view_) view_->driver_ = nullptr;
     }
     TimerDriver(const TimerDriver&) = delete;
@@ -59,10 +58,11 @@ public:
 
     // The switches, as the window handles BusView::SetPollTimer/SetRetryTimer.
     void SetPollTimer(bool on) { poll_ = on ? Started(kPollIntervalMs) : Timer{}; }
-    void SetRetryTimer(bool on)
-    {
-        if (!on) retry_ = Timer{};
-        else if (!retry_.running) retry_ = Started(kRetryIntervalMs);
+    void SetRetryTimer(bool on) {
+        if (!on)
+            retry_ = Timer{};
+        else if (!retry_.running)
+            retry_ = Started(kRetryIntervalMs);
     }
     bool PollRunning() const { return poll_.running; }
     bool RetryRunning() const { return retry_.running; }
@@ -72,8 +72,7 @@ public:
 
     // Lets `ms` milliseconds pass one by one; eachMs (may be empty) runs
     // after the timers of each.
-    void Advance(int64_t ms, const std::function<void()>& eachMs = {})
-    {
+    void Advance(int64_t ms, const std::function<void()>& eachMs = {}) {
         for (int64_t i = 0; i < ms; ++i) {
             MoveTo(now_ + 1);
             if (eachMs) eachMs();
@@ -81,8 +80,7 @@ public:
     }
     // Lets milliseconds pass while `busy` holds, at most limitMs of them.
     // False when the limit was reached.
-    bool AdvanceWhile(const std::function<bool()>& busy, int64_t limitMs, const std::function<void()>& eachMs = {})
-    {
+    bool AdvanceWhile(const std::function<bool()>& busy, int64_t limitMs, const std::function<void()>& eachMs = {}) {
         for (int64_t i = 0; i < limitMs; ++i) {
             if (!busy()) return true;
             Advance(1, eachMs);
@@ -91,8 +89,7 @@ public:
     }
     // A real clock's reading (milliseconds from the same zero as Now):
     // whatever fell due since the last call fires once.
-    void AdvanceTo(int64_t nowMs)
-    {
+    void AdvanceTo(int64_t nowMs) {
         if (nowMs > now_) MoveTo(nowMs);
     }
 
@@ -105,8 +102,7 @@ private:
 
     Timer Started(int64_t interval) const { return {true, interval, now_ + interval}; }
 
-    void MoveTo(int64_t now)
-    {
+    void MoveTo(int64_t now) {
         now_ = now;
         if (Fires(poll_)) link_.UsbTimerTimer();
         // The poll may have stopped or restarted the retry.
@@ -114,8 +110,7 @@ private:
     }
     // True when `t` fires now; schedules its next tick first, so that the
     // handler may stop or restart it.
-    bool Fires(Timer& t) const
-    {
+    bool Fires(Timer& t) const {
         if (!t.running || t.next > now_) return false;
         t.next += t.interval;
         if (t.next <= now_) t.next = now_ + t.interval;
@@ -128,14 +123,12 @@ private:
     Timer poll_, retry_;
 };
 
-inline void TimedView::SetPollTimer(bool on)
-{
+inline void TimedView::SetPollTimer(bool on) {
     pollTimer = on;
     if (driver_) driver_->SetPollTimer(on);
 }
 
-inline void TimedView::SetRetryTimer(bool on)
-{
+inline void TimedView::SetRetryTimer(bool on) {
     retryTimer = on;
     if (driver_) driver_->SetRetryTimer(on);
 }

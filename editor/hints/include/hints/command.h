@@ -18,9 +18,9 @@ namespace hints {
 
 // What the hint windows need of the main window.
 struct HintHooks {
-    QsciScintilla* editor = nullptr;        // the program editor
-    std::function<int()> commandHelp;       // the insertion style, 0..2
-    std::function<void()> markModified;     // the program text was changed
+    QsciScintilla* editor = nullptr;     // the program editor
+    std::function<int()> commandHelp;    // the insertion style, 0..2
+    std::function<void()> markModified;  // the program text was changed
 };
 
 // Puts text in front of the whole caret line of the editor (whatever the

@@ -70,9 +70,9 @@ int CommandIndexFromButtonName(std::string_view name);
 
 // The insertion styles of the setting "CommandHelp".
 enum InsertMode : int {
-    InsertEmpty = 0,     // "Name() "
-    InsertCommas = 1,    // "Name(,,) ": one comma fewer than parameters
-    InsertFilled = 2,    // through the parameter dialog
+    InsertEmpty = 0,   // "Name() "
+    InsertCommas = 1,  // "Name(,,) ": one comma fewer than parameters
+    InsertFilled = 2,  // through the parameter dialog
 };
 
 // The text that modes 0 and 1 put in front of the caret line for command k

@@ -30,8 +30,12 @@ struct FlashSizeItem {
 
 // The flash size list, in order; "256 KB" is selected by default.
 inline constexpr std::array<FlashSizeItem, 6> kFlashSizes = {{
-    {"64 KB", 64}, {"128 KB", 128}, {"256 KB", 256},
-    {"384 KB", 384}, {"768 KB", 768}, {"1  MB", 1024},
+    {"64 KB", 64},
+    {"128 KB", 128},
+    {"256 KB", 256},
+    {"384 KB", 384},
+    {"768 KB", 768},
+    {"1  MB", 1024},
 }};
 inline constexpr int kDefaultFlashItem = 2;
 
@@ -65,8 +69,7 @@ public:
 };
 
 // The key text the device bootloaders use unless the settings say otherwise.
-inline constexpr std::string_view kDefaultKeyText =
-    "0x5D3E0B7A, 0x4C1F6A0E, 0x3B0D5C8F, 0x6E2A1D4B";
+inline constexpr std::string_view kDefaultKeyText = "0x5D3E0B7A, 0x4C1F6A0E, 0x3B0D5C8F, 0x6E2A1D4B";
 
 // Fenwoll's settings file next to the program holds the key text as
 // [Builder] KeyText=...; without that key, or when the file cannot be read,
@@ -121,11 +124,11 @@ enum class BuildOutcome {
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::BadSettings;
     uint8_t processorNumber = 0;
-    std::vector<std::string> log;          // the 40-column lines, UTF-8
-    std::filesystem::path binPath;         // X.bin when it was written
-    std::filesystem::path orgPath;         // X_org.bin when it was written
-    std::filesystem::path finalPath;       // X_final.bin when it was written
-    HexError hexError = HexError::None;    // why the conversion failed
+    std::vector<std::string> log;        // the 40-column lines, UTF-8
+    std::filesystem::path binPath;       // X.bin when it was written
+    std::filesystem::path orgPath;       // X_org.bin when it was written
+    std::filesystem::path finalPath;     // X_final.bin when it was written
+    HexError hexError = HexError::None;  // why the conversion failed
     size_t hexErrorLine = 0;
 };
 

@@ -19,13 +19,13 @@ namespace fenwoll {
 
 enum class HexError {
     None,
-    Syntax,        // a line that is not a well-formed record
-    Checksum,      // record checksum does not match
-    BadRecord,     // unknown record type or wrong length for its type
-    NoEndRecord,   // the text ends without an 01 record
-    Overlap,       // two records write the same address
-    TooLarge,      // lowest to highest address spans more than kMaxHexSpan
-    NoData,        // no data record at all
+    Syntax,       // a line that is not a well-formed record
+    Checksum,     // record checksum does not match
+    BadRecord,    // unknown record type or wrong length for its type
+    NoEndRecord,  // the text ends without an 01 record
+    Overlap,      // two records write the same address
+    TooLarge,     // lowest to highest address spans more than kMaxHexSpan
+    NoData,       // no data record at all
 };
 
 inline constexpr uint64_t kMaxHexSpan = 16u * 1024u * 1024u;

@@ -25,9 +25,9 @@
 #include "tqv/core/controls.h"
 #include "tqv/core/link.h"
 #include "tqv/proto/commands.h"
+#include "tqv/proto/program_transfer.h"
 #include "tqv/proto/replies.h"
 #include "tqv/proto/test_results.h"
-#include "tqv/proto/program_transfer.h"
 #include "tqv/texts/texts.h"
 
 namespace ini {
@@ -152,10 +152,10 @@ public:
     void SetView(ConfiguratorView* view) { view_ = view; }
 
     // ---- state ---------------------------------------------------------
-    Form Form1;         // main window (TForm1)
-    Form FormProgress;  // progress of a program upload (TFormProgress)
-    Form Form2;         // about (TForm2)
-    Form Form3;         // encoder test (TForm3)
+    Form Form1;                        // main window (TForm1)
+    Form FormProgress;                 // progress of a program upload (TFormProgress)
+    Form Form2;                        // about (TForm2)
+    Form Form3;                        // encoder test (TForm3)
     std::array<QString, 3> StatusBar;  // the three panels' texts
     Tab ActivePage = Tab::TabSheet3;   // PageControl1
     QString OpenDialog2Folder;         // initial folder of the program-open dialog
@@ -189,11 +189,11 @@ public:
     void btn_ReconnectClick();     // 100, then 99
     void btn_ReadSettingsClick();  // 99, then 100
     void PageControl1Change(Tab tab);
-    void DataTimerTimer();         // every 200 ms while DataTimerEnabled()
+    void DataTimerTimer();  // every 200 ms while DataTimerEnabled()
     void SetupForModel();
     void siLangCombo1Change(int index);  // 0 Polski, 1 English
-    void Oprogramie1Click();       // menu "Pomoc" > "O programie"
-    void btn_EncoderTestClick();   // "Testuj": the encoder test window
+    void Oprogramie1Click();             // menu "Pomoc" > "O programie"
+    void btn_EncoderTestClick();         // "Testuj": the encoder test window
     // One input report of the current controller (offset 0 the reply code).
     void HidDataReceived(std::span<const uint8_t> reply);
     // Every command goes out here; a command that does not fit the device's
@@ -253,7 +253,7 @@ public:
     void cb_AutoRedClick();
     void RadioButton_EncModeSelected();
     void cb_MotorAutoOffClick();
-    void ComboBox_StepDivDropDown();     // also of cb_AINmode
+    void ComboBox_StepDivDropDown();  // also of cb_AINmode
     void ComboBox_MotorResolDropDown();
     void ComboBox_UnitsChange();
     void ComboBox_DecpChange();
@@ -283,9 +283,9 @@ public:
     void btn_DispModbusRegClick();     // the frame view, preview on
     void btn_MbusPrevievClearClick();  // empties the frame view
     void StringGrid1SelectCell(int column, int row);
-    void btn_ReadUserRegisterClick();  // 106 from the RS485 tab
-    void btn_ReadUserRegClick();       // 106 from the tab "Program"
-    void btn_saveUserRegClick();       // 235
+    void btn_ReadUserRegisterClick();     // 106 from the RS485 tab
+    void btn_ReadUserRegClick();          // 106 from the tab "Program"
+    void btn_saveUserRegClick();          // 235
     void SetUserReg(int registerNumber);  // 234: the button "R" + N
 
     // ---- program transfer (tab "Program") --------------------------------

@@ -31,17 +31,17 @@ inline constexpr uint32_t kColourWindow = 0xFF000005;
 
 // One control. A window uses the fields that fit its widget.
 struct Control {
-    QString text;                    // caption, edit text, memo text (lines joined by '\n')
-    uint32_t colour = kColourWindow; // background
+    QString text;                        // caption, edit text, memo text (lines joined by '\n')
+    uint32_t colour = kColourWindow;     // background
     uint32_t textColour = kColourBlack;  // font of a label
     bool visible = true;
     bool enabled = true;
     bool checked = false;
-    QStringList items;               // list entries
-    int index = -1;                  // selected entry, -1 none
-    int minimum = 0, maximum = 100;  // scroll bar, progress bar
-    int value = 0;                   // position
-    int picture = -1;                // picture of an image list, -1 none
+    QStringList items;                             // list entries
+    int index = -1;                                // selected entry, -1 none
+    int minimum = 0, maximum = 100;                // scroll bar, progress bar
+    int value = 0;                                 // position
+    int picture = -1;                              // picture of an image list, -1 none
     std::map<std::pair<int, int>, QString> cells;  // grid text by (column, row)
     // A memo that only grows, line by line, for hours (the Modbus preview):
     // its lines are shared by every copy of the control and a copy shows

@@ -15,7 +15,7 @@ namespace tqv::proto {
 
 // Every maker starts from ten zero bytes.
 compiler::ProgramCommand MakeCmdMotorEnable();
-compiler::ProgramCommand MakeCmdSetVdest(float speed);                  // source Literal
+compiler::ProgramCommand MakeCmdSetVdest(float speed);                   // source Literal
 compiler::ProgramCommand MakeCmdSetVdestAin(compiler::ParamSource leg);  // AnalogIn or AnalogInReturnLeg
 compiler::ProgramCommand MakeCmdStop();
 compiler::ProgramCommand MakeCmdLabel(uint32_t index);  // the label's own position
@@ -35,10 +35,10 @@ inline constexpr int32_t kAutoWaitMin = 0, kAutoWaitMax = 1'000'000;
 inline constexpr int32_t kAnalogSpeedPeriodMs = 20;
 
 struct AutoMotion {
-    float speed = 1;     // turns per second, both ways (not used with the analog input)
-    int32_t wait1 = 0;   // ms at Home2
-    int32_t wait2 = 0;   // ms at Home1
-    bool analog = false; // the speed from the 0-10 V input
+    float speed = 1;      // turns per second, both ways (not used with the analog input)
+    int32_t wait1 = 0;    // ms at Home2
+    int32_t wait2 = 0;    // ms at Home1
+    bool analog = false;  // the speed from the 0-10 V input
 };
 
 // The program: 11 commands with a fixed speed, 14 with the analog input.

@@ -19,8 +19,8 @@ inline void PutU32(uint32_t value, uint8_t* out) {
 inline void PutF32(float value, uint8_t* out) { PutU32(std::bit_cast<uint32_t>(value), out); }
 
 inline uint32_t GetU32(const uint8_t* in) {
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+           static_cast<uint32_t>(in[3]) << 24;
 }
 
 inline int32_t GetI32(const uint8_t* in) { return static_cast<int32_t>(GetU32(in)); }
@@ -33,9 +33,7 @@ inline void PutU16BE(uint16_t value, uint8_t* out) {
     out[1] = static_cast<uint8_t>(value);
 }
 
-inline uint16_t GetU16BE(const uint8_t* in) {
-    return static_cast<uint16_t>(in[0] << 8 | in[1]);
-}
+inline uint16_t GetU16BE(const uint8_t* in) { return static_cast<uint16_t>(in[0] << 8 | in[1]); }
 
 // A user-register value: two 16-bit Modbus registers, the low word first,
 // each word high byte first. With b0 the least significant byte the pattern
@@ -48,8 +46,8 @@ inline void PutRegister(uint32_t pattern, uint8_t* out) {
 }
 
 inline uint32_t GetRegister(const uint8_t* in) {
-    return static_cast<uint32_t>(in[1]) | static_cast<uint32_t>(in[0]) << 8 |
-           static_cast<uint32_t>(in[3]) << 16 | static_cast<uint32_t>(in[2]) << 24;
+    return static_cast<uint32_t>(in[1]) | static_cast<uint32_t>(in[0]) << 8 | static_cast<uint32_t>(in[3]) << 16 |
+           static_cast<uint32_t>(in[2]) << 24;
 }
 
 }  // namespace tqv::proto

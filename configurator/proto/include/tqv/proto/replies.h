@@ -154,8 +154,8 @@ struct ReadBackCommand {
 struct UserRegisters {
     static constexpr size_t kMaxPairs = 15;
     bool secondBlock;
-    uint8_t count;          // values read: 15 or 10, fewer when cut
-    uint8_t firstRegister;  // 50 or 80
+    uint8_t count;                           // values read: 15 or 10, fewer when cut
+    uint8_t firstRegister;                   // 50 or 80
     std::array<uint32_t, kMaxPairs> values;  // 32-bit patterns, unused ones 0
 
     int RegisterOf(size_t i) const { return firstRegister + 2 * static_cast<int>(i); }
@@ -186,10 +186,9 @@ std::optional<UserRegisters> DecodeUserRegisters(std::span<const uint8_t> reply)
 std::optional<Confirmation> DecodeConfirmation(std::span<const uint8_t> reply);
 std::optional<UploadRequest> DecodeUploadRequest(std::span<const uint8_t> reply);
 
-using Reply = std::variant<ProgramState, EncoderModeReply, MotionControlSettings, ModbusFrame,
-                           EncoderCount, EncoderTestResult, StatusReport, SettingsReport,
-                           IdentityReport, ProgramLength, ReadBackCommand, UserRegisters,
-                           Confirmation, UploadRequest>;
+using Reply = std::variant<ProgramState, EncoderModeReply, MotionControlSettings, ModbusFrame, EncoderCount,
+                           EncoderTestResult, StatusReport, SettingsReport, IdentityReport, ProgramLength,
+                           ReadBackCommand, UserRegisters, Confirmation, UploadRequest>;
 
 // Dispatch on the unsigned first byte. Nothing for an empty reply, an
 // unknown code or a reply shorter than its layout.

@@ -69,7 +69,6 @@ std::string_view SsiSuffix(int32_t pulses);
 // result byte r and the encoder chosen with its expected pulses per
 // revolution; nothing for a result byte other than 0, 1 or 2. The
 // difference is taken in 64 bits.
-std::optional<EncoderVerdict> EncoderTestVerdict(int32_t pulses, uint8_t result, EncoderKind kind,
-                                                 int64_t expected);
+std::optional<EncoderVerdict> EncoderTestVerdict(int32_t pulses, uint8_t result, EncoderKind kind, int64_t expected);
 
 }  // namespace tqv::proto

@@ -22,11 +22,11 @@ using hid::sim::DeviceSpec;
 
 // Ways the simulated controller can misbehave.
 struct ControllerFaults {
-    bool silent = false;                   // answers nothing
-    std::optional<size_t> cutRepliesTo = {};    // every reply cut to this many bytes, unpadded
-    std::optional<size_t> padRepliesTo = {};    // every reply padded to this many bytes (beyond 64: oversized)
-    std::optional<uint8_t> unknownCode = {};   // each answer is followed by a reply with this code
-    bool identityWithoutZero = false;      // the text of reply 100 runs to the report's end, no zero byte
+    bool silent = false;                           // answers nothing
+    std::optional<size_t> cutRepliesTo = {};       // every reply cut to this many bytes, unpadded
+    std::optional<size_t> padRepliesTo = {};       // every reply padded to this many bytes (beyond 64: oversized)
+    std::optional<uint8_t> unknownCode = {};       // each answer is followed by a reply with this code
+    bool identityWithoutZero = false;              // the text of reply 100 runs to the report's end, no zero byte
     std::optional<uint16_t> readBackStopsAt = {};  // no reply 104 from this index on
 };
 
@@ -38,7 +38,7 @@ struct ControllerState {
     proto::StatusReport status{};
     uint8_t programState = 0;  // 0 off, 1 running, 3 paused
     std::vector<compiler::ProgramCommand> program;
-    uint16_t uploadCount = 0;    // commands announced by 229
+    uint16_t uploadCount = 0;  // commands announced by 229
     // Next index of the read-back: 0 to the program's size - 1, then one
     // reply at the size (zero bytes), then nothing.
     uint16_t readBackIndex = 0;

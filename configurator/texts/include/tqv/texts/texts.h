@@ -50,11 +50,11 @@ struct IdsEntry {
 // What kind of control a caption belongs to, so the window knows where the
 // text goes (window title, tab text, menu title, file-dialog filter, ...).
 enum class Kind {
-    Window,      // the window's own caption, keyed by its class name
-    Menu,        // a top-level menu
+    Window,  // the window's own caption, keyed by its class name
+    Menu,    // a top-level menu
     MenuItem,
-    Tab,         // a tab sheet of the page control
-    Group,       // a group box
+    Tab,    // a tab sheet of the page control
+    Group,  // a group box
     Label,
     Button,
     CheckBox,
@@ -151,17 +151,17 @@ std::span<const std::string_view> Items(Window window, std::string_view control)
 
 // The step-division lists that the model adaptation puts into
 // ComboBox_StepDiv (the designed list is Items(Main, "ComboBox_StepDiv")).
-inline constexpr std::array<std::string_view, 9> kStepDivisionsTqv962 = {
-    "1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/40", "1/64", "1/128"};
-inline constexpr std::array<std::string_view, 8> kStepDivisionsTqv952 = {
-    "1/2", "1/8", "1/10", "1/16", "1/20", "1/32", "1/64", "1/128"};
+inline constexpr std::array<std::string_view, 9> kStepDivisionsTqv962 = {"1/2",  "1/8",  "1/10", "1/16", "1/20",
+                                                                         "1/32", "1/40", "1/64", "1/128"};
+inline constexpr std::array<std::string_view, 8> kStepDivisionsTqv952 = {"1/2",  "1/8",  "1/10", "1/16",
+                                                                         "1/20", "1/32", "1/64", "1/128"};
 
 // The register grid's headers, rows 1 to 5 and columns 1 to 5 (the corner
 // cell is IDS_1 of the main window).
-inline constexpr std::array<std::string_view, 5> kRegisterGridRowHeaders = {
-    "50-59", "60-69", "70-79", "80-89", "90-99"};
-inline constexpr std::array<std::string_view, 5> kRegisterGridColumnHeaders = {
-    "+ 0-1", "+ 2-3", "+ 4-5", "+ 6-7", "+ 8-9"};
+inline constexpr std::array<std::string_view, 5> kRegisterGridRowHeaders = {"50-59", "60-69", "70-79", "80-89",
+                                                                            "90-99"};
+inline constexpr std::array<std::string_view, 5> kRegisterGridColumnHeaders = {"+ 0-1", "+ 2-3", "+ 4-5", "+ 6-7",
+                                                                               "+ 8-9"};
 
 // --- Texts of the program's own -------------------------------------------
 
@@ -174,9 +174,8 @@ struct OwnText {
 
 // The RS485 parameters are not sent while the rate or the address is not
 // chosen (the rate would go out as 255, the address as 0, the broadcast).
-inline constexpr OwnText kModbusChoiceMissing = {
-    "Wybierz adres modbus sterownika i prędkosc transmisji.",
-    "Choose the controller's Modbus address and the transmission rate."};
+inline constexpr OwnText kModbusChoiceMissing = {"Wybierz adres modbus sterownika i prędkosc transmisji.",
+                                                 "Choose the controller's Modbus address and the transmission rate."};
 
 // --- Controller settings file ---------------------------------------------
 
