@@ -36,29 +36,29 @@ constexpr int kRescanIntervalMs = 1000;
 static_assert(kWriteTimeoutMs > 0 && kWriteTimeoutMs <= 500, "a write must never hold the window long");
 
 // Reads go through hidapi on the reader thread only; writes go straight to
-// the node from the user-interface thread on a non-blocking descriptor of
-// their own, so the two threads never share the hidapi handle.
+// the node on a descriptor of their own through the writer thread, so no two
+// threads share the hidapi handle and a write the driver holds never holds
+// the user-interface thread past kWriteTimeoutMs.
 class HidrawDevice final : public Device {
 public:
     HidrawDevice(hid_device* handle, int writeFd, std::string path, ReportLayout layout)
-        : handle_(handle), writeFd_(writeFd), path_(std::move(path)), layout_(layout) {
+        : handle_(handle), writer_(writeFd, kWriteTimeoutMs), path_(std::move(path)), layout_(layout) {
         reader_ = std::thread([this] { ReadLoop(); });
     }
 
+    // The writer (a member) stops after this: joined when idle, else left to
+    // end its stuck write and close its descriptor on its own.
     ~HidrawDevice() override {
         stop_ = true;
         if (reader_.joinable()) reader_.join();
         hid_close(handle_);
-        ::close(writeFd_);
     }
 
     const std::string& Path() const override { return path_; }
 
     size_t OutputReportLength() const override { return layout_.outputLength.value_or(kDefaultOutputReportLength); }
 
-    Result<void> Write(std::span<const uint8_t> report) override {
-        return WriteWithin(writeFd_, report, kWriteTimeoutMs);
-    }
+    Result<void> Write(std::span<const uint8_t> report) override { return writer_.Write(report); }
 
 private:
     void ReadLoop() {
@@ -80,7 +80,7 @@ private:
     }
 
     hid_device* handle_;
-    int writeFd_;
+    WriteWorker writer_;
     std::string path_;
     ReportLayout layout_;
     std::atomic<bool> stop_{false};

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace hid {
 
@@ -55,6 +57,76 @@ Result<void> WriteWithin(int fd, std::span<const uint8_t> bytes, int timeoutMs) 
         if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return Error::Gone;
     }
     return {};
+}
+
+struct WriteWorker::State {
+    explicit State(int descriptor) : fd(descriptor) {}
+    std::mutex mutex;
+    std::condition_variable wake;  // a report handed over, or stop
+    std::condition_variable done;  // a write ended
+    const int fd;
+    std::vector<uint8_t> report;
+    bool queued = false;  // handed over, not yet taken by the thread
+    bool busy = false;    // queued or being written
+    bool stop = false;
+    Result<void> result;
+};
+
+// The thread owns only the shared state, so that it may outlive its
+// WriteWorker while a stuck write ends.
+void WriteWorker::Run(const std::shared_ptr<State>& state, int timeoutMs) {
+    State& s = *state;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return s.stop || s.queued; });
+        if (s.stop) break;
+        s.queued = false;
+        const std::vector<uint8_t> report = std::move(s.report);
+        lock.unlock();
+        const Result<void> result = WriteWithin(s.fd, report, timeoutMs);
+        lock.lock();
+        s.result = result;
+        s.busy = false;
+        s.done.notify_all();
+    }
+    s.busy = false;  // a report handed over but not started is dropped
+    lock.unlock();
+    ::close(s.fd);
+}
+
+WriteWorker::WriteWorker(int fd, int timeoutMs)
+    : state_(std::make_shared<State>(fd)), thread_(Run, state_, timeoutMs), timeoutMs_(timeoutMs) {}
+
+WriteWorker::~WriteWorker() {
+    bool writing = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stop = true;
+        // Once stopped the thread takes no new report, so it is either in a
+        // write that ends when the driver lets it, or about to end.
+        writing = state_->busy && !state_->queued;
+    }
+    state_->wake.notify_one();
+    if (writing)
+        thread_.detach();
+    else
+        thread_.join();
+}
+
+Result<void> WriteWorker::Write(std::span<const uint8_t> report) {
+    State& s = *state_;
+    std::unique_lock lock(s.mutex);
+    if (s.busy) return Error::Busy;
+    s.report.assign(report.begin(), report.end());
+    s.queued = s.busy = true;
+    s.wake.notify_one();
+    if (!s.done.wait_for(lock, std::chrono::milliseconds(timeoutMs_), [&] { return !s.busy; })) return Error::TimedOut;
+    return s.result;
+}
+
+bool WriteWorker::WaitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(state_->mutex);
+    return state_->done.wait_for(lock, limit, [&] { return !state_->busy; });
 }
 
 Result<int> OpenNode(const std::function<int()>& open, int attempts, const std::function<void()>& wait) {

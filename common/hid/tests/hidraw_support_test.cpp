@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,11 +25,20 @@ struct Pipe {
         ::close(fd[0]);
         ::close(fd[1]);
     }
-    // Fills the pipe until it takes no more bytes.
-    void Fill() {
+    // Fills the pipe until it takes no more bytes; how many it took.
+    size_t Fill() {
         const std::vector<uint8_t> chunk(4096, 0xAA);
-        while (::write(fd[1], chunk.data(), chunk.size()) > 0) {}
-        while (::write(fd[1], chunk.data(), 1) > 0) {}
+        size_t filled = 0;
+        for (ssize_t n; (n = ::write(fd[1], chunk.data(), chunk.size())) > 0;) filled += static_cast<size_t>(n);
+        while (::write(fd[1], chunk.data(), 1) > 0) ++filled;
+        return filled;
+    }
+    // The write end, made blocking, handed to a writer: a full pipe then
+    // holds a write in the kernel as a hidraw node's driver does.
+    int TakeBlockingWriteEnd() {
+        std::signal(SIGPIPE, SIG_IGN);  // a write to a pipe nobody reads fails with EPIPE instead
+        EXPECT_EQ(::fcntl(fd[1], F_SETFL, 0), 0);
+        return std::exchange(fd[1], -1);
     }
     std::vector<uint8_t> Drain() {
         std::vector<uint8_t> got(1 << 20);
@@ -56,6 +71,68 @@ TEST(WriteWithin, WholeReportOrTimeOut) {
         p.fd[1] = -1;
         EXPECT_EQ(hid::WriteWithin(fd, report, 1).error(), Error::Io);
     }
+}
+
+// Everything the reader gets until the last write end is closed; fails
+// the test when that does not happen within a generous guard.
+std::vector<uint8_t> ReadToEnd(int fd) {
+    std::vector<uint8_t> all, chunk(1 << 16);
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) {
+            ADD_FAILURE() << "the write end was never closed";
+            return all;
+        }
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n == 0) return all;
+        if (n > 0) all.insert(all.end(), chunk.begin(), chunk.begin() + n);
+    }
+}
+
+TEST(WriteWorker, WritesAndTellsTheOutcome) {
+    const std::vector<uint8_t> report(65, 0x5A);
+    Pipe p;
+    hid::WriteWorker writer(p.TakeBlockingWriteEnd(), hid::kWriteTimeoutMs);
+    EXPECT_TRUE(writer.Write(report).ok());
+    EXPECT_EQ(p.Drain(), report);
+    ::close(std::exchange(p.fd[0], -1));
+    EXPECT_EQ(writer.Write(report).error(), Error::Gone);
+    EXPECT_TRUE(writer.WaitIdle(std::chrono::milliseconds(0)));
+}
+
+TEST(WriteWorker, AStuckWriteTimesOutAndHoldsOffLaterWritesUntilItEnds) {
+    const std::vector<uint8_t> report(65, 0x5A), next(65, 0x77);
+    Pipe p;
+    const size_t filled = p.Fill();
+    hid::WriteWorker writer(p.TakeBlockingWriteEnd(), 20);
+    EXPECT_EQ(writer.Write(report).error(), Error::TimedOut);
+    EXPECT_EQ(writer.Write(next).error(), Error::Busy);  // not queued: never written
+    EXPECT_FALSE(writer.WaitIdle(std::chrono::milliseconds(0)));
+
+    std::vector<uint8_t> got = p.Drain();  // room again: the stuck write ends
+    ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+    const std::vector<uint8_t> rest = p.Drain();
+    got.insert(got.end(), rest.begin(), rest.end());
+    ASSERT_EQ(got.size(), filled + report.size());
+    EXPECT_TRUE(std::equal(report.begin(), report.end(), got.end() - static_cast<ptrdiff_t>(report.size())));
+
+    EXPECT_TRUE(writer.Write(next).ok());
+    EXPECT_EQ(p.Drain(), next);
+}
+
+TEST(WriteWorker, ClosingDoesNotWaitForAStuckWrite) {
+    const std::vector<uint8_t> report(65, 0x5A);
+    Pipe p;
+    const size_t filled = p.Fill();
+    {
+        hid::WriteWorker writer(p.TakeBlockingWriteEnd(), 20);
+        EXPECT_EQ(writer.Write(report).error(), Error::TimedOut);
+    }
+    // The worker ends the write once the reader makes room, then closes its
+    // descriptor: the reader sees the end.
+    const std::vector<uint8_t> got = ReadToEnd(p.fd[0]);
+    ASSERT_EQ(got.size(), filled + report.size());
+    EXPECT_TRUE(std::equal(report.begin(), report.end(), got.end() - static_cast<ptrdiff_t>(report.size())));
 }
 
 TEST(OpenNode, OnlyABusyNodeIsTriedAgain) {

@@ -25,7 +25,7 @@ enum class Error {
     None,
     NotFound,       // no such device node
     NoPermission,   // the node is there but this user may not open it (no udev rule)
-    Busy,           // held by another program, or still being set up
+    Busy,           // held by another program, still being set up, or still taking an earlier report
     Gone,           // the device was unplugged
     TimedOut,       // the device took no report within kWriteTimeoutMs
     BadDescriptor,  // the device's report descriptor cannot be read
