@@ -159,7 +159,7 @@ void CComp::Report(int32_t lineCount, CompileHost& host) {
         host.AddReportLine(t.ErrorLine + std::to_string(err.Line) + "][" + std::to_string(err.Code) + "]  " +
                            CompileErrorText(err.Code));
     }
-    if (ErrorCount != 0) host.AddReportLine(NotWrittenLine());
+    if (ErrorCount != 0 && host.WritesProgramFiles()) host.AddReportLine(NotWrittenLine());
 
     CountModuleCommands();
     host.SetModuleCount(ModuleCount);

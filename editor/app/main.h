@@ -129,6 +129,7 @@ public:
     // --- CompileHost ---
     void ClearReport() override;
     void AddReportLine(const std::string& cp1250Line) override;
+    bool WritesProgramFiles() const override;
     void SetProgressMax(int max) override;
     void SetProgress(int position) override;
     void SetModuleCount(uint8_t count) override;

@@ -78,12 +78,8 @@ void TFMain::ShowFirstErrorLine() {
     ErrorEdit->setTextCursor(first);
     ErrorEdit->ensureCursorVisible();
 }
-void TFMain::AddReportLine(const std::string& cp1250Line) {
-    // After errors the compiler says the compiled-program files were not
-    // written: true only when the debug-file option would have written them.
-    if (cp1250Line == compiler::NotWrittenLine() && !Context.Settings.DebugFile) return;
-    AddErrorLine(FromLocal(cp1250Line));
-}
+void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLocal(cp1250Line)); }
+bool TFMain::WritesProgramFiles() const { return Context.Settings.DebugFile; }
 void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
 void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }

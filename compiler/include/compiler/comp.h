@@ -74,6 +74,10 @@ public:
     virtual void SetModuleCount(uint8_t count) = 0;
     virtual std::string DateText() = 0;  // code page 1250
     virtual std::string TimeText() = 0;  // code page 1250
+    // Whether a compile without errors writes program_data.kqp and
+    // program.txt (the debug-file option): only then does a failed compile
+    // report that they were not written.
+    virtual bool WritesProgramFiles() const { return true; }
 };
 
 // A host that shows nothing: for batch compiles, benchmarks and fuzzing.
