@@ -5,12 +5,12 @@
 
 #include "forms.h"
 #include "main_view.h"
+#include "sim_drive.h"
 
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
 #include "widgets/scripted_dialogs.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -31,21 +31,10 @@ struct WindowRig {
     WindowRig() { sim.autoDeliver = false; }
 
     // Delivers every queued device event and reply, and the events they post.
-    void Drive() {
-        for (int turn = 0; turn < 1000; ++turn) {
-            const size_t ran = sim.Pump();
-            QCoreApplication::processEvents();
-            if (ran == 0 && sim.Idle()) break;
-        }
-    }
+    void Drive() { testing::Drive(sim); }
 
     // The command codes written since the last call.
-    std::vector<uint8_t> Sent() {
-        std::vector<uint8_t> codes;
-        for (size_t i = seen; i < sim.writes.size(); ++i) codes.push_back(sim.writes[i].report.at(1));
-        seen = sim.writes.size();
-        return codes;
-    }
+    std::vector<uint8_t> Sent() { return SentSince(sim, seen); }
 
     TForm1& main() { return *forms.form1; }
 

@@ -1,10 +1,10 @@
 // TQV end to end on the tab "Konfiguracja": what the user types and clicks,
 // the block the simulated controller receives, the confirmation's box and
 // what follows it, the live display on the widgets.
+#include "app_rig.h"
 #include "build_helpers.h"
 #include "forms.h"
 #include "main_view.h"
-#include "sim_drive.h"
 
 #include "tqv/core/configurator.h"
 #include "tqv/proto/bytes.h"
@@ -24,9 +24,9 @@ using namespace tqv;
 
 namespace {
 
-struct Rig {
+// Started with a TQV962 of the given firmware and the decimal comma.
+struct Rig : testing::WindowRig {
     explicit Rig(float firmware = 2.04f) {
-        sim.autoDeliver = false;
         view = std::make_unique<MainView>(model, forms, dialogs);
         model.DecimalSeparator = ",";
         model.ThousandsSeparator = " ";
@@ -38,9 +38,6 @@ struct Rig {
         Drive();
         Sent();
     }
-    void Drive() { testing::Drive(sim); }
-    // The command codes written since the last call.
-    std::vector<uint8_t> Sent() { return testing::SentSince(sim, seen); }
     template <typename W>
     W& Widget(const char* name) {
         return Find<W>(*forms.form1, name);
@@ -52,17 +49,10 @@ struct Rig {
     }
     sim::Controller& Controller() { return *sim.ControllerAt(path); }
 
-    QTemporaryDir dir;
-    suite::ScriptedDialogs dialogs;
-    sim::TqvSim sim;
-    Configurator model{sim};
-    Forms forms;
-    std::unique_ptr<MainView> view;
     std::string path;
-    size_t seen = 0;
 };
 
-QColor Background(const QWidget& w) { return w.palette().color(QPalette::Base); }
+using testing::Background;
 
 }  // namespace
 
