@@ -269,6 +269,10 @@ private slots:
         units.setCurrentIndex(2);  // as the user's pick does, then its signal
         emit units.activated(2);
         QCOMPARE(rig.model.Form1["ComboBox_Units"].index, 2);
+        // The list's own handler, on the same signal, already saw the pick.
+        const QString unit = rig.model.Form1["ComboBox_Units"].items.value(2);
+        QVERIFY(!unit.isEmpty());
+        QCOMPARE(rig.model.Form1["Label_PosActual"].text, "Pozycja aktualna [" + unit + "]");
 
         auto& box = Find<QAbstractButton>(rig.main(), "cb_AutoRed");
         const bool was = box.isChecked();
