@@ -16,7 +16,7 @@ class QTextEdit;
 
 namespace tqv {
 
-// The part every small window shares: its text-layer window, its fixed
+// What every small window shares: its text-layer window, its fixed
 // client area and its language.
 class SmallForm : public QDialog {
     Q_OBJECT

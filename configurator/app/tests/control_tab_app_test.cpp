@@ -91,7 +91,7 @@ class ControlTabTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The Part's cases: typed, clicked, received, shown.
+    // The tab's cases: typed, clicked, received, shown.
     void typedNumbersReachTheController_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("typed");

@@ -109,8 +109,8 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         FormOf(entry.window)[Q(entry.control)].items = ListOf(entry.items);
 
-    // The main window as designed, where the Parts' controls differ from
-    // the defaults.
+    // The main window as designed, where its controls start other than
+    // at the defaults.
     Form& m = Form1;
     m["ComboBox_StepDiv"].index = 4;  // "1/20"
     m["ComboBox_MotorResol"].index = 2;
