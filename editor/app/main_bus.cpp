@@ -30,18 +30,6 @@
 
 namespace {
 
-QMessageBox::Icon BoxIcon(bus::MessageIcon icon) {
-    switch (icon) {
-    case bus::MessageIcon::Information:
-        return QMessageBox::Information;
-    case bus::MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case bus::MessageIcon::Error:
-        return QMessageBox::Critical;
-    }
-    return QMessageBox::NoIcon;
-}
-
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QLocale WithoutGroups(QLocale locale) {
