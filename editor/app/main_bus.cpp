@@ -18,11 +18,11 @@
 #include <algorithm>
 
 #include "adres.h"
+#include "bus/bus_texts.h"
 #include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/timer_driver.h"
-#include "bus_texts.h"
 #include "main.h"
 #include "main_bus.h"
 #include "podglad.h"
