@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <chrono>
 
+#include "bus/bus_texts.h"
 #include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/sim.h"
-#include "bus_texts.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <span>
 #include <string>
 
+#include "bus/bus_texts.h"
 #include "bus/operations.h"
 #include "bus/timer_driver.h"
-#include "bus_texts.h"
 #include "compiler/output.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "compiler/output.h"
+#include "scratch_dir.h"
 
 using compiler::CComp;
 using compiler::CompileHost;
@@ -32,25 +33,8 @@ public:
     std::string TimeText() override { return "12:00:00"; }
 };
 
-std::filesystem::path& ScratchDir() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void RemoveScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(ScratchDir(), ec);
-}
-
 // The files go to a scratch folder of this run, removed when it ends.
-std::filesystem::path BuildDir() {
-    if (ScratchDir().empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pardex-fuzz-XXXXXX").string();
-        ScratchDir() = mkdtemp(pattern.data());
-        std::atexit(RemoveScratchDir);
-    }
-    return ScratchDir() / "build";
-}
+std::filesystem::path BuildDir() { return fuzz::ScratchDir("pardex-fuzz") / "build"; }
 
 }  // namespace
 

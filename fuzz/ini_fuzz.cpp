@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/ini_file.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -23,25 +24,9 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-std::filesystem::path& ScratchDir() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void RemoveScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(ScratchDir(), ec);
-}
-
 // The settings file of this run, in a scratch folder removed when it ends.
 const std::filesystem::path& SettingsPath() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ini-fuzz-XXXXXX").string();
-        Require(mkdtemp(pattern.data()) != nullptr);
-        ScratchDir() = pattern;
-        std::atexit(RemoveScratchDir);
-        return ScratchDir() / "config.ini";
-    }();
+    static const std::filesystem::path path = fuzz::ScratchDir("ini-fuzz") / "config.ini";
     return path;
 }
 

@@ -2,6 +2,7 @@
 // and finding a window's controls by their object names.
 #pragma once
 
+#include "qtcore/utf8.h"
 #include "tqv/texts/texts.h"
 
 #include <QObject>
@@ -17,9 +18,7 @@ class QWidget;
 
 namespace tqv {
 
-inline QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using suite::ToQString;
 
 // The control of `window` named `name`, of type T; throws std::logic_error
 // naming the control when there is none of that type.

@@ -42,18 +42,6 @@ QColor ColourOf(uint32_t colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-QMessageBox::Icon IconOf(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    }
-    return QMessageBox::Information;
-}
-
 // Names of the window's captions that belong to no widget (file-dialog
 // filters).
 bool IsWidgetless(Window window, const QString& name) {
@@ -483,7 +471,7 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
 }
 
 void MainView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text) {
-    dialogs_.Message(forms_.form1.get(), IconOf(icon), caption, text, QMessageBox::Ok);
+    dialogs_.Message(forms_.form1.get(), suite::BoxIcon(icon), caption, text, QMessageBox::Ok);
 }
 
 bool MainView::AskOkCancel(const QString& caption, const QString& text) {
@@ -492,12 +480,12 @@ bool MainView::AskOkCancel(const QString& caption, const QString& text) {
 }
 
 void MainView::ShowNotice(MessageIcon icon, const QString& caption, const QString& text) {
-    suite::ShowMessageThen(dialogs_, forms_.form1.get(), IconOf(icon), caption, text, {});
+    suite::ShowMessageThen(dialogs_, forms_.form1.get(), suite::BoxIcon(icon), caption, text, {});
 }
 
 void MainView::ShowNoticeThen(MessageIcon icon, const QString& caption, const QString& text,
                               std::function<void()> afterwards) {
-    suite::ShowMessageThen(dialogs_, forms_.form1.get(), IconOf(icon), caption, text, std::move(afterwards));
+    suite::ShowMessageThen(dialogs_, forms_.form1.get(), suite::BoxIcon(icon), caption, text, std::move(afterwards));
 }
 
 void MainView::ShowModal(Window window) { Show(window, Qt::ApplicationModal); }

@@ -197,10 +197,9 @@ protected:
 private:
     // The window's own view of the bus session shows in its controls.
     friend class MainBusView;
-    // The tests read and drive the controls.
-    friend class WindowTest;
-    friend class BusGlueTest;
-    friend class HintsWiringTest;
+    // The tests read and drive the controls through their one access type
+    // (tests/main_test_access.h).
+    friend class TFMainTestAccess;
 
     // --- controls ---
     QWidget* ToolBar1 = nullptr;

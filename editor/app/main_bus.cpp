@@ -18,29 +18,17 @@
 #include <algorithm>
 
 #include "adres.h"
+#include "bus/bus_texts.h"
 #include "bus/link_timers.h"
 #include "bus/operations.h"
 #include "bus/serial_link.h"
 #include "bus/timer_driver.h"
-#include "bus_texts.h"
 #include "main.h"
 #include "main_bus.h"
 #include "podglad.h"
 #include "widgets/dialogs.h"
 
 namespace {
-
-QMessageBox::Icon BoxIcon(bus::MessageIcon icon) {
-    switch (icon) {
-    case bus::MessageIcon::Information:
-        return QMessageBox::Information;
-    case bus::MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case bus::MessageIcon::Error:
-        return QMessageBox::Critical;
-    }
-    return QMessageBox::NoIcon;
-}
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 

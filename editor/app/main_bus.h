@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "bus/bus_texts.h"
 #include "bus/bus_view.h"
-#include "bus_texts.h"
 
 class QLocale;
 class TFMain;

@@ -1,12 +1,12 @@
 #include "firmware_file.h"
 
 #include "builder/log_line.h"
+#include "common/byte_order.h"
 #include "common/cp1250.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -18,11 +18,6 @@ constexpr size_t kInfoLengthOffset = 49, kInfoOffset = 50;
 constexpr size_t kYearOffset = 100, kMonthOffset = 101, kDayOffset = 102;
 constexpr size_t kTextMax = 32;
 constexpr uint8_t kMagicByte0 = 0xD1;
-
-float BigEndianFloat(const uint8_t* p) {
-    const uint32_t bits = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-    return std::bit_cast<float>(bits);
-}
 
 QString PageText(const uint8_t* page, size_t lengthOffset, size_t textOffset) {
     const size_t length = std::min<size_t>(page[lengthOffset], kTextMax);
@@ -111,7 +106,8 @@ ReadOutcome ReadFirmwareFile(QIODevice& file, std::span<uint8_t> buffer, bool bo
     // A file shorter than its information page has no page to read.
     if (page[0] != kMagicByte0 || out.fileSize < kInfoPageSize) {
         out.result = ReadResult::WrongFile;
-        out.lines << LogLine(QStringLiteral("Wersja:"), FormatNumber(BigEndianFloat(page + kVersionOffset), 2, locale));
+        out.lines << LogLine(QStringLiteral("Wersja:"),
+                             FormatNumber(byte_order::LoadF32Be(page + kVersionOffset), 2, locale));
         out.lines << LogLine(QStringLiteral("Nazwa:"), PageText(page, kNameLengthOffset, kNameOffset));
         out.lines << QStringLiteral("Wrong file");
         out.red = true;
@@ -127,7 +123,7 @@ ReadOutcome ReadFirmwareFile(QIODevice& file, std::span<uint8_t> buffer, bool bo
         return out;
     }
     out.lines << QStringLiteral("Name:    ") + PageText(page, kNameLengthOffset, kNameOffset);
-    out.lines << QStringLiteral("Version: ") + FormatGeneral(BigEndianFloat(page + kVersionOffset), 3, locale);
+    out.lines << QStringLiteral("Version: ") + FormatGeneral(byte_order::LoadF32Be(page + kVersionOffset), 3, locale);
     if (page[kInfoLengthOffset] <= kTextMax) {
         out.lines << QStringLiteral("Date:    %1/%2/%3")
                          .arg(page[kDayOffset])

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/byte_order.h"
+
 namespace fenwoll {
 
 std::optional<std::vector<uint8_t>> BuildReport(uint8_t command, std::span<const uint8_t> payload,
@@ -16,15 +18,13 @@ std::optional<std::vector<uint8_t>> BuildReport(uint8_t command, std::span<const
 
 std::array<uint8_t, kBlockPayloadSize> BlockPayload(const uint8_t* block, uint16_t index) {
     std::array<uint8_t, kBlockPayloadSize> p{};
-    p[0] = static_cast<uint8_t>(index >> 8);
-    p[1] = static_cast<uint8_t>(index);
+    byte_order::StoreU16Be(index, p.data());
     unsigned sum = 0;
     for (size_t k = 0; k < kBlockSize; ++k) {
         p[2 + k] = block[k];
         sum += block[k];
     }
-    p[34] = static_cast<uint8_t>(sum >> 8);
-    p[35] = static_cast<uint8_t>(sum);
+    byte_order::StoreU16Be(static_cast<uint16_t>(sum), p.data() + 34);
     return p;
 }
 

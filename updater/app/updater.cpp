@@ -3,6 +3,8 @@
 #include "firmware_file.h"
 #include "protocol.h"
 
+#include "common/byte_order.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -236,7 +238,7 @@ void Updater::DeviceData(hid::Device* device, uint8_t /*reportId*/, const QByteA
     switch (d[0]) {
     case RspBlockAck: {
         if (data.size() < 3) return;
-        const auto next = static_cast<uint16_t>((d[1] << 8 | d[2]) + 1);
+        const auto next = static_cast<uint16_t>(byte_order::LoadU16Be(d + 1) + 1);
         if (next >= state.SendBlockCount) {
             transfer_ = Transfer::Finishing;
             if (!SendCommand(CmdFinish)) EndTransfer(ColourRole::Alarm, kTextSendFailed);

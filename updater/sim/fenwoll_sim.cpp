@@ -1,5 +1,6 @@
 #include "fenwoll_sim.h"
 
+#include "common/byte_order.h"
 #include "common/crc16.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ constexpr size_t kBlockBytes = 32;
 constexpr size_t kBlockPayload = 36;  // index, the bytes, their sum
 constexpr size_t kInfoPage = 1024;
 constexpr uint32_t kMagic = 0xA4B3C2D1u;
-
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 bool Hits(const std::optional<uint32_t>& at, uint32_t n) { return at && *at == n; }
 
@@ -45,10 +42,10 @@ void BootloaderModel::Received(hid::sim::SimBackend& sim, const std::string& pat
         if (Hits(f.vanishAtBlock, n)) return sim.Unplug(path);
         if (report.size() < 2 + kBlockPayload) return;
         const uint8_t* p = report.data() + 2;
-        const auto index = static_cast<uint16_t>(p[0] << 8 | p[1]);
+        const uint16_t index = byte_order::LoadU16Be(p);
         unsigned sum = 0;
         for (size_t k = 0; k < kBlockBytes; ++k) sum += p[2 + k];
-        const auto check = static_cast<uint16_t>(p[34] << 8 | p[35]);
+        const uint16_t check = byte_order::LoadU16Be(p + 34);
         if (Hits(f.errorAtBlock, n)) return Reply(sim, path, {kRspError, f.errorCode});
         if (check != static_cast<uint16_t>(sum)) return Reply(sim, path, {kRspError, 1});
         if ((size_t{index} + 1) * kBlockBytes > boot_.image.size()) return Reply(sim, path, {kRspError, 0});
@@ -65,8 +62,8 @@ void BootloaderModel::Received(hid::sim::SimBackend& sim, const std::string& pat
         if (f.silentOnFinish || (f.silentFromBlock && boot_.blocksReceived > *f.silentFromBlock)) return;
         if (f.finishError) return Reply(sim, path, {kRspError, *f.finishError});
         const uint8_t* img = boot_.image.data();
-        if (Le32(img) != kMagic) return Reply(sim, path, {kRspError, 2});
-        const uint64_t length = Le32(img + 4);
+        if (byte_order::LoadU32Le(img) != kMagic) return Reply(sim, path, {kRspError, 2});
+        const uint64_t length = byte_order::LoadU32Le(img + 4);
         if (kInfoPage + length > boot_.image.size()) return Reply(sim, path, {kRspError, 0});
         const uint16_t crc = crc16::Modbus({img + kInfoPage, static_cast<size_t>(length)});
         if (crc16::LoadLe(img + 8) != crc) return Reply(sim, path, {kRspError, 1});

@@ -8,22 +8,18 @@
 #include <cstdint>
 #include <span>
 
+#include "common/byte_order.h"
+
 namespace crc16 {
 
 // For the nine ASCII digits "123456789" this is 0x4B37.
 uint16_t Modbus(std::span<const uint8_t> data);
 
-inline void StoreLe(uint16_t value, uint8_t* out) {
-    out[0] = static_cast<uint8_t>(value);
-    out[1] = static_cast<uint8_t>(value >> 8);
-}
+inline void StoreLe(uint16_t value, uint8_t* out) { byte_order::StoreU16Le(value, out); }
 
-inline void StoreBe(uint16_t value, uint8_t* out) {
-    out[0] = static_cast<uint8_t>(value >> 8);
-    out[1] = static_cast<uint8_t>(value);
-}
+inline void StoreBe(uint16_t value, uint8_t* out) { byte_order::StoreU16Be(value, out); }
 
-inline uint16_t LoadLe(const uint8_t* in) { return static_cast<uint16_t>(in[0] | in[1] << 8); }
-inline uint16_t LoadBe(const uint8_t* in) { return static_cast<uint16_t>(in[0] << 8 | in[1]); }
+inline uint16_t LoadLe(const uint8_t* in) { return byte_order::LoadU16Le(in); }
+inline uint16_t LoadBe(const uint8_t* in) { return byte_order::LoadU16Be(in); }
 
 }  // namespace crc16

@@ -1,5 +1,6 @@
 // The shared boxes: boxes that do not wait report when they close (real and
-// scripted), and Qt's own texts follow the language switch.
+// scripted), and Qt's own texts follow the language switch; what the pure
+// layers hand the windows (UTF-8 views, message kinds) reaches Qt unchanged.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "qtcore/utf8.h"
 #include "widgets/dialogs.h"
 #include "widgets/qt_translation.h"
 #include "widgets/scripted_dialogs.h"
@@ -133,6 +135,17 @@ private slots:
         QVERIFY(!suite::InstallQtTranslator(app, "xx"));
         QCOMPARE(ButtonTexts(), english);
         QVERIFY(app.findChildren<QTranslator*>().isEmpty());
+    }
+
+    void pureLayerTextsAndKindsReachQt() {
+        // A view into the middle of a text: only its own bytes, Polish
+        // letters whole.
+        const std::string_view line = "Błąd parametru: zła wartość";
+        QCOMPARE(suite::ToQString(line.substr(0, line.find(':'))), QStringLiteral("Błąd parametru"));
+        QCOMPARE(suite::ToQString({}), QString());
+        QCOMPARE(suite::BoxIcon(suite::MessageIcon::Information), QMessageBox::Information);
+        QCOMPARE(suite::BoxIcon(suite::MessageIcon::Warning), QMessageBox::Warning);
+        QCOMPARE(suite::BoxIcon(suite::MessageIcon::Error), QMessageBox::Critical);
     }
 };
 

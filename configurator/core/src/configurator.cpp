@@ -1,4 +1,5 @@
 #include "tqv/core/configurator.h"
+#include "qtcore/utf8.h"
 
 #include <QDir>
 
@@ -12,11 +13,11 @@ namespace {
 using texts::Language;
 using texts::Window;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using suite::ToQString;
 
 QStringList ListOf(std::span<const std::string_view> items) {
     QStringList list;
-    for (std::string_view item : items) list << Q(item);
+    for (std::string_view item : items) list << ToQString(item);
     return list;
 }
 
@@ -107,7 +108,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     Form3.window = Window::EncoderTest;
     for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
-        FormOf(entry.window)[Q(entry.control)].items = ListOf(entry.items);
+        FormOf(entry.window)[ToQString(entry.control)].items = ListOf(entry.items);
 
     // The main window as designed, where its controls start other than
     // at the defaults.
@@ -190,13 +191,13 @@ void Configurator::Changed() {
 // ---- start ------------------------------------------------------------------
 
 void Configurator::FormCreate(const QString& appDir) {
-    Form1.caption = Q(texts::kMainCaptionPrefix) + Q(texts::kVersion);
+    Form1.caption = ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion);
 
     Control& grid = Form1["StringGrid1"];
     grid.cells[{0, 0}] = Ids(Window::Main, 1);
     for (int k = 0; k < 5; ++k) {
-        grid.cells[{0, k + 1}] = Q(texts::kRegisterGridRowHeaders[static_cast<size_t>(k)]);
-        grid.cells[{k + 1, 0}] = Q(texts::kRegisterGridColumnHeaders[static_cast<size_t>(k)]);
+        grid.cells[{0, k + 1}] = ToQString(texts::kRegisterGridRowHeaders[static_cast<size_t>(k)]);
+        grid.cells[{k + 1, 0}] = ToQString(texts::kRegisterGridColumnHeaders[static_cast<size_t>(k)]);
     }
     Form1["Image_XProfile"].picture = 3;  // the picture shown while a position is entered
 
@@ -335,8 +336,8 @@ void Configurator::SetupForModel() {
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
         WriteProgramCaption("RadioButton_EncINKR",
-                            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
-                            Q(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
+                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
+                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
         CurrentScale = tqv962 ? 4.0f : 3.0f;
         show({"RadioButton_EncABS", "Label_Vpower", "Label_Vzas"}, tqv962);
         Control& steps = m["ComboBox_StepDiv"];
@@ -416,8 +417,8 @@ void Configurator::Form2_FormShow() {
     const Language from = std::exchange(Form2.language, Form1.language);
     ApplyCaptions(Form2, from);
     const QString blank = QStringLiteral(" ");
-    Form2["Info"].text = QStringList{Ids(Window::About, 0) + Q(texts::kVersion), blank, Ids(Window::About, 2), blank,
-                                     Ids(Window::About, 1) + Q(kAboutWebAddress)}
+    Form2["Info"].text = QStringList{Ids(Window::About, 0) + ToQString(texts::kVersion), blank, Ids(Window::About, 2),
+                                     blank, Ids(Window::About, 1) + ToQString(kAboutWebAddress)}
                              .join(QLatin1Char('\n'));
     Changed();
 }

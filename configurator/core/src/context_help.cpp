@@ -1,5 +1,6 @@
 // The context help: the hint of a control in the help pane MemoHelp when
 // the mouse moves over it or the user chooses an entry of its list.
+#include "qtcore/utf8.h"
 #include "tqv/core/configurator.h"
 
 namespace tqv {
@@ -15,8 +16,7 @@ void Configurator::ShowHelp(const QString& control, texts::HelpTrigger trigger) 
     if (!binding || binding->trigger != trigger) return;
     QStringList lines;
     for (const texts::HelpText& text : binding->Texts())
-        lines << (text.ids ? Ids(texts::Window::Main, text.ids)
-                           : QString::fromUtf8(text.fixed.data(), static_cast<qsizetype>(text.fixed.size())));
+        lines << (text.ids ? Ids(texts::Window::Main, text.ids) : suite::ToQString(text.fixed));
     Control& pane = Form1["MemoHelp"];
     const QString shown = lines.join(QLatin1Char('\n'));
     if (pane.text == shown) return;

@@ -1,5 +1,6 @@
 // The language switch: the designed captions of the windows and the
 // captions the program writes itself, in Polish or English.
+#include "qtcore/utf8.h"
 #include "tqv/core/configurator.h"
 
 #include <string_view>
@@ -11,7 +12,7 @@ namespace {
 
 using texts::Language;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using suite::ToQString;
 
 // The English of the unit captions, %1 the unit.
 struct UnitCaptionEnglish {
@@ -46,9 +47,9 @@ void Configurator::siLangCombo1Change(int index) {
 void Configurator::ApplyCaptions(Form& form, std::optional<Language> from) {
     for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
         const bool window = entry.kind == texts::Kind::Window;
-        QString& shown = window ? form.caption : form[Q(entry.control)].text;
+        QString& shown = window ? form.caption : form[ToQString(entry.control)].text;
         if (from && !entry.FollowsSwitch(shown.toStdString(), *from)) continue;
-        shown = Q(entry.Text(form.language));
+        shown = ToQString(entry.Text(form.language));
     }
 }
 

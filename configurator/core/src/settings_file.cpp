@@ -11,6 +11,7 @@
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
+#include "qtcore/utf8.h"
 
 namespace tqv {
 
@@ -76,12 +77,12 @@ constexpr std::string_view kExtension = ".tqv";
 
 std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using suite::ToQString;
 
 // The name with ".tqv" added unless it ends exactly so (capitals differ).
 QString WithExtension(const QString& chosen) {
-    if (QFileInfo(chosen).fileName().endsWith(Q(kExtension), Qt::CaseSensitive)) return chosen;
-    return chosen + Q(kExtension);
+    if (QFileInfo(chosen).fileName().endsWith(ToQString(kExtension), Qt::CaseSensitive)) return chosen;
+    return chosen + ToQString(kExtension);
 }
 
 // True when the file holds a key of the table (an empty or foreign file
@@ -134,8 +135,8 @@ std::optional<QString> Configurator::SaveSettingsFile(const QString& chosen) {
     }
     if (!batch.Commit()) {
         if (view_)
-            view_->ShowMessage(MessageIcon::Error, Q(texts::kApplicationTitle),
-                               Q(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
+            view_->ShowMessage(MessageIcon::Error, ToQString(texts::kApplicationTitle),
+                               ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
         return std::nullopt;
     }
     return path;
@@ -145,7 +146,8 @@ void Configurator::Odczytajzpliku1Click() {
     if (!view_) return;
     const QString path = view_->OpenFileName(Form1["OpenDialog_Config"].text, QString(), QString());
     if (path.isEmpty()) return;
-    if (!view_->AskWarningOkCancel(Q(texts::kSettingsFileCaption), Q(texts::kSettingsFileQuestion))) return;
+    if (!view_->AskWarningOkCancel(ToQString(texts::kSettingsFileCaption), ToQString(texts::kSettingsFileQuestion)))
+        return;
     LoadSettingsFile(path);
 }
 
@@ -158,15 +160,16 @@ bool Configurator::LoadSettingsFile(const QString& path) {
         refusal = &texts::kSettingsFileForeign;
     if (refusal) {
         if (view_)
-            view_->ShowMessage(MessageIcon::Error, Q(texts::kSettingsFileCaption),
-                               Q(refusal->Text(Form1.language)).arg(path));
+            view_->ShowMessage(MessageIcon::Error, ToQString(texts::kSettingsFileCaption),
+                               ToQString(refusal->Text(Form1.language)).arg(path));
         return false;
     }
     ReadSettingsFile(file);
     ActivePage = Tab::TabSheet3;
     Changed();
     if (view_)
-        view_->ShowMessage(MessageIcon::Information, Q(texts::kSettingsFileCaption), Q(texts::kSettingsFileLoaded));
+        view_->ShowMessage(MessageIcon::Information, ToQString(texts::kSettingsFileCaption),
+                           ToQString(texts::kSettingsFileLoaded));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/numformat.h"
 #include "common/numtext.h"
+#include "qtcore/utf8.h"
 #include "tqv/proto/replies.h"
 #include "tqv/proto/test_results.h"
 
@@ -122,7 +123,7 @@ void Configurator::ShowEncoderVerdict(int32_t pulses, uint8_t result) {
     for (const proto::VerdictLine& line : verdict->lines) {
         QString text = Ids(Window::Main, line.ids);
         if (line.pulses) text += QString::number(*line.pulses);
-        text += QString::fromUtf8(line.suffix.data(), static_cast<qsizetype>(line.suffix.size()));
+        text += suite::ToQString(line.suffix);
         lines << text;
     }
     Control& memo = Form3["Memo_Enc"];

@@ -18,6 +18,7 @@
 #include "forms.h"
 #include "main.h"
 #include "main_bus.h"
+#include "main_test_access.h"
 #include "options.h"
 #include "podglad.h"
 #include "widgets/scripted_dialogs.h"
@@ -54,35 +55,35 @@ private slots:
 
     void ConnectsAndScans() {
         QCOMPARE(FMain->LinkUp, 1);
-        QVERIFY(FMain->UsbTimer->isActive());
+        QVERIFY(Inner(FMain).UsbTimer->isActive());
         QVERIFY(!FOptions->BoxCon->isEnabled());
         sim.bus.SetPresent({0, 3});
-        FMain->m[7]->setChecked(true);
+        Inner(FMain).m[7]->setChecked(true);
         FMain->Skanujmoduy1Click();
-        QVERIFY(FMain->TimeoutTimer->isActive());
+        QVERIFY(Inner(FMain).TimeoutTimer->isActive());
         Wait(8000);
         QCOMPARE(FMain->PanelText(3), QString("Modułów: 2 [1001000000000000]"));
-        for (int i = 0; i < 16; ++i) QCOMPARE(FMain->m[i]->isChecked(), i == 0 || i == 3);
+        for (int i = 0; i < 16; ++i) QCOMPARE(Inner(FMain).m[i]->isChecked(), i == 0 || i == 3);
         QCOMPARE(FMain->comp()->ModuleFound[3], 1);
-        QVERIFY(!FMain->TimeoutTimer->isActive());
+        QVERIFY(!Inner(FMain).TimeoutTimer->isActive());
         QCOMPARE(FPodglad->TXlen->text(), QString("Wysłano ramek:  58"));
         QCOMPARE(FPodglad->RXlen->text(), QString("Odebrano ramek: 2"));
     }
 
     void ProgramWithNothingToSendEndsInError() {
-        for (auto* box : FMain->m) box->setChecked(false);
+        for (auto* box : Inner(FMain).m) box->setChecked(false);
         FMain->Programuj1Click();
-        const QStringList lines = FMain->ErrorEdit->toPlainText().split('\n');
+        const QStringList lines = Inner(FMain).ErrorEdit->toPlainText().split('\n');
         QVERIFY(lines.value(0).startsWith("Programowanie rozpoczęte: "));
         QCOMPARE(lines.mid(1), (QStringList{QString(69, '-'), QString(69, '-'), "Programowanie zakończone - BŁĄD"}));
         QVERIFY(!lines.value(0).contains("UTC"));
     }
 
     void NoCompileWhileTheBusIsBusy() {
-        FMain->ErrorEdit->setPlainText("raport");
+        Inner(FMain).ErrorEdit->setPlainText("raport");
         FMain->Skanujmoduy1Click();
         FMain->Programuj1Click();
-        QCOMPARE(FMain->ErrorEdit->toPlainText(), QString("raport"));
+        QCOMPARE(Inner(FMain).ErrorEdit->toPlainText(), QString("raport"));
         QCOMPARE(dialogs.Texts(), QStringList{"Trwa inna operacja na magistrali"});
     }
 
@@ -105,30 +106,30 @@ private slots:
 
     void ManualControls() {
         sim.bus.SetPresent({2});
-        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 2);
+        for (int i = 0; i < 16; ++i) Inner(FMain).m[i]->setChecked(i == 2);
         FMain->SpeedButton22Click();
         Wait(20);
-        QCOMPARE(FMain->Pos->text(), QString("X = ") + QLocale::system().toString(0.0, 'f', 2));
-        FMain->move->setEditText("abc");
+        QCOMPARE(Inner(FMain).Pos->text(), QString("X = ") + QLocale::system().toString(0.0, 'f', 2));
+        Inner(FMain).move->setEditText("abc");
         FMain->SpeedButton24Click();
-        QVERIFY(FMain->move->palette().color(QPalette::Base) == QColor(0xFD, 0x7C, 0x66));
-        FMain->move->setEditText("2");
-        QVERIFY(FMain->move->palette().color(QPalette::Base) != QColor(0xFD, 0x7C, 0x66));
-        FMain->m[5]->click();
-        QCOMPARE(FMain->Pos->text(), QString("X = "));
+        QVERIFY(Inner(FMain).move->palette().color(QPalette::Base) == QColor(0xFD, 0x7C, 0x66));
+        Inner(FMain).move->setEditText("2");
+        QVERIFY(Inner(FMain).move->palette().color(QPalette::Base) != QColor(0xFD, 0x7C, 0x66));
+        Inner(FMain).m[5]->click();
+        QCOMPARE(Inner(FMain).Pos->text(), QString("X = "));
     }
 
     void ReportWrittenDuringADownloadIsKept() {
         sim.bus.SetPresent({0});
-        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0);
-        FMain->ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
+        for (int i = 0; i < 16; ++i) Inner(FMain).m[i]->setChecked(i == 0);
+        Inner(FMain).ProgramEdit->setText("MotorEnable(0)\nMotorEnable(0)\nMotorEnable(0)\nEnd(0)\n");
         FMain->Programuj1Click();
         Wait(2);  // two records out of four
-        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[2/4]"));
+        QVERIFY(Inner(FMain).ErrorEdit->toPlainText().contains("[2/4]"));
         FMain->Kompiluj1Click();  // its report replaces the pane while the download runs
-        const QString report = FMain->ErrorEdit->toPlainText();
+        const QString report = Inner(FMain).ErrorEdit->toPlainText();
         Wait(50);
-        const QString pane = FMain->ErrorEdit->toPlainText();
+        const QString pane = Inner(FMain).ErrorEdit->toPlainText();
         QVERIFY2(pane.startsWith(report + "\n"), qPrintable(pane));
         QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +
                               "\nProgramowanie zakończone - SUKCES"));
@@ -160,14 +161,14 @@ private slots:
         FMain->Skanujmoduy1Click();
         Wait(8000);
         QCOMPARE(FMain->PanelText(3), QString("Modułów: 1 [0000100000000000]"));
-        QVERIFY(FMain->m[4]->isChecked());
+        QVERIFY(Inner(FMain).m[4]->isChecked());
     }
 
     void DisconnectStopsEverything() {
         FMain->Skanujmoduy1Click();
         FMain->Rozacz1Click();
-        QVERIFY(!FMain->UsbTimer->isActive());
-        QVERIFY(!FMain->TimeoutTimer->isActive());
+        QVERIFY(!Inner(FMain).UsbTimer->isActive());
+        QVERIFY(!Inner(FMain).TimeoutTimer->isActive());
         QVERIFY(FOptions->BoxCon->isEnabled());
         QCOMPARE(FMain->LinkUp, 0);
         QCOMPARE(FMain->PanelText(2), QString("Rozłaczony"));

@@ -10,6 +10,7 @@
 #include "hints/command.h"
 #include "hints/prog.h"
 #include "main.h"
+#include "main_test_access.h"
 #include "options.h"
 #include "widgets/dialogs.h"
 
@@ -41,30 +42,30 @@ private slots:
 
     void menuAndToolButtonOpenTheHintWindow() {
         QVERIFY(FProg->isHidden());
-        FMain->Panelpodpiowiedzikomend1->trigger();
+        Inner(FMain).Panelpodpiowiedzikomend1->trigger();
         QVERIFY(!FProg->isHidden());
         FProg->hide();
-        FMain->SpeedButton26->click();
+        Inner(FMain).SpeedButton26->click();
         QVERIFY(!FProg->isHidden());
     }
 
     void insertsFollowTheSettingAndMarkTheProgramModified() {
-        FMain->ProgramEdit->setText("End(0)");
-        FMain->ProgramEdit->setCursorPosition(0, 2);
+        Inner(FMain).ProgramEdit->setText("End(0)");
+        Inner(FMain).ProgramEdit->setCursorPosition(0, 2);
         context.Document.ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(1);
         FProg->InsertButton(compiler::OpJumpVal)->click();
-        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
         QCOMPARE(context.Document.ProgramModified, uint8_t{1});
 
         context.Document.ProgramModified = 0;
         FOptions->CommandHelp->setCurrentIndex(2);
         FProg->InsertButton(compiler::OpMotorEnable)->click();
         QVERIFY(!FCommand->isHidden());
-        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QStringLiteral("JumpVal(,,,) End(0)"));
         FCommand->Param(1)->setText("4");
         FCommand->OkButton->click();
-        QCOMPARE(FMain->ProgramEdit->text(), QStringLiteral("MotorEnable(4)JumpVal(,,,) End(0)"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QStringLiteral("MotorEnable(4)JumpVal(,,,) End(0)"));
         QCOMPARE(context.Document.ProgramModified, uint8_t{1});
     }
 };

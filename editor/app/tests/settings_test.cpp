@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include "common/ini_file.h"
@@ -14,6 +17,20 @@ auto Fields(const PardexSettings& s) {
     return std::tuple(s.LogParameters, s.LogFunctions, s.AutoSave, s.AutoSaveTime, s.AutoLoad, s.AutoLoadFile,
                       s.DebugFile, s.SaveComp, s.CommentLine, s.AutoConnect, s.CommandHelp, s.ConUsb, s.ConRS, s.ConCom,
                       s.ConBr);
+}
+
+// The file's lines, each ended with CR LF as the file has them.
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 struct SettingsTest : ::testing::Test {
@@ -86,4 +103,21 @@ TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys) {
 
     ini::IniFile again(path);
     EXPECT_EQ(Fields(PardexSettings::Load(again)), Fields(s));
+}
+
+// What each save adds to a file without its keys: the keys it owns, in the
+// file's order and forms (the first contents are pinned by the window test).
+TEST_F(SettingsTest, EachSaveWritesItsKeysInTheFileOrder) {
+    ini::IniFile ini(path);
+    PardexSettings s;
+    s.CommentLine = -1;
+    s.ConBr = 3;
+    ASSERT_TRUE(s.SaveOptions(ini));
+    ASSERT_TRUE(s.SaveConnection(ini));
+    // clang-format off
+    EXPECT_EQ(FileText(path), Lines({
+        "[Options]", "LogParameters=1", "LogFunctions=1", "AutoSave=1", "AutoSaveTime=5", "AutoLoad=1",
+        "DebugFile=1", "SaveComp=1", "CommentLine=-1", "AutoConnect=1", "CommandHelp=0",
+        "ConUsb=0", "ConRS=1", "ConCom=0", "ConBr=3"}));
+    // clang-format on
 }

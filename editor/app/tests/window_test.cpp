@@ -24,6 +24,7 @@
 #include "forms.h"
 #include "lexer.h"
 #include "main.h"
+#include "main_test_access.h"
 #include "options.h"
 #include "widgets/scripted_dialogs.h"
 
@@ -102,9 +103,9 @@ class WindowTest : public QObject {
     void Type(const QString& text) {
         for (QChar c : text) {
             if (c == '\n')
-                QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
+                QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
             else
-                QTest::keyClicks(FMain->ProgramEdit, QString(c));
+                QTest::keyClicks(Inner(FMain).ProgramEdit, QString(c));
         }
     }
 
@@ -127,11 +128,11 @@ private slots:
         QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
         QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
         QCOMPARE(FMain->pos(), QPoint(10, 10));
-        for (QCheckBox* box : FMain->m) QVERIFY(!box->isChecked());
-        QVERIFY(FMain->AutoSaveTimer->isActive());
-        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
-        QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
-        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 50);
+        for (QCheckBox* box : Inner(FMain).m) QVERIFY(!box->isChecked());
+        QVERIFY(Inner(FMain).AutoSaveTimer->isActive());
+        QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 1200000);
+        QCOMPARE(Inner(FMain).ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
+        QCOMPARE(Inner(FMain).ProgramEdit->edgeColumn(), 50);
         QVERIFY(!FOptions->AutoConnect->isChecked());
         QVERIFY(FOptions->con_rs->isChecked());
         QVERIFY(!FOptions->con_usb->isChecked());
@@ -149,9 +150,9 @@ private slots:
         QCOMPARE(ReadAll(Config()), file);
         QVERIFY(FOptions->AutoConnect->isChecked());
         QVERIFY(!FOptions->LogParam->isChecked());
-        QCOMPARE(FMain->AutoSaveTimer->interval(), 30000);
-        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 16);
-        QVERIFY(FMain->m[3]->isChecked());
+        QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 30000);
+        QCOMPARE(Inner(FMain).ProgramEdit->edgeColumn(), 16);
+        QVERIFY(Inner(FMain).m[3]->isChecked());
         QVERIFY(FOptions->con_usb->isChecked());
         QVERIFY(!FOptions->con_rs->isChecked());
         QCOMPARE(FOptions->con_br->currentIndex(), 4);
@@ -166,8 +167,8 @@ private slots:
         QCOMPARE(dialogs_->Log.first().Caption, QString("RE-Zer"));
         QCOMPARE(FMain->pos(), QPoint(10, 10));
         QVERIFY(FOptions->AutoConnect->isChecked());
-        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
-        QCOMPARE(FMain->ProgramEdit->edgeColumn(), 50);
+        QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 1200000);
+        QCOMPARE(Inner(FMain).ProgramEdit->edgeColumn(), 50);
         QVERIFY(QFileInfo(Path("config.ini/inside")).isDir());
     }
 
@@ -190,14 +191,14 @@ private slots:
         WriteAll(Config(), "[Options]\r\nAutoSave=1\r\nAutoSaveTime=" + saveTime + "\r\nCommentLine=" + commentLine +
                                "\r\nAutoConnect=0\r\n");
         Start();
-        QCOMPARE(FMain->AutoSaveTimer->isActive(), interval > 0);
-        if (interval > 0) QCOMPARE(FMain->AutoSaveTimer->interval(), interval);
+        QCOMPARE(Inner(FMain).AutoSaveTimer->isActive(), interval > 0);
+        if (interval > 0) QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), interval);
         if (edge < 0) {
-            QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeNone);
+            QCOMPARE(Inner(FMain).ProgramEdit->edgeMode(), QsciScintilla::EdgeNone);
             QCOMPARE(FOptions->CommentLine->currentIndex(), -1);
         } else {
-            QCOMPARE(FMain->ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
-            QCOMPARE(FMain->ProgramEdit->edgeColumn(), edge);
+            QCOMPARE(Inner(FMain).ProgramEdit->edgeMode(), QsciScintilla::EdgeLine);
+            QCOMPARE(Inner(FMain).ProgramEdit->edgeColumn(), edge);
         }
     }
 
@@ -210,7 +211,7 @@ private slots:
             CreateForms(*ctx_, forms_);
             const bool loaded = name == "prog.txt";
             QCOMPARE(ctx_->Document.FileName, loaded ? Path(name) : QString());
-            QCOMPARE(FMain->ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
+            QCOMPARE(Inner(FMain).ProgramEdit->text(), loaded ? QString("0.End()\n") : QString());
             QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + (loaded ? Path(name) : QString("Nowy")) + "]");
             QCOMPARE(ctx_->Document.ProgramModified, uint8_t(loaded ? 0 : 1));
             CloseWithoutEndOfRun();
@@ -220,10 +221,10 @@ private slots:
 
     void modifiedFlagFollowsEditsOnly() {
         Start();
-        FMain->FillEditor(FMain->ProgramEdit, "0.Stop()");
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "0.Stop()");
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
-        FMain->ProgramEdit->setFocus();
-        FMain->ProgramEdit->setCursorPosition(0, 8);
+        Inner(FMain).ProgramEdit->setFocus();
+        Inner(FMain).ProgramEdit->setCursorPosition(0, 8);
         Type("\n1");
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
 
@@ -234,7 +235,7 @@ private slots:
         FMain->Ponw1Click();
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         ctx_->Document.ProgramModified = 0;
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Backspace);
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Backspace);
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
 
         // Loading a file is no edit, and there is nothing to undo after it.
@@ -242,15 +243,15 @@ private slots:
         ctx_->Document.ProgramModified = 0;
         dialogs_->Files << Path("a.txt");
         FMain->Otwrz1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End()"));
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         FMain->Cofnij1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End()"));
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
 
         // New clears the text; it has no edits.
         FMain->Nowy1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString());
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
     }
 
@@ -267,67 +268,67 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, list);
         Start();
-        FMain->ProgramEdit->setFocus();
+        Inner(FMain).ProgramEdit->setFocus();
         Type(typed);
-        QCOMPARE(FMain->ProgramEdit->isListActive(), list);
+        QCOMPARE(Inner(FMain).ProgramEdit->isListActive(), list);
         // Enter without a move in the list ends the line.
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), typed + "\n");
-        QVERIFY(!FMain->ProgramEdit->isListActive());
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), typed + "\n");
+        QVERIFY(!Inner(FMain).ProgramEdit->isListActive());
     }
 
     void completionListInsertsTheChosenCommand() {
         Start();
         FMain->show();
-        FMain->ProgramEdit->setFocus();
+        Inner(FMain).ProgramEdit->setFocus();
         // After a move in the list Enter takes the item.
         Type("x.");
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Down);
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), QString("x.SetVmin()"));
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Down);
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("x.SetVmin()"));
         // So after typing that narrows it.
-        FMain->FillEditor(FMain->ProgramEdit, QString());
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, QString());
         Type("y.sto");
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), QString("y.Stop()"));
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("y.Stop()"));
 
         // Ctrl+Space completes the word before the caret.
-        FMain->FillEditor(FMain->ProgramEdit, "1 wait");
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "1 wait");
         ctx_->Document.ProgramModified = 0;
-        FMain->ProgramEdit->setCursorPosition(0, 6);
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
-        QVERIFY(FMain->ProgramEdit->isListActive());
+        Inner(FMain).ProgramEdit->setCursorPosition(0, 6);
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(Inner(FMain).ProgramEdit->isListActive());
         Type("i");
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), QString("1 WaitInput()"));
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("1 WaitInput()"));
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         QCOMPARE(CompletionItems().size(), 36);
         // Its list takes Enter at once.
-        FMain->FillEditor(FMain->ProgramEdit, QString());
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
-        QTest::keyClick(FMain->ProgramEdit, Qt::Key_Return);
-        QCOMPARE(FMain->ProgramEdit->text(), QString("CfgDriver()"));
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, QString());
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(Inner(FMain).ProgramEdit, Qt::Key_Return);
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("CfgDriver()"));
     }
 
     void undoGoesBackALineOrAPauseAtATime() {
         Start();
         int64_t now = 0;
-        FMain->EditClock = [&now] { return now; };
-        FMain->ProgramEdit->setFocus();
+        Inner(FMain).EditClock = [&now] { return now; };
+        Inner(FMain).ProgramEdit->setFocus();
         Type("abc\ndef");
         now += 500;
         Type("g");  // a short pause: the same step
-        now += TFMain::kUndoPauseMs;
+        now += TFMainTestAccess::kUndoPauseMs;
         Type("hi");
-        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\ndefghi"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc\ndefghi"));
         FMain->Cofnij1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\ndefg"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc\ndefg"));
         FMain->Cofnij1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\n"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc\n"));
         FMain->Cofnij1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString());
         FMain->Ponw1Click();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("abc\n"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc\n"));
     }
 
     void keyboardFocusIsInTheEditor() {
@@ -335,18 +336,18 @@ private slots:
         Start();
         FMain->show();
         QVERIFY(QTest::qWaitForWindowActive(FMain));
-        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        QCOMPARE(QApplication::focusWidget(), Inner(FMain).ProgramEdit);
         // A tool button clicked leaves it there.
-        QTest::mouseClick(FMain->SpeedButton12, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        QTest::mouseClick(Inner(FMain).SpeedButton12, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), Inner(FMain).ProgramEdit);
         // New and Open give it back to the editor.
-        FMain->ErrorEdit->setFocus();
+        Inner(FMain).ErrorEdit->setFocus();
         FMain->Nowy1Click();
-        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
-        FMain->ErrorEdit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), Inner(FMain).ProgramEdit);
+        Inner(FMain).ErrorEdit->setFocus();
         dialogs_->Files << Path("p.txt");
         FMain->Otwrz1Click();
-        QCOMPARE(QApplication::focusWidget(), FMain->ProgramEdit);
+        QCOMPARE(QApplication::focusWidget(), Inner(FMain).ProgramEdit);
     }
 
     void programFilesRoundTripByteForByte_data() {
@@ -362,8 +363,8 @@ private slots:
         dialogs_->Files << Path("p.txt");
         FMain->Otwrz1Click();
         QCOMPARE(FMain->PanelText(0), QString("Program został otwarty"));
-        QVERIFY(!FMain->ProgramEdit->text().contains('\r'));
-        if (bytes.startsWith(";")) QVERIFY(FMain->ProgramEdit->text().startsWith(QString("; ąćęł")));
+        QVERIFY(!Inner(FMain).ProgramEdit->text().contains('\r'));
+        if (bytes.startsWith(";")) QVERIFY(Inner(FMain).ProgramEdit->text().startsWith(QString("; ąćęł")));
         WriteAll(Path("p.txt"), "changed");
         ctx_->Document.ProgramModified = 1;
         QVERIFY(FMain->Zapisz1Click());
@@ -386,7 +387,7 @@ private slots:
             QCOMPARE(dialogs_->Log[1].Kind, QString("save"));
             QCOMPARE(dialogs_->Log[2].Text, QString("Nie można zapisać pliku"));
             QCOMPARE(dialogs_->Log[2].Caption, QString("Zapisz plik"));
-            QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+            QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End()"));
             QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         }
         // No: the command goes on, and the new text has no edits.
@@ -394,7 +395,7 @@ private slots:
         dialogs_->Buttons << QMessageBox::No;
         FMain->Nowy1Click();
         QCOMPARE(dialogs_->Log.size(), 1);
-        QCOMPARE(FMain->ProgramEdit->text(), QString());
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString());
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
         // An edited but empty text asks nothing; a cancelled open warns.
         dialogs_->Log.clear();
@@ -416,7 +417,7 @@ private slots:
             FMain->Otwrz1Click();
             QCOMPARE(dialogs_->Log.size(), 3);
             QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
-            QCOMPARE(FMain->ProgramEdit->text(), QString("\n\n0.End()"));
+            QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("\n\n0.End()"));
             QCOMPARE(ctx_->Document.FileName, QString());
         }
     }
@@ -537,15 +538,15 @@ private slots:
         Start();
         Type("0.End()");
         FMain->comp()->Records[3][5][0] = 9;
-        FMain->FillEditor(FMain->kqedit[3], "old preview");
-        FMain->FillEditor(FMain->const_val, "old constants");
+        Inner(FMain).FillEditor(Inner(FMain).kqedit[3], "old preview");
+        Inner(FMain).FillEditor(Inner(FMain).const_val, "old constants");
         FMain->ProgressBar->setValue(50);
         FMain->Kompiluj1Click();
         QCOMPARE(dialogs_->Texts().last(), QString("Nie można zapisać pliku"));
         QCOMPARE(FMain->PanelText(0), QString("Kompilacja programu..."));
         QCOMPARE(FMain->comp()->Records[3][5][0], uint8_t(0));
-        QCOMPARE(FMain->kqedit[3]->text(), QString());
-        QCOMPARE(FMain->const_val->text(), QString());
+        QCOMPARE(Inner(FMain).kqedit[3]->text(), QString());
+        QCOMPARE(Inner(FMain).const_val->text(), QString());
         QCOMPARE(FMain->ProgressBar->value(), 0);
 
         // Without the save option nothing is asked.
@@ -573,7 +574,7 @@ private slots:
         FMain->Kompiluj1Click();  // saves first (the options' default), unchanged
         QCOMPARE(ReadAll(Path("case.txt")), ReadAll(cases.filePath(name + ".txt")));
         QCOMPARE(ReadAll(Path("build/program_data.kqp")), ReadAll(cases.filePath(name + ".kqp")));
-        QVERIFY(FMain->ErrorEdit->toPlainText().startsWith("Kompilacja rozpoczęta: "));
+        QVERIFY(Inner(FMain).ErrorEdit->toPlainText().startsWith("Kompilacja rozpoczęta: "));
         QCOMPARE(FMain->comp()->ErrorCount, 0u);
         QVERIFY(dialogs_->Log.size() == 1);  // the open dialog only
     }
@@ -581,25 +582,25 @@ private slots:
     void compileWithErrorsStillFillsThePreviewsAndLists() {
         Start();
         FOptions->SaveCompilation->setChecked(false);
-        FMain->FillEditor(FMain->ProgramEdit, "#A=5\nSetVmax(2, A)\nNoSuchCommand(2)\nEnd(3)\n");
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "#A=5\nSetVmax(2, A)\nNoSuchCommand(2)\nEnd(3)\n");
         FMain->Kompiluj1Click();
         QVERIFY(FMain->comp()->ErrorCount > 0);
-        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
-        QVERIFY(FMain->kqedit[2]->text().contains("SetVmax(2; 5,000)"));
-        QVERIFY(!FMain->kqedit[3]->text().isEmpty());
-        QVERIFY(FMain->kqedit[0]->text().isEmpty());
-        QVERIFY(FMain->const_val->text().contains("# A = 5"));
+        QVERIFY(Inner(FMain).ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
+        QVERIFY(Inner(FMain).kqedit[2]->text().contains("SetVmax(2; 5,000)"));
+        QVERIFY(!Inner(FMain).kqedit[3]->text().isEmpty());
+        QVERIFY(Inner(FMain).kqedit[0]->text().isEmpty());
+        QVERIFY(Inner(FMain).const_val->text().contains("# A = 5"));
         QVERIFY(QFile::exists(Path("build/paramerets.txt")));
         QVERIFY(QFile::exists(Path("build/functions.txt")));
         QVERIFY(!QFile::exists(Path("build/program_data.kqp")));
         QCOMPARE(FMain->ProgressBar->value(), 0);
         const QString notWritten = "Pliki program_data.kqp i program.txt nie zostały zapisane";
-        QVERIFY(FMain->ErrorEdit->toPlainText().contains(notWritten));
+        QVERIFY(Inner(FMain).ErrorEdit->toPlainText().contains(notWritten));
         // Without the debug-file option no such file would have been written.
         FOptions->DebugFile->setChecked(false);
         FMain->Kompiluj1Click();
-        QVERIFY(FMain->ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
-        QVERIFY(!FMain->ErrorEdit->toPlainText().contains(notWritten));
+        QVERIFY(Inner(FMain).ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
+        QVERIFY(!Inner(FMain).ErrorEdit->toPlainText().contains(notWritten));
     }
 
     void aFailedCompileShowsItsFirstErrorLine() {
@@ -608,13 +609,13 @@ private slots:
         FMain->show();
         QString program;
         for (int i = 0; i < 40; ++i) program += "NoSuchCommand(1)\n";
-        FMain->FillEditor(FMain->ProgramEdit, program);
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, program);
         FMain->Kompiluj1Click();
         QCoreApplication::processEvents();
-        const QTextCursor first = FMain->ErrorEdit->document()->find("[Błąd - linia: 1]");
+        const QTextCursor first = Inner(FMain).ErrorEdit->document()->find("[Błąd - linia: 1]");
         QVERIFY(!first.isNull());
-        const QRect line = FMain->ErrorEdit->cursorRect(first);
-        QVERIFY2(line.top() >= 0 && line.bottom() <= FMain->ErrorEdit->viewport()->height(),
+        const QRect line = Inner(FMain).ErrorEdit->cursorRect(first);
+        QVERIFY2(line.top() >= 0 && line.bottom() <= Inner(FMain).ErrorEdit->viewport()->height(),
                  qPrintable(QString::number(line.top())));
     }
 
@@ -630,29 +631,29 @@ private slots:
         Start();
         FMain->show();
         QCoreApplication::processEvents();
-        QCOMPARE(FMain->OuterSize(), QSize(816, 781));  // opens at the design size
-        QCOMPARE(FMain->ProgramTabs->height(), 781 - 129 - 114);
+        QCOMPARE(Inner(FMain).OuterSize(), QSize(816, 781));  // opens at the design size
+        QCOMPARE(Inner(FMain).ProgramTabs->height(), 781 - 129 - 114);
         FMain->resize(100, 100);  // held at the minimum
         QCoreApplication::processEvents();
-        QCOMPARE(FMain->OuterSize(), QSize(750, 700));
-        QCOMPARE(FMain->ProgramTabs->height(), 457);
-        QCOMPARE(FMain->ErrorEdit->y(), 494);
-        QCOMPARE(FMain->ErrorEdit->height(), 129);
+        QCOMPARE(Inner(FMain).OuterSize(), QSize(750, 700));
+        QCOMPARE(Inner(FMain).ProgramTabs->height(), 457);
+        QCOMPARE(Inner(FMain).ErrorEdit->y(), 494);
+        QCOMPARE(Inner(FMain).ErrorEdit->height(), 129);
         // The preview pages settle on the editor's height.
-        QCOMPARE(FMain->Program->height(), 417 - 10);
-        QCOMPARE(FMain->kqedit[15]->height(), 417 - 40);
-        QCOMPARE(FMain->const_val->width(), 711);
+        QCOMPARE(Inner(FMain).Program->height(), 417 - 10);
+        QCOMPARE(Inner(FMain).kqedit[15]->height(), 417 - 40);
+        QCOMPARE(Inner(FMain).const_val->width(), 711);
     }
 
     void captionsMenusAndSmallCommands() {
         Start();
-        QCOMPARE(FMain->ProgramTabs->tabText(0), QString("Edytor programu"));
-        QCOMPARE(FMain->ProgramTabs->tabText(1), QString("Podgląd programu"));
-        QCOMPARE(FMain->Program->tabText(0), QString("KQ0"));
-        QCOMPARE(FMain->Program->tabText(16), QString("Zmienne"));
-        QCOMPARE(FMain->Otwrz1->text(), QString("Otwórz"));
-        QCOMPARE(FMain->Kompiluj1->shortcut(), QKeySequence(Qt::Key_F9));
-        QCOMPARE(FMain->Ponw1->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(Inner(FMain).ProgramTabs->tabText(0), QString("Edytor programu"));
+        QCOMPARE(Inner(FMain).ProgramTabs->tabText(1), QString("Podgląd programu"));
+        QCOMPARE(Inner(FMain).Program->tabText(0), QString("KQ0"));
+        QCOMPARE(Inner(FMain).Program->tabText(16), QString("Zmienne"));
+        QCOMPARE(Inner(FMain).Otwrz1->text(), QString("Otwórz"));
+        QCOMPARE(Inner(FMain).Kompiluj1->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(Inner(FMain).Ponw1->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
         QCOMPARE(FOptions->windowTitle(), QString("Opcje"));
         QVERIFY(FOptions->ver->text().startsWith("1.23     ["));
         QCOMPARE(FOptions->CommentLine->count(), 101);
@@ -663,31 +664,31 @@ private slots:
         QCOMPARE(dialogs_->Log.last().Caption, QString("O programie..."));
 
         FMain->show();
-        FMain->Opcje1->trigger();
+        Inner(FMain).Opcje1->trigger();
         QVERIFY(FOptions->isVisible());
         FOptions->CanelButton->click();
         QVERIFY(FOptions->isHidden());
-        FMain->Ustawieniakomunikacji1->trigger();
+        Inner(FMain).Ustawieniakomunikacji1->trigger();
         QVERIFY(FOptions->isVisible());
 
         Type("abc");
-        FMain->Drukuj1->trigger();
-        QCOMPARE(FMain->ProgramEdit->text(), QString("abc"));
+        Inner(FMain).Drukuj1->trigger();
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc"));
 
-        QVERIFY(FMain->LastClickTimer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!FMain->LastClickTimer->isActive(), 2000);
+        QVERIFY(Inner(FMain).LastClickTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!Inner(FMain).LastClickTimer->isActive(), 2000);
     }
 
     void homeButtonIsNoFolderAndEscCancelsTheSettings() {
         Start();
-        const QImage home = FMain->SpeedButton22->icon().pixmap(16).toImage();
+        const QImage home = Inner(FMain).SpeedButton22->icon().pixmap(16).toImage();
         QVERIFY(!home.isNull());
         for (const auto folder :
              {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirClosedIcon})
             QVERIFY(home != FMain->style()->standardIcon(folder).pixmap(16).toImage());
 
         FMain->show();
-        FMain->Opcje1->trigger();
+        Inner(FMain).Opcje1->trigger();
         QVERIFY(FOptions->isVisible());
         FOptions->LogParam->click();
         QTest::keyClick(FOptions->LogParam, Qt::Key_Escape);
@@ -740,8 +741,8 @@ private slots:
         Type("0.End()");
         dialogs_->Files << Path("prog.txt");
         QVERIFY(FMain->Zapiszjako1Click());
-        FMain->m[3]->setChecked(true);
-        FMain->m[15]->setChecked(true);
+        Inner(FMain).m[3]->setChecked(true);
+        Inner(FMain).m[15]->setChecked(true);
         FMain->QWidget::move(20, 30);
         FMain->show();
         QVERIFY(FMain->close());

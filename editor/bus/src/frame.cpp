@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "common/byte_order.h"
+
 namespace bus {
 
 uint16_t FrameSum(std::span<const uint8_t> bytes) {
@@ -20,8 +22,7 @@ Bytes BuildFrame(uint8_t address, uint8_t function, std::span<const uint8_t> dat
     f[5] = function;
     for (std::size_t i = 0; i < count; ++i) f[6 + i] = data[i];
     const uint16_t sum = FrameSum(std::span<const uint8_t>(f.data(), count + 6));
-    f[count + 6] = static_cast<uint8_t>(sum >> 8);
-    f[count + 7] = static_cast<uint8_t>(sum & 0xFF);
+    byte_order::StoreU16Be(sum, &f[count + 6]);
     return f;
 }
 
@@ -30,19 +31,18 @@ bool FrameValid(std::span<const uint8_t> f) {
     if (f[0] != 0xFF || f[1] != 0xFF || f[2] != 0xFF) return false;
     if (f[4] != f.size()) return false;
     const std::size_t n = f.size();
-    return FrameSum(f.first(n - 2)) == (f[n - 2] << 8 | f[n - 1]);
+    return FrameSum(f.first(n - 2)) == byte_order::LoadU16Be(&f[n - 2]);
 }
 
-void PutU32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void PutU32(Bytes& out, uint32_t value) {
+    uint8_t bytes[4];
+    byte_order::StoreU32Le(value, bytes);
+    out.insert(out.end(), bytes, bytes + 4);
 }
 
 void PutF32(Bytes& out, float value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
 
-float GetF32(std::span<const uint8_t> b) {
-    const uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return std::bit_cast<float>(v);
-}
+float GetF32(std::span<const uint8_t> b) { return byte_order::LoadF32Le(b.first(4).data()); }
 
 uint32_t NextFrameCount(uint32_t count) {
     const uint32_t next = count + 1;

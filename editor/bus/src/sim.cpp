@@ -4,15 +4,9 @@
 #include <cstring>
 #include <numeric>
 
-namespace bus::sim {
+#include "common/byte_order.h"
 
-namespace {
-uint32_t LoadU32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-}  // namespace
+namespace bus::sim {
 
 std::vector<std::array<uint8_t, 11>> Module::Program() const {
     std::vector<std::array<uint8_t, 11>> out;
@@ -118,7 +112,7 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
 
     if (address == 20) {
         if (function < 3 || function > 5 || data.size() != 2) return;
-        const unsigned mask = data[0] | data[1] << 8;
+        const unsigned mask = byte_order::LoadU16Le(data.data());
         for (auto& m : modules_)
             if (m.present && m.address < 16 && (mask >> m.address & 1)) m.runState = function - 2;
         return;
@@ -137,7 +131,7 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
         ++m.frames;
         ++m.startCount;
         m.started = true;
-        m.declaredCount = LoadU32(data.data());
+        m.declaredCount = byte_order::LoadU32Le(data.data());
         m.records.clear();
         Answer(m.address, 1, {}, out);
         break;
@@ -147,7 +141,7 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
         ++m.recordFrames;
         std::array<uint8_t, 11> rec;
         std::copy(data.begin() + 4, data.end(), rec.begin());
-        m.records[LoadU32(data.data())] = rec;
+        m.records[byte_order::LoadU32Le(data.data())] = rec;
         Answer(m.address, 2, {}, out);
         break;
     }

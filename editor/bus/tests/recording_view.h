@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus_texts.h"
 #include "bus/bus_view.h"
 #include "bus/frame.h"
 #include "bus/timer_driver.h"
-#include "bus_texts.h"
 
 struct RecordingView : bus::TimedView {
     // What happened, as the core reported it.

@@ -2,7 +2,7 @@
 // byte, in its place.
 #include <gtest/gtest.h>
 
-#include "bus_texts.h"
+#include "bus/bus_texts.h"
 
 using namespace bus;
 

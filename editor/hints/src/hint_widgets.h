@@ -8,11 +8,11 @@
 
 #include <string_view>
 
+#include "qtcore/utf8.h"
+
 namespace hints {
 
-inline QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using suite::ToQString;
 
 // The system's fixed-width font at the given size.
 inline QFont FixedFont(int points, bool bold) {
@@ -24,7 +24,7 @@ inline QFont FixedFont(int points, bool bold) {
 
 // One of the two word-wrapped notes on units.
 inline QLabel* UnitNote(QWidget* parent, std::string_view text, int x, int y, int width) {
-    auto* label = new QLabel(Utf8(text), parent);
+    auto* label = new QLabel(ToQString(text), parent);
     label->setFont(FixedFont(8, false));
     label->setWordWrap(true);
     label->setGeometry(x, y, width, 34);

@@ -62,7 +62,7 @@ constexpr ButtonRow kRows[] = {
 static_assert(std::size(kRows) == kFunctionCount);
 
 using hints::FixedFont;
-using hints::Utf8;
+using hints::ToQString;
 
 QWidget* WhitePanel(QWidget* parent, const QRect& geometry) {
     auto* panel = new QWidget(parent);
@@ -115,11 +115,11 @@ TFProg::TFProg(hints::HintHooks hooks, TFCommand* dialog, QWidget* parent)
                                              : QStringLiteral("ba%1").arg(k, 2, 10, QLatin1Char('0')));
         insert->setGeometry(8, row.top, 25, 25);
         insert->setIcon(glyph);
-        insert->setToolTip(Utf8(name) + QStringLiteral("()"));
+        insert->setToolTip(ToQString(name) + QStringLiteral("()"));
         connect(insert, &QPushButton::clicked, this, &TFProg::ba00Click);
         insertButtons_[static_cast<std::size_t>(k)] = insert;
 
-        auto* show = new QPushButton(Utf8(name) + QStringLiteral("()"), area);
+        auto* show = new QPushButton(ToQString(name) + QStringLiteral("()"), area);
         show->setObjectName(QStringLiteral("bn%1").arg(k, 2, 10, QLatin1Char('0')));
         show->setGeometry(32, row.top, 113, 25);
         show->setFont(buttonFont);
@@ -188,7 +188,7 @@ void TFProg::HideAllPictures() {
 
 void TFProg::PrepareCommandDialog(int count, std::string_view name) {
     if (dialog_ == nullptr) return;
-    dialog_->GroupBox->setTitle(Utf8(name));
+    dialog_->GroupBox->setTitle(ToQString(name));
     for (int j = 1; j <= hints::kDialogFieldCount; ++j) dialog_->SetFieldVisible(j, false);
     for (int j = 1; j <= std::min(count, hints::kDialogFieldCount); ++j) {
         dialog_->Param(j)->clear();
@@ -239,7 +239,7 @@ void TFProg::InsertCommand(int k) {
     }
     if (mode != hints::InsertFilled || dialog_ == nullptr) return;
     PrepareCommandDialog(static_cast<int>(kCommandInfo[i].ParamCount), kCommandInfo[i].Name);
-    dialog_->SetParamLabel(1, Utf8(hints::kAddressLabel));
+    dialog_->SetParamLabel(1, ToQString(hints::kAddressLabel));
     const hints::DialogLabels& labels = hints::CommandDialogLabels[i];
     for (int j = 0; j < 4; ++j) {
         if (labels[static_cast<std::size_t>(j)] != nullptr)

@@ -1,9 +1,9 @@
 #include "builder/info_page.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "common/byte_order.h"
 #include "common/crc16.h"
 #include "common/numtext.h"
 
@@ -24,10 +24,9 @@ void WriteInfoPage(uint8_t* page, const InfoPageFields& f) {
     page[1] = 0xC2;
     page[2] = 0xB3;
     page[3] = 0xA4;
-    for (int i = 0; i < 4; ++i) page[4 + i] = static_cast<uint8_t>(f.firmwareLength >> (8 * i));
+    byte_order::StoreU32Le(f.firmwareLength, page + 4);
     crc16::StoreLe(f.crc, page + 8);
-    const uint32_t bits = std::bit_cast<uint32_t>(f.version);
-    for (int i = 0; i < 4; ++i) page[10 + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
+    byte_order::StoreF32Be(f.version, page + 10);
     PutText(page, 14, 15, f.name);
     page[48] = f.processorNumber;
     PutText(page, 49, 50, f.info);

@@ -9,9 +9,14 @@
 #include <QString>
 #include <functional>
 
+#include "common/message_icon.h"
+
 class QWidget;
 
 namespace suite {
+
+// Qt's icon for a message kind: Error shows as Critical.
+QMessageBox::Icon BoxIcon(MessageIcon icon);
 
 // Runs when a box that does not wait is closed, with the button pressed.
 using BoxClosed = std::function<void(QMessageBox::StandardButton)>;

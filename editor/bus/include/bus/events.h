@@ -1,6 +1,6 @@
 // What the bus link and the module operations report, with their numbers.
 // The core composes no text: the window turns each event into its texts and
-// places through the bus text table (editor/bus/ui/bus_texts.h).
+// places through the bus text table (bus/bus_texts.h, in editor/bus/texts/).
 #pragma once
 
 #include <array>

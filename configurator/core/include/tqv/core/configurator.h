@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/message_icon.h"
 #include "hid/hid.h"
 #include "tqv/core/controls.h"
 #include "tqv/core/link.h"
@@ -46,7 +47,7 @@ inline constexpr std::array<int, 3> kStatusPanelWidths = {320, 120, 50};
 // The about window's web address (placeholder until the project has one).
 inline constexpr std::string_view kAboutWebAddress = "www.example.com/tqv";
 
-enum class MessageIcon { Information, Warning, Error };
+using MessageIcon = suite::MessageIcon;
 
 // What the model asks of the windows.
 class ConfiguratorView {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "bus/events.h"
+#include "common/message_icon.h"
 
 namespace bus {
 
-enum class MessageIcon { Information, Warning, Error };
+using MessageIcon = suite::MessageIcon;
 
 // Where a text goes.
 enum class Place {

@@ -1,4 +1,4 @@
-#include "bus_texts.h"
+#include "bus/bus_texts.h"
 
 #include <utility>
 
