@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,19 @@ void ReadAndSplit(benchmark::State& state) {
     }
 }
 
+// The compile with its list files, previews and program files, as the
+// compile command does it but without a window.
+void CompileAndWriteOnce(CComp& comp, const std::vector<std::string>& lines, const OutputContext& ctx) {
+    SilentCompileHost host;
+    comp.ZeroRecords();
+    comp.Compile(lines, host);
+    compiler::WriteConstantList(comp, ctx);
+    compiler::WriteCommandList(comp, ctx);
+    benchmark::DoNotOptimize(compiler::ShowConstants(comp));
+    benchmark::DoNotOptimize(compiler::ShowModulePrograms(comp));
+    compiler::WriteProgramFiles(comp, ctx);
+}
+
 void Compile(benchmark::State& state, bool writeFiles) {
     const auto lines = ReadLines(Files().Program);
     auto comp = std::make_unique<CComp>();
@@ -159,14 +173,11 @@ void Compile(benchmark::State& state, bool writeFiles) {
             RemoveOutputFiles(ctx.BuildDir);
             state.ResumeTiming();
         }
-        comp->ZeroRecords();
-        comp->Compile(lines, host);
         if (writeFiles) {
-            compiler::WriteConstantList(*comp, ctx);
-            compiler::WriteCommandList(*comp, ctx);
-            benchmark::DoNotOptimize(compiler::ShowConstants(*comp));
-            benchmark::DoNotOptimize(compiler::ShowModulePrograms(*comp));
-            compiler::WriteProgramFiles(*comp, ctx);
+            CompileAndWriteOnce(*comp, lines, ctx);
+        } else {
+            comp->ZeroRecords();
+            comp->Compile(lines, host);
         }
         const char* wrong = WrongCompile(*comp, kLargestCommands);
         if (!wrong && writeFiles && !OutputFilesWritten(ctx.BuildDir)) wrong = "the output files were not written";
@@ -236,15 +247,29 @@ void CompileInWindow(benchmark::State& state) {
     const auto* constants = main.findChild<QsciScintilla*>("const_val");
     if (!report || !lastPreview || !constants) state.SkipWithError("the main window lacks its report or previews");
 
+    // Between the iterations, out of the time, CompileAndWrite on the same
+    // program: `ratio_to_write` compares the two as they ran side by side.
+    const auto lines = ReadLines(Files().Program);
+    auto comp = std::make_unique<CComp>();
+    const OutputContext ctx{Files().Dir / "build", "program.txt", "2026-12-17", "12:00:00"};
+    using Clock = std::chrono::steady_clock;
+    Clock::duration inWindow{}, withoutWindow{};
+
     for (auto _ : state) {
         if (!report || !lastPreview || !constants) break;
         state.PauseTiming();
+        RemoveOutputFiles(ctx.BuildDir);
+        const Clock::time_point alone = Clock::now();
+        CompileAndWriteOnce(*comp, lines, ctx);
+        withoutWindow += Clock::now() - alone;
         RemoveOutputFiles(buildDir);
         main.ClearReport();
         state.ResumeTiming();
 
+        const Clock::time_point start = Clock::now();
         QTest::keyClick(main.Editor(), Qt::Key_F9);
         QCoreApplication::processEvents();
+        inWindow += Clock::now() - start;
 
         const QString text = report->toPlainText();
         const char* wrong = WrongCompile(*main.comp(), kLargestCommands);
@@ -255,12 +280,16 @@ void CompileInWindow(benchmark::State& state) {
             wrong = "the previews do not hold the program";
         if (!wrong && main.ProgressBar->value() != 0) wrong = "the progress bar was not reset";
         if (!wrong && !OutputFilesWritten(buildDir)) wrong = "the output files were not written";
+        if (!wrong && (WrongCompile(*comp, kLargestCommands) || !OutputFilesWritten(ctx.BuildDir)))
+            wrong = "the compile without the window went wrong";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
         }
     }
     Report(state, *main.comp());
+    if (withoutWindow.count() > 0)
+        state.counters["ratio_to_write"] = std::chrono::duration<double>(inWindow) / withoutWindow;
     context->Document.ProgramModified = 0;
     DestroyForms(forms);
 }
