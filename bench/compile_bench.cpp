@@ -143,9 +143,14 @@ void Report(benchmark::State& state, const CComp& comp) {
 }
 
 void ReadAndSplit(benchmark::State& state) {
+    const size_t expected = compiler::SplitProgramText(LargestProgram()).size();
     for (auto _ : state) {
         auto lines = ReadLines(Files().Program);
         benchmark::DoNotOptimize(lines.data());
+        if (lines.size() != expected) {
+            state.SkipWithError("the file did not read back as the program's lines");
+            break;
+        }
     }
 }
 
