@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/cp1250.h"
 #include "compiler/comp.h"
@@ -52,6 +54,8 @@ void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
     CommandsSeen.fill(0);
     ConstantIndex.clear();
     ConstantIndexLive = true;
+    for (auto& names : LabelNames) names.clear();
+    LabelNamesLive = true;
     host.SetProgress(0);
     host.SetProgressMax(n);
 
@@ -110,11 +114,23 @@ void CComp::Compile(const std::vector<std::string>& lines, CompileHost& host) {
     }
 
     ConstantIndexLive = false;
+    LabelNamesLive = false;
     ResolveLabels();
     Report(n, host);
 }
 
 void CComp::ResolveLabels() {
+    // Each module's label names to the last table entry of that name, so
+    // that a jump finds its target without a walk through the table. Names
+    // compare exactly (same length, same bytes); a name longer than four
+    // characters is in the map but no jump can name it.
+    std::array<std::unordered_map<std::string_view, const SLabels*>, kModuleCount> targets;
+    const uint32_t labels = std::min<uint32_t>(LabelCount, LabelTable.size());
+    for (uint32_t k = 0; k < labels; ++k) {
+        const SLabels& label = LabelTable[k];
+        if (label.Module >= 0 && label.Module < kModuleCount) targets[label.Module][label.Name] = &label;
+    }
+
     for (int m = 0; m < kModuleCount; ++m) {
         // Records past the allocated ones are zero (the caller zeroes the
         // areas), so they hold no jump.
@@ -125,22 +141,17 @@ void CComp::ResolveLabels() {
                 continue;
             }
             // The name is the bytes up to the first zero, never past byte 10.
-            std::string name;
-            for (int b = kTargetByte; b < kTargetByte + kTargetSize && rec[b] != 0; ++b) {
-                name.push_back(static_cast<char>(rec[b]));
-            }
+            int length = 0;
+            while (length < kTargetSize && rec[kTargetByte + length] != 0) ++length;
+            const std::string_view name(reinterpret_cast<const char*>(&rec[kTargetByte]), length);
             // A jump without a name (its name was refused) matches no label,
             // not even a refused label that was left without a name.
-            const SLabels* found = nullptr;
-            for (uint32_t k = 0; !name.empty() && k < LabelCount && k < LabelTable.size(); ++k) {
-                const SLabels& label = LabelTable[k];
-                if (label.Module == m && label.Name == name) found = &label;
-            }
-            if (found == nullptr) {
+            const auto found = name.empty() ? targets[m].end() : targets[m].find(name);
+            if (found == targets[m].end()) {
                 FileError(0, code::UnresolvedLabel);
                 continue;
             }
-            const auto target = static_cast<uint32_t>(found->RecordIndex);
+            const auto target = static_cast<uint32_t>(found->second->RecordIndex);
             for (int b = 0; b < kTargetSize; ++b) {
                 rec[kTargetByte + b] = static_cast<uint8_t>(target >> (8 * b));
             }

@@ -269,10 +269,17 @@ uint8_t CComp::EncodeLabel(SCommadn& cmd, uint8_t opcode) {
     // in the table; the table never grows past its size.
     const std::string& name = cmd.TextValue[1];
     const uint32_t earlier = LabelCount;
-    if (LabelCount < LabelTable.size()) LabelTable[LabelCount++] = SLabels{module, index, name};
+    const bool entered = LabelCount < LabelTable.size();
+    if (entered) LabelTable[LabelCount++] = SLabels{module, index, name};
 
     // An empty name (a $N reference) is refused: jumps cannot name it.
     if (name.empty() || name.size() > kMaxNameLength) return code::BadLabel;
+    if (LabelNamesLive) {
+        // Refused names are left out: they never equal a name that passes.
+        std::unordered_set<std::string>& names = LabelNames[module];
+        const bool defined = entered ? !names.insert(name).second : names.count(name) != 0;
+        return defined ? code::DuplicateLabel : code::Encoded;
+    }
     for (uint32_t i = 0; i < earlier; ++i) {
         if (LabelTable[i].Module == module && LabelTable[i].Name == name) return code::DuplicateLabel;
     }

@@ -193,6 +193,23 @@ TEST(Compile, SecondDefinitionOfALabelIsTheTarget) {
     EXPECT_EQ(Target(c->Records[0][1]), 2u);
 }
 
+TEST(Compile, LabelNamesAreExactPerModuleAndNewInEachCompile) {
+    auto c = CompileText({"Label(0, A)", "Label(0, a)", "Label(1, A)", "Jump(0, a)", "Jump(1, A)", "Jump(0, AB)"});
+    ASSERT_EQ(c->ErrorCount, 1u);
+    EXPECT_EQ(c->CompileErrors[0].Line, 0);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::UnresolvedLabel);
+    EXPECT_EQ(Target(c->Records[0][2]), 1u);
+    EXPECT_EQ(Target(c->Records[1][1]), 0u);
+
+    // The next compile on the same compiler knows none of these labels.
+    c->ZeroRecords();
+    RecordingHost host;
+    c->Compile({"Label(0, A)", "Jump(1, A)"}, host);
+    ASSERT_EQ(c->ErrorCount, 1u);
+    EXPECT_EQ(c->CompileErrors[0].Line, 0);
+    EXPECT_EQ(c->CompileErrors[0].Code, code::UnresolvedLabel);
+}
+
 TEST(Compile, AJumpWithARefusedNameMatchesNoRefusedLabel) {
     auto c = CompileText({"Label(0, $50)", "Jump(0, $60)"});
     ASSERT_EQ(c->ErrorCount, 3u);

@@ -290,6 +290,14 @@ private:
     void EditorKey(const QKeyEvent& key);
     // After a compile with errors: the first error line in view.
     void ShowFirstErrorLine();
+    // The compile's progress goes to the bar only where the bar draws anew
+    // (main_compile.cpp): the position it last drew, and its groove length
+    // and chunk width times its steps, by which it judges a move.
+    struct ProgressPace {
+        bool Every = true;  // every position goes to the bar
+        int Drawn = 0;
+        int64_t Groove = 0, ChunkSteps = 0;
+    } progressPace_;
 
     std::unique_ptr<compiler::CComp> comp_;
     std::unique_ptr<MainBusView> busView_;

@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QTextEdit>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "common/cp1250.h"
 #include "compiler/formats.h"
@@ -25,14 +30,23 @@ using compiler::WriteResult;
 
 namespace {
 
-QString FromLocal(const std::string& s) { return QString::fromStdString(cp1250::ToUtf8(s)); }
-
-QString LinesText(const std::vector<std::string>& cp1250Lines) {
-    std::vector<std::string> utf8;
-    utf8.reserve(cp1250Lines.size());
-    for (const std::string& l : cp1250Lines) utf8.push_back(cp1250::ToUtf8(l));
-    return QString::fromStdString(progtext::JoinLines(utf8, progtext::LineBreak::Lf));
+// Code page 1250 text as a QString; text of plain ASCII, as most program
+// text is, is the same in both and needs no conversion.
+QString FromLocal(std::string_view s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    return QString::fromStdString(cp1250::ToUtf8(s));
 }
+
+// The lines joined with LF, as an editor holds them.
+QString LinesText(const std::vector<std::string>& cp1250Lines) {
+    return FromLocal(progtext::JoinLines(cp1250Lines, progtext::LineBreak::Lf));
+}
+
+// QProgressBar's own description of itself, which it judges a move by.
+struct ProgressBarOption : QProgressBar {
+    using QProgressBar::initStyleOption;
+};
 
 }  // namespace
 
@@ -80,8 +94,31 @@ void TFMain::ShowFirstErrorLine() {
 }
 void TFMain::AddReportLine(const std::string& cp1250Line) { AddErrorLine(FromLocal(cp1250Line)); }
 bool TFMain::WritesProgramFiles() const { return Context.Settings.DebugFile; }
-void TFMain::SetProgressMax(int max) { ProgressBar->setMaximum(std::max(max, 0)); }
-void TFMain::SetProgress(int position) { ProgressBar->setValue(position); }
+void TFMain::SetProgressMax(int max) {
+    ProgressBar->setMaximum(std::max(max, 0));
+    // A bar without text draws a new position only once it has moved more
+    // than one chunk's width since it last drew (or reached either end); the
+    // positions between change nothing on screen, and handing each of them
+    // to the bar costs more than the line it stands for.
+    ProgressPace& pace = progressPace_;
+    pace.Every = ProgressBar->isTextVisible();
+    pace.Drawn = ProgressBar->value();
+    QStyleOptionProgressBar option;
+    const auto describe = &ProgressBarOption::initStyleOption;
+    (ProgressBar->*describe)(&option);
+    const QStyle* style = ProgressBar->style();
+    const QRect groove = style->subElementRect(QStyle::SE_ProgressBarGroove, &option, ProgressBar);
+    pace.Groove = ProgressBar->orientation() == Qt::Horizontal ? groove.width() : groove.height();
+    pace.ChunkSteps = int64_t{style->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, ProgressBar)} *
+                      (int64_t{ProgressBar->maximum()} - ProgressBar->minimum());
+}
+void TFMain::SetProgress(int position) {
+    ProgressPace& pace = progressPace_;
+    const bool end = position == ProgressBar->minimum() || position == ProgressBar->maximum();
+    if (!pace.Every && !end && std::abs(int64_t{position} - pace.Drawn) * pace.Groove <= pace.ChunkSteps) return;
+    ProgressBar->setValue(position);
+    pace.Drawn = position;
+}
 void TFMain::SetModuleCount(uint8_t count) { ModuleCount = count; }
 std::string TFMain::DateText() { return compiler::FormatDate(compiler::LocalNow()); }
 std::string TFMain::TimeText() { return compiler::FormatTime(compiler::LocalNow()); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/compile_codes.h"
@@ -142,6 +143,11 @@ public:
     // of compared with every constant. Names in the table are unique.
     std::unordered_map<std::string, uint32_t> ConstantIndex;
     bool ConstantIndexLive = false;
+    // While Compile runs, the names of each module's entries in LabelTable,
+    // kept in step with it, so that a Label command finds an earlier
+    // definition of its name without a walk through the table.
+    std::array<std::unordered_set<std::string>, kModuleCount> LabelNames;
+    bool LabelNamesLive = false;
 
     // --- compile driver ---
     // Compiles the editor's lines (code page 1250 bytes, one entry per line).
