@@ -160,6 +160,7 @@ void Configurator::JvXPButton3Click() {
     readBackShown_ = false;
     transferActivity_ = true;
     Send(readBack_.Start());
+    Changed();  // the transfer clock starts
 }
 
 void Configurator::TransferTick(int64_t elapsedMs) {

@@ -11,10 +11,10 @@
 namespace tqv::texts {
 
 // In TextStatus in place of IDS_17 when the controller that decides may not
-// be opened; "%1" stands for its product string.
-inline constexpr OwnText kControllerNoAccess = {
-    "Brak dostępu do urządzenia %1: zainstaluj regułę udev/70-motion-suite.rules (README)",
-    "No access to the device %1: install the rule udev/70-motion-suite.rules (README)"};
+// be opened; "%1" stands for its product string. Short enough for the line
+// to show the rule's name whole.
+inline constexpr OwnText kControllerNoAccess = {"Brak dostępu do %1: zainstaluj udev/70-motion-suite.rules",
+                                                "No access to %1: install udev/70-motion-suite.rules"};
 
 // Why a transfer ended without finishing (the progress window's Message).
 inline constexpr OwnText kTransferNoController = {"Brak połączenia ze sterownikiem", "No controller connected"};
