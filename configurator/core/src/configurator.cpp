@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "tqv/texts/transfer_texts.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "tqv/texts/transfer_texts.h"
 
 namespace tqv {
 

@@ -497,6 +497,22 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
     }
 }
 
+// A read-back the controller never answers opens no window: the status
+// bar says why it ended.
+TEST(ProgramTab, UnansweredReadBackSaysSoInTheStatusBar) {
+    Rig rig;
+    rig.controller().faults_.silent = true;
+    const std::vector<ProgramCommand> before = Held(rig.tqv);
+    rig.tqv.JvXPButton3Click();
+    rig.Drive();
+    rig.tqv.TransferTick(0);
+    rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Przerwano: sterownik nie odpowiada");
+    EXPECT_TRUE(rig.view.modeless.empty());
+    EXPECT_EQ(Held(rig.tqv), before);
+}
+
 // A controller that keeps answering within the bound, however slowly,
 // finishes as before.
 TEST(ProgramTab, SlowControllerFinishes) {
