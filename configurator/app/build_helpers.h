@@ -61,6 +61,9 @@ inline QLineEdit* Edit(QWidget* parent, std::string_view name, const QString& te
 inline QLineEdit* ReadOnlyEdit(QWidget* parent, std::string_view name, const QString& text = {}) {
     QLineEdit* edit = Edit(parent, name, text);
     edit->setReadOnly(true);
+    // A display: the Tab key passes it by, so a tab's first focus lands on a
+    // control the user acts on.
+    edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 

@@ -36,6 +36,7 @@ using texts::Window;
 namespace {
 
 constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About, Window::EncoderTest};
+constexpr int kTransferClockMs = 100;
 
 // $00BBGGRR of the class library.
 QColor ColourOf(uint32_t colour) {
@@ -120,6 +121,9 @@ MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
     // of the same signal runs (slots run in the order they were connected).
     ConnectUserEdits();
     ConnectUserSignals();
+    transferClock_.setObjectName(QStringLiteral("transferClock"));
+    transferClock_.setInterval(kTransferClockMs);
+    connect(&transferClock_, &QTimer::timeout, this, [this] { model_.TransferTick(sinceTick_.restart()); });
     model_.SetView(this);
     // The windows start from the model's state: a control the model changes
     // back to its designed state before the first rendering (a button built
@@ -346,6 +350,14 @@ void MainView::Changed() {
             timer.start(kDataTimerIntervalMs);
         else
             timer.stop();
+    }
+    if (model_.TransferRunning() != transferClock_.isActive()) {
+        if (model_.TransferRunning()) {
+            sinceTick_.start();
+            transferClock_.start();
+        } else {
+            transferClock_.stop();
+        }
     }
 }
 

@@ -2,15 +2,19 @@
 // Changed() of the model renders the controls it holds onto the widgets of
 // the same object name (only what changed since the last rendering, under
 // QSignalBlocker so nothing echoes back), and the user's own actions go to
-// the model's handlers. The poll timer follows the model.
+// the model's handlers. The poll timer follows the model, and so does the
+// transfer clock (`transferClock`), which runs only while a program
+// transfer waits for the controller.
 #pragma once
 
 #include "forms.h"
 #include "tqv/core/configurator.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPalette>
+#include <QTimer>
 
 #include <map>
 
@@ -77,6 +81,8 @@ private:
     std::map<texts::Window, Rendered> rendered_;
     QHash<QWidget*, QPalette> designedPalettes_;
     QHash<QWidget*, bool> designedAutoFill_;
+    QTimer transferClock_{this};
+    QElapsedTimer sinceTick_;
 };
 
 }  // namespace tqv

@@ -4,6 +4,7 @@
 #include "captions.h"
 #include "pictures.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,8 @@ TFormProgress::TFormProgress(QWidget* parent)
     ProgressBar->setValue(0);
     Message = Placed<QLineEdit>(this, "Message", QRect(8, 36, 291, 24));
     Message->setReadOnly(true);
+    // Read, not worked in: the focus never lands on it.
+    Message->setFocusPolicy(Qt::NoFocus);
     QFont bold = Message->font();
     bold.setBold(true);
     Message->setFont(bold);
@@ -63,6 +66,7 @@ TFormProgress::TFormProgress(QWidget* parent)
     Message->setPalette(caption);
     BtnOK = Placed<QPushButton>(this, "BtnOK", QRect(116, 68, 75, 30));
     BtnOK->setEnabled(false);
+    BtnOK->installEventFilter(this);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     SetCaptions(*this, Window::Progress, texts::Language::Polish, std::nullopt);
 }
@@ -70,6 +74,12 @@ TFormProgress::TFormProgress(QWidget* parent)
 void TFormProgress::showEvent(QShowEvent* event) {
     BtnOK->setEnabled(false);
     SmallForm::showEvent(event);
+}
+
+bool TFormProgress::eventFilter(QObject* watched, QEvent* event) {
+    // The transfer ended, well or not: OK is what the user does next.
+    if (watched == BtnOK && event->type() == QEvent::EnabledChange && BtnOK->isEnabled()) BtnOK->setFocus();
+    return SmallForm::eventFilter(watched, event);
 }
 
 TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSize(483, 234), kSingleBorder) {

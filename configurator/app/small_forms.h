@@ -37,7 +37,8 @@ private:
 };
 
 // The progress of a program upload: a tool window that stays on top. Its
-// users move ProgressBar, write Message and enable BtnOK at the end.
+// users move ProgressBar, write Message and enable BtnOK at the end, which
+// then takes the focus.
 class TFormProgress : public SmallForm {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // "O programie": five lines and a picture.

@@ -158,6 +158,67 @@ private slots:
         QVERIFY(rig.Sent().empty());
     }
 
+    // Values typed on "Konfiguracja" and "RS485" and not yet saved survive a
+    // device change that leaves the same controller: an unrelated device
+    // plugged in or pulled out sends nothing and changes no control.
+    void typedValuesSurviveAnUnrelatedDevice() {
+        Rig rig;
+        rig.sim.PlugController();
+        rig.Drive();
+        auto& speed = Find<QLineEdit>(rig.main(), "Edit_Vmax");
+        auto& rate = Find<QComboBox>(rig.main(), "ComboBox_MBusRate");
+        auto& address = Find<QComboBox>(rig.main(), "ComboBox_ModbusAdr");
+        QVERIFY(speed.text() != QStringLiteral("1234"));
+        speed.selectAll();
+        QTest::keyClicks(&speed, QStringLiteral("1234"));
+        rate.setCurrentIndex(2);  // as the user's pick does, then its signal
+        emit rate.activated(2);
+        address.setCurrentIndex(17);
+        emit address.activated(17);
+        rig.Sent();
+
+        hid::sim::DeviceSpec mouse;
+        mouse.product = "USB Mouse";
+        rig.sim.Plug(mouse);
+        rig.Drive();
+        rig.sim.Unplug(rig.sim.Listed().back().path);
+        rig.Drive();
+        QVERIFY(rig.Sent().empty());
+        QCOMPARE(speed.text(), QStringLiteral("1234"));
+        QCOMPARE(rig.model.Form1["Edit_Vmax"].text, QStringLiteral("1234"));
+        QCOMPARE(rate.currentIndex(), 2);
+        QCOMPARE(address.currentIndex(), 17);
+        QVERIFY(rig.main().DataTimer().isActive());
+        QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);
+    }
+
+    // A known controller this user may not open: still disconnected on red,
+    // but the line names the udev rule, in the language chosen.
+    void controllerWithoutAccessNamesTheRule_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Polski") << 0 << "Brak dostępu do TQV952: zainstaluj udev/70-motion-suite.rules";
+        QTest::newRow("English") << 1 << "No access to TQV952: install udev/70-motion-suite.rules";
+    }
+    void controllerWithoutAccessNamesTheRule() {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        Rig rig;
+        rig.model.siLangCombo1Change(language);
+        hid::sim::DeviceSpec spec;
+        spec.openable = false;
+        rig.sim.PlugController("TQV952", {}, spec);
+        rig.Drive();
+        QLineEdit& status = *rig.main().TextStatus;
+        QCOMPARE(status.text(), text);
+        // The rule's name shows whole.
+        QVERIFY(status.fontMetrics().horizontalAdvance(text) < status.contentsRect().width() - 8);
+        QCOMPARE(Background(status), kRed);
+        QCOMPARE(rig.model.Connected(), uint8_t(0));
+        QVERIFY(!rig.main().DataTimer().isActive());
+        QVERIFY(rig.sim.writes.empty());
+    }
+
     // English from the language list: the model and every window agree,
     // translated captions change, status texts fetched afterwards are
     // English, and a small window shown later takes the language.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -124,6 +126,8 @@ private slots:
         QCOMPARE(rig.progress().Message->text(), QStringLiteral("Program przesłany."));
         QCOMPARE(rig.progress().ProgressBar->value(), 16);
         QVERIFY(rig.progress().BtnOK->isEnabled());
+        // The end hands the focus to OK.
+        QCOMPARE(rig.progress().focusWidget(), rig.progress().BtnOK);
         rig.progress().BtnOK->click();
         QVERIFY(!rig.progress().isVisible());
 
@@ -150,6 +154,149 @@ private slots:
         QCOMPARE(rig.dialogs.Log.last().Caption, QStringLiteral("Program"));
         QCOMPARE(ReadAll(saved + ".kqp"), Bytes(file.begin(), file.begin() + 16 * 11));
         QCOMPARE(rig.main().StatusPanel(0).text(), saved + ".kqp");
+    }
+
+    // A transfer whose controller is missing, goes or falls silent ends: the
+    // progress window says why with the bar where it stopped and OK enabled
+    // and focused, the transfer clock stops, and an upload leaves word that
+    // the controller's program is incomplete. A read-back shows the held
+    // program again; without a controller it opens no window and says so in
+    // status panel 0.
+    void transfersEndWithoutTheController_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("cut");  // "before", "unplug", "silent"
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");  // panel 0 afterwards ("": as before)
+        const QString none = "Brak połączenia ze sterownikiem", lost = "Przerwano: sterownik odłączony",
+                      silent = "Przerwano: sterownik nie odpowiada",
+                      incomplete = "Program w sterowniku jest niekompletny",
+                      notSent = "Brak połączenia ze sterownikiem: program nie został wysłany";
+        for (const QString button : {"btn_SendProg", "btn_MotionFunctionSet"}) {
+            QTest::addRow("%s, no controller", qPrintable(button)) << button << "before" << none << notSent;
+            QTest::addRow("%s, unplugged", qPrintable(button)) << button << "unplug" << lost << incomplete;
+            QTest::addRow("%s, silent", qPrintable(button)) << button << "silent" << silent << incomplete;
+        }
+        QTest::addRow("read-back, no controller") << "JvXPButton3"
+                                                  << "before" << QString() << none;
+        QTest::addRow("read-back, unplugged") << "JvXPButton3"
+                                              << "unplug" << lost << QString();
+        QTest::addRow("read-back, silent") << "JvXPButton3"
+                                           << "silent" << silent << QString();
+    }
+    void transfersEndWithoutTheController() {
+        QFETCH(QString, button);
+        QFETCH(QString, cut);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        Rig rig;
+        const QString statusBefore = rig.main().StatusPanel(0).text();
+        rig.controller().state.program = CommandsOf(ReadAll(kCompiled), 1);
+        rig.controller().state.program.resize(30);
+        auto& clock = *rig.view->findChild<QTimer*>(QStringLiteral("transferClock"));
+        QVERIFY(!clock.isActive());
+        if (cut == "before") {
+            rig.sim.Unplug(rig.path);
+            rig.Drive();
+        }
+        rig.dialogs.Buttons << QMessageBox::Ok;  // "Programuj" asks first
+        rig.Click(qPrintable(button));
+        if (cut != "before") {
+            QVERIFY(clock.isActive());
+            rig.sim.Pump(5);  // a few commands on the way
+            QCoreApplication::processEvents();
+            if (cut == "unplug")
+                rig.sim.Unplug(rig.path);
+            else
+                rig.controller().faults_.silent = true;
+            rig.Drive();
+            QVERIFY(rig.progress().isVisible());
+        }
+        const int stopped = rig.progress().ProgressBar->value();
+        if (cut == "silent") {
+            rig.model.TransferTick(0);
+            QVERIFY(clock.isActive());
+            QVERIFY(!rig.progress().BtnOK->isEnabled());
+            QVERIFY(rig.progress().focusWidget() != rig.progress().Message);
+            rig.model.TransferTick(Configurator::kTransferTimeoutMs);
+        }
+        QVERIFY(!clock.isActive());
+        QCOMPARE(rig.main().StatusPanel(0).text(), status.isEmpty() ? statusBefore : status);
+        if (message.isEmpty()) {
+            QVERIFY(!rig.progress().isVisible());
+        } else {
+            QVERIFY(rig.progress().isVisible());
+            QCOMPARE(rig.progress().Message->text(), message);
+            QVERIFY(rig.progress().BtnOK->isEnabled());
+            QCOMPARE(rig.progress().focusWidget(), rig.progress().BtnOK);
+            QCOMPARE(rig.progress().ProgressBar->value(), stopped);
+        }
+        if (button == "JvXPButton3") {
+            QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+            QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("5%"));
+        }
+    }
+
+    // After an interrupted read-back "Zapisz do pliku" saves what the tab
+    // shows: the program held before, not a part of the controller's.
+    void interruptedReadBackThenSave() {
+        Rig rig;
+        const Bytes file = ReadAll(kCompiled);
+        rig.controller().state.program = CommandsOf(file, 1);
+        rig.controller().state.program.resize(30);
+        rig.controller().faults_.readBackStopsAt = 20;
+        rig.Click("JvXPButton3");
+        rig.Drive();
+        rig.model.TransferTick(0);
+        rig.model.TransferTick(Configurator::kTransferTimeoutMs);
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Przerwano: sterownik nie odpowiada"));
+        rig.progress().BtnOK->click();
+
+        const QString saved = rig.dir.filePath(QStringLiteral("after.kqp"));
+        rig.dialogs.Files << saved;
+        rig.Click("btn_SaveProg");
+        QCOMPARE(rig.dialogs.Log.last().Text, QStringLiteral("Zapisano program na dysku"));
+        const Bytes bytes = ReadAll(saved);
+        QCOMPARE(QString::number(bytes.size() / 11), rig.W("EditProgSize").text());
+        QCOMPARE(bytes, Bytes(file.begin(), file.begin() + 16 * 11));
+        QCOMPARE(rig.W<QPlainTextEdit>("MemoProgram").toPlainText().split('\n').size(), 16);
+    }
+
+    // A controller holding no program: the held program is empty, the tab
+    // says so, and Save writes no command.
+    void readBackOfAnEmptyController_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << 0 << "Sterownik nie zawiera programu";
+        QTest::newRow("one") << 1 << "Sterownik zgłosił liczbę komend 1; nie odczytano żadnej";
+    }
+    void readBackOfAnEmptyController() {
+        QFETCH(int, length);
+        QFETCH(QString, status);
+        Rig rig;
+        rig.controller().state.program.resize(size_t(length));
+        rig.Click("JvXPButton3");
+        rig.Drive();
+        QVERIFY(!rig.progress().isVisible());
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("0"));
+        QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("0%"));
+        QCOMPARE(rig.W<QPlainTextEdit>("MemoProgram").toPlainText(), QString());
+        QCOMPARE(rig.main().StatusPanel(0).text(), status);
+        const QString saved = rig.dir.filePath(QStringLiteral("empty.kqp"));
+        rig.dialogs.Files << saved;
+        rig.Click("btn_SaveProg");
+        QVERIFY(QFileInfo::exists(saved));
+        QVERIFY(ReadAll(saved).empty());
+    }
+
+    // The tab's first focus goes to a control the user works with, not to
+    // a read-only display.
+    void programTabFocusesAControl() {
+        Rig rig;
+        Find<QPushButton>(rig.main(), "btn_Reconnect").setFocus();
+        rig.main().PageControl1->setCurrentIndex(4);
+        QWidget* focused = rig.main().focusWidget();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->objectName(), QStringLiteral("ComboBoxModulNumer"));
     }
 
     // "Otwórz z pliku" starts in KQ_PROG/build proposing Pardex's file.

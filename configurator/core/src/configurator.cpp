@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tqv/texts/transfer_texts.h"
+
 namespace tqv {
 
 namespace {
@@ -227,8 +229,14 @@ SendResult Configurator::Send(const proto::Command& command) {
 void Configurator::LinkDisconnected() {
     StatusBar[1] = Ids(Window::Main, 16);
     Control& status = Form1["TextStatus"];
-    status.text = Ids(Window::Main, 17);
+    const std::string& denied = link_.DeniedProduct();
+    status.text =
+        denied.empty()
+            ? Ids(Window::Main, 17)
+            : QString::fromUtf8(texts::kControllerNoAccess.Text(Form1.language)).arg(QString::fromStdString(denied));
     status.colour = kColourRed;
+    // A transfer does not outlive its controller.
+    if (TransferRunning()) FailTransfer(TransferFailure::ControllerLost);
     Changed();
 }
 

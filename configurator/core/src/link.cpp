@@ -29,7 +29,14 @@ void Link::Start() { backend_.Start(); }
 void Link::SetDisconnected() {
     connected_ = 0;
     timerEnabled_ = false;
+    heldPath_.clear();
     events_.LinkDisconnected();
+}
+
+bool Link::KeepsController(const hid::Scan& scan) const {
+    const hid::Match* decides = scan.Selected();
+    return connected_ != 0 && !heldPath_.empty() && decides && decides->device && decides->info.path == heldPath_ &&
+           decides->info.product == modelName_;
 }
 
 void Link::DeviceChange() {
@@ -39,15 +46,24 @@ void Link::DeviceChange() {
         const hid::Scan& scan = tracker_.Rescan();
         labels_.clear();
         for (const hid::DeviceInfo& info : scan.devices) labels_.push_back(hid::DeviceLabel(info));
+        if (KeepsController(scan)) {
+            // The tracker kept the device open: the same handle.
+            current_ = scan.Selected()->device;
+            return;
+        }
+        denied_.clear();
         // Listing any device, or none, leaves the window disconnected.
         SetDisconnected();
         for (const hid::Match& match : scan.matches) {
             current_ = match.device;
             if (!current_) {
+                denied_ = match.error == hid::Error::NoPermission ? match.info.product : std::string();
                 SetDisconnected();
                 continue;
             }
+            denied_.clear();
             modelName_ = match.info.product;
+            heldPath_ = match.info.path;
             connected_ = 255;
             timerEnabled_ = true;
             Send(proto::IdentityRequest());
@@ -84,9 +100,11 @@ void Link::OnInputReport(hid::Device* device, quint8 /*reportId*/, const QByteAr
 }
 
 void Link::OnDeviceGone(hid::Device* device) {
-    // The handle dies soon; the state changes with the device change that
-    // follows the removal.
-    if (device == current_) current_ = nullptr;
+    // The handle dies soon. Whatever the device change that follows lists,
+    // a controller that was gone is connected afresh.
+    if (device != current_) return;
+    current_ = nullptr;
+    if (connected_ != 0) SetDisconnected();
 }
 
 }  // namespace tqv

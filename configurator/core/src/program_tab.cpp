@@ -7,9 +7,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/atomic_file.h"
 #include "tqv/proto/replies.h"
+#include "tqv/texts/transfer_texts.h"
 
 namespace tqv {
 
@@ -17,8 +19,6 @@ namespace {
 
 using texts::Language;
 using texts::Window;
-
-constexpr uint32_t kShownMinimumLength = 3;  // a read-back of fewer commands is not fetched
 
 QString Both(Language language, const char* polish, const char* english) {
     return QString::fromUtf8(language == Language::English ? english : polish);
@@ -137,16 +137,71 @@ void Configurator::btn_SendProgClick() {
 
 void Configurator::UploadHeldProgram(int barPosition, int barMaximum) {
     TransferIndex = 0;
-    Send(upload_.Start({ProgramBuffer.data(), ProgramCount}));
+    const proto::Command start = upload_.Start({ProgramBuffer.data(), ProgramCount});
+    transferActivity_ = true;
+    const bool connected = Connected() != 0;
+    if (connected) Send(start);
     Control& bar = FormProgress["ProgressBar"];
     bar.minimum = 0;
     bar.maximum = barMaximum < 0 ? upload_.Count() : barMaximum;
     bar.value = barPosition;
     FormProgress["Message"].text = Ids(Window::Main, 138);
     ShowForm(Window::Progress);
+    // Without a controller nobody would ever ask: it fails at once.
+    if (!connected) FailTransfer(TransferFailure::NoController);
 }
 
-void Configurator::JvXPButton3Click() { Send(readBack_.Start()); }
+void Configurator::JvXPButton3Click() {
+    if (Connected() == 0) {
+        StatusBar[0] = QString::fromUtf8(texts::kTransferNoController.Text(Form1.language));
+        Changed();
+        return;
+    }
+    readBackShown_ = false;
+    transferActivity_ = true;
+    Send(readBack_.Start());
+    Changed();  // the transfer clock starts
+}
+
+void Configurator::TransferTick(int64_t elapsedMs) {
+    if (!TransferRunning()) return;
+    if (std::exchange(transferActivity_, false)) {
+        transferWaitedMs_ = 0;
+        return;
+    }
+    transferWaitedMs_ += elapsedMs;
+    if (transferWaitedMs_ >= kTransferTimeoutMs) FailTransfer(TransferFailure::NoReply);
+}
+
+void Configurator::FailTransfer(TransferFailure why) {
+    const Language language = Form1.language;
+    auto text = [language](const texts::OwnText& own) { return QString::fromUtf8(own.Text(language)); };
+    const QString reason = text(why == TransferFailure::NoController     ? texts::kTransferNoController
+                                : why == TransferFailure::ControllerLost ? texts::kTransferControllerLost
+                                                                         : texts::kTransferNoReply);
+    // The bar stays where the transfer stopped.
+    auto showInProgress = [this, &reason] {
+        FormProgress["Message"].text = reason;
+        FormProgress["BtnOK"].enabled = true;
+    };
+    if (upload_.Open()) {
+        upload_.Cancel();
+        showInProgress();
+        StatusBar[0] = text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete);
+    }
+    if (readBack_.Running()) {
+        readBack_.Cancel();
+        // The held program did not change: show it again.
+        ShowHeldProgram(ProgramCount);
+        Form1["MemoProgram"].text = ProgramListing();
+        if (readBackShown_)
+            showInProgress();
+        else
+            StatusBar[0] = reason;
+    }
+    transferWaitedMs_ = 0;
+    Changed();
+}
 
 void Configurator::btn_ProgStartClick() {
     if (Form1["cb_InStartStopMode"].checked && ModelName() == "TQV962" && view_)
@@ -196,6 +251,7 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
     } else if (const auto* request = std::get_if<proto::UploadRequest>(&*decoded)) {
         const proto::Upload::Step step = upload_.Request(request->index);
         if (step.kind == proto::Upload::Step::Kind::Ignored) return;
+        transferActivity_ = true;
         TransferIndex = step.index;
         moveBar(step.index);
         if (step.kind == proto::Upload::Step::Kind::Answer) {
@@ -207,9 +263,21 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
         }
     } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Length(length->count);
-        // A program of fewer than three commands is not fetched: the held
-        // program stays as it was.
-        if (step.kind != proto::ReadBack::Step::Kind::Next) return;
+        if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
+        transferActivity_ = true;
+        if (step.kind == proto::ReadBack::Step::Kind::TooShort) {
+            // Nothing is fetched, and what the controller holds is no
+            // program: the held one is empty, so Save cannot pass another
+            // program off as the controller's.
+            ProgramCount = 0;
+            Form1["MemoProgram"].text.clear();
+            ShowHeldProgram(0);
+            StatusBar[0] = length->count == 0
+                               ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
+                               : QString::fromUtf8(texts::kReadBackTooShort.Text(Form1.language)).arg(length->count);
+            Changed();
+            return;
+        }
         if (step.cut)
             StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
                                 "The controller reported %1 commands, reading the first %2")
@@ -220,11 +288,13 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
         bar.maximum = readBack_.Count();
         FormProgress["Message"].text = Ids(Window::Main, 105);
         FormProgress_FormShow();
+        readBackShown_ = true;
         if (view_) view_->ShowModeless(Window::Progress);
         Send(proto::ReadBackNext());
     } else if (const auto* received = std::get_if<proto::ReadBackCommand>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Received(received->index, received->command);
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
+        transferActivity_ = true;
         TransferIndex = step.index;
         ShowHeldProgram(step.index);
         moveBar(step.index);

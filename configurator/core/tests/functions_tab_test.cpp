@@ -252,10 +252,10 @@ TEST(FunctionsTab, RedFieldRecovers) {
     EXPECT_EQ(rig.tqv.ProgramCount, 11u);
 }
 
-// Without a controller 229 goes nowhere: the program is replaced all the
-// same and the progress window waits until the user closes it. The program
-// tab's displays and its file stay as they were.
-TEST(FunctionsTab, WithoutAControllerTheProgramIsStillReplaced) {
+// Without a controller the program is replaced all the same, and the
+// upload fails at once: nothing is sent, the progress window says why and
+// can be closed. The program tab's displays and its file stay as they were.
+TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     Rig rig(false);
     rig.tqv.ProgramPath = QStringLiteral("/opt/tqv/KQ_PROG/build/program_data.kqp");
     const Control size = rig.C("EditProgSize"), memory = rig.C("EditProgMemory"), file = rig.C("LabelFileName");
@@ -263,7 +263,11 @@ TEST(FunctionsTab, WithoutAControllerTheProgramIsStillReplaced) {
     rig.Drive();
     EXPECT_EQ(rig.tqv.ProgramCount, 11u);
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
-    EXPECT_FALSE(rig.P("BtnOK").enabled);
+    EXPECT_TRUE(rig.P("BtnOK").enabled);
+    EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Brak połączenia ze sterownikiem: program nie został wysłany");
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+    EXPECT_TRUE(rig.sim.writes.empty());
     EXPECT_EQ(rig.P("ProgressBar").value, 9);
     EXPECT_EQ(rig.tqv.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
     EXPECT_EQ(rig.C("EditProgSize"), size);

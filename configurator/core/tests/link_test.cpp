@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_rig.h"
 
 namespace tqv {
@@ -203,23 +205,118 @@ TEST(Link, AtMostOneReportPerTick) {
     EXPECT_EQ(rig.events.replies.size(), 2u + 10u);  // 100 and 99, then the ten status reports
 }
 
-TEST(Link, EveryDeviceChangeConnectsAfresh) {
-    LinkRig rig;
-    const auto paths = rig.List({{"TQV962"}});
-    rig.Start();
-    rig.sim.Plug({.product = "USB Mouse"});
-    rig.Drive();
-    EXPECT_EQ(rig.sim.Commands(paths[0]), (Codes{100, 99, 100, 99}));
-    EXPECT_EQ(rig.link.Connected(), 255);
+// A change that leaves the connected controller deciding keeps the
+// connection untouched (nothing sent, nothing told); any other connects
+// afresh, and the controller unplugged disconnects at once.
+TEST(Link, DeviceChangesKeepTheSameController) {
+    struct Case {
+        const char* name;
+        std::function<void(hid::sim::SimBackend&, const std::string& controller)> change;
+        std::vector<std::string> events;  // told after the change
+        Codes sent;                       // written after the change, to any device
+        uint8_t connected;
+        std::string model;
+    };
+    hid::sim::DeviceSpec mouse;
+    mouse.product = "USB Mouse";
+    const Case cases[] = {
+        {"a mouse plugged in", [&](auto& sim, auto&) { sim.Plug(mouse); }, {}, {}, 255, "TQV962"},
+        {"a mouse plugged in before it", [&](auto& sim, auto&) { sim.Plug(mouse, nullptr, 0); }, {}, {}, 255, "TQV962"},
+        {"a change notice alone", [](auto& sim, auto&) { sim.NotifyChange(); }, {}, {}, 255, "TQV962"},
+        {"another controller before it: it still decides",
+         [](auto& sim, auto&) {
+             static_cast<sim::TqvSim&>(sim).AddController("TQV952", {}, {}, 0);
+             sim.NotifyChange();
+         },
+         {},
+         {},
+         255,
+         "TQV962"},
+        {"another controller after it decides",
+         [](auto& sim, auto&) { static_cast<sim::TqvSim&>(sim).PlugController("TQV952"); },
+         {"disconnected", "connected TQV962", "connected TQV952"},
+         {100, 99, 100, 99},
+         255,
+         "TQV952"},
+        {"its node now another model",
+         [](auto& sim, auto& path) {
+             sim.SetProduct(path, "KQA-TQV");
+             sim.NotifyChange();
+         },
+         {"disconnected", "connected KQA-TQV"},
+         {100, 99},
+         255,
+         "KQA-TQV"},
+        {"unplugged",
+         [](auto& sim, auto& path) { sim.Unplug(path); },
+         {"disconnected", "disconnected"},
+         {},
+         0,
+         "TQV962"},
+        {"unplugged and plugged in again",
+         [](auto& sim, auto& path) {
+             sim.Unplug(path);
+             static_cast<sim::TqvSim&>(sim).PlugController("TQV962");
+         },
+         {"disconnected", "disconnected", "disconnected", "connected TQV962"},
+         {100, 99},
+         255,
+         "TQV962"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig rig;
+        const auto paths = rig.List({{"TQV962"}});
+        rig.Start();
+        ASSERT_EQ(rig.link.Connected(), 255);
+        rig.events.events.clear();
+        rig.sim.writes.clear();
+        c.change(rig.sim, paths[0]);
+        rig.Drive();
+        EXPECT_EQ(rig.events.events, c.events);
+        EXPECT_EQ(rig.sim.Commands(), c.sent);
+        EXPECT_EQ(rig.link.Connected(), c.connected);
+        EXPECT_EQ(rig.link.DataTimerEnabled(), c.connected == 255);
+        EXPECT_EQ(rig.link.ModelName(), c.model);
+        // The link works on: the poll reaches the controller that decides.
+        rig.sim.writes.clear();
+        EXPECT_EQ(rig.link.DataTimerTimer(Tab::TabSheet4), c.connected == 255);
+        EXPECT_EQ(rig.sim.Commands(), c.connected == 255 ? Codes{97} : Codes{});
+    }
+}
 
-    rig.sim.Unplug(paths[0]);
-    rig.Drive();
-    EXPECT_EQ(rig.link.Connected(), 0);
-    EXPECT_FALSE(rig.link.DataTimerEnabled());
-    rig.sim.writes.clear();
-    EXPECT_EQ(rig.link.Send(proto::IdentityRequest()), SendResult::NotConnected);
-    EXPECT_FALSE(rig.link.DataTimerTimer(Tab::TabSheet4));
-    EXPECT_TRUE(rig.sim.writes.empty());
+// Which known controller decided but may not be opened for lack of
+// permission; any other failure to open names none.
+TEST(Link, NamesTheControllerItMayNotOpen) {
+    using Dev = testing::SimComputer::Dev;
+    struct Case {
+        const char* name;
+        std::vector<Dev> devices;
+        hid::Error openError;
+        std::string denied;
+        uint8_t connected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the only one", {{"TQV952", false}}, hid::Error::NoPermission, "TQV952", 0},
+        {"the later one decides", {{"TQV962"}, {"KQA-TQV", false}}, hid::Error::NoPermission, "KQA-TQV", 0},
+        {"an earlier one only", {{"TQV962", false}, {"TQV952"}}, hid::Error::NoPermission, "", 255},
+        {"busy, not forbidden", {{"TQV962", false}}, hid::Error::Busy, "", 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig rig;
+        for (const Dev& d : c.devices) {
+            hid::sim::DeviceSpec spec;
+            spec.openable = d.openable;
+            spec.openError = c.openError;
+            rig.sim.AddController(d.product, {}, spec);
+        }
+        rig.Start();
+        EXPECT_EQ(rig.link.DeniedProduct(), c.denied);
+        EXPECT_EQ(rig.link.Connected(), c.connected);
+    }
 }
 
 }  // namespace

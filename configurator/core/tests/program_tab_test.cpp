@@ -48,6 +48,7 @@ struct FakeView : ConfiguratorView {
         return yes;
     }
     void Beep() override { ++beeps; }
+    bool AskOkCancel(const QString&, const QString&) override { return ok; }
     bool StartDetached(const QString& program) override {
         started << program;
         return startWorks;
@@ -56,7 +57,7 @@ struct FakeView : ConfiguratorView {
     std::vector<Box> boxes;
     std::vector<Window> modal, modeless;
     QStringList files, asked, questions, started;
-    bool yes = false, startWorks = true;
+    bool yes = false, startWorks = true, ok = false;
     int beeps = 0;
 };
 
@@ -331,19 +332,24 @@ std::vector<ProgramCommand> Program(size_t n) {
 }
 
 TEST(ProgramTab, ReadBack) {
+    enum class After { Read, Old, Empty };
     struct Case {
         const char* name;
         size_t length;                    // commands in the controller
         std::optional<uint16_t> stopsAt;  // the controller stops answering
-        size_t taken;                     // commands held afterwards (3 = the old ones)
-        bool complete;
+        After held;                       // the held program afterwards
+        size_t taken;                     // its commands when Read
+        QString status;                   // status panel 0 afterwards ("" as before)
     };
+    // clang-format off
     const Case cases[] = {
-        {"normal", 11, {}, 11, true},
-        {"below three", 2, {}, 3, false},
-        {"above 300: cut", 400, {}, 300, true},
-        {"stops early", 11, 5, 3, false},
+        {"normal", 11, {}, After::Read, 11, ""},
+        {"no program", 0, {}, After::Empty, 0, "Sterownik nie zawiera programu"},
+        {"below three", 2, {}, After::Empty, 0, "Sterownik zgłosił liczbę komend 2; nie odczytano żadnej"},
+        {"above 300: cut", 400, {}, After::Read, 300, ""},
+        {"stops early", 11, 5, After::Old, 0, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -352,6 +358,7 @@ TEST(ProgramTab, ReadBack) {
         ASSERT_EQ(rig.Load(old), 0);
         const std::vector<ProgramCommand> before = Held(rig.tqv);
         const QString listingBefore = rig.C("MemoProgram").text;
+        const QString statusBefore = rig.tqv.StatusBar[0];
         rig.controller().state.program = Program(c.length);
         rig.controller().faults_.readBackStopsAt = c.stopsAt;
 
@@ -360,7 +367,7 @@ TEST(ProgramTab, ReadBack) {
         const std::vector<Bytes> sent = rig.Sent();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent[0], Bytes{103});
-        if (c.length < 3) {
+        if (c.held == After::Empty) {
             EXPECT_EQ(sent.size(), 1u);  // no 104
             EXPECT_TRUE(rig.view.modeless.empty());
         } else {
@@ -369,20 +376,188 @@ TEST(ProgramTab, ReadBack) {
             const size_t asked = c.stopsAt ? *c.stopsAt + 1 : std::min<size_t>(c.length, 300) + 1;
             EXPECT_EQ(sent.size(), 1 + asked);
         }
-        if (c.complete) {
-            const std::vector<ProgramCommand> expected = Program(c.taken);
-            EXPECT_EQ(Held(rig.tqv), expected);
+        if (c.stopsAt) {
+            // Silent from here: the clock ends it.
+            EXPECT_TRUE(rig.tqv.TransferRunning());
+            rig.tqv.TransferTick(0);
+            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+            EXPECT_EQ(rig.P("Message").text, "Przerwano: sterownik nie odpowiada");
+        }
+        EXPECT_FALSE(rig.tqv.TransferRunning());
+        switch (c.held) {
+        case After::Read:
+            EXPECT_EQ(Held(rig.tqv), Program(c.taken));
             EXPECT_EQ(rig.P("Message").text, "Odebrano program ze sterownika");
-            EXPECT_TRUE(rig.P("BtnOK").enabled);
             EXPECT_EQ(rig.C("MemoProgram").text.count('\n'), qsizetype(c.taken - 1));
-            EXPECT_EQ(rig.C("EditProgSize").text, QString::number(c.taken));
-        } else {
+            break;
+        case After::Old:
             EXPECT_EQ(Held(rig.tqv), before);
             EXPECT_EQ(rig.C("MemoProgram").text, listingBefore);
+            break;
+        case After::Empty:
+            EXPECT_TRUE(Held(rig.tqv).empty());
+            EXPECT_EQ(rig.C("MemoProgram").text, "");
+            break;
         }
+        EXPECT_TRUE(rig.P("BtnOK").enabled || c.held == After::Empty);
+        // The count and the memory share show what is held.
+        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(rig.tqv.ProgramCount));
+        EXPECT_EQ(rig.C("EditProgMemory").text, QString::number(rig.tqv.ProgramCount * 100 / 300) + "%");
+        EXPECT_EQ(rig.tqv.StatusBar[0], c.status.isEmpty() ? statusBefore : c.status);
         EXPECT_EQ(rig.tqv.StatusBar[2].contains("400"), c.length == 400);
         EXPECT_EQ(rig.C("LabelFileName").text, "old.kqp");
     }
+}
+
+// A transfer ends as failed when its controller goes or stays silent for
+// the bound: the progress window says why and can be closed, the bar stays
+// where it stopped, an upload leaves word that the controller's program is
+// incomplete, and a read-back shows the held program again. A request or
+// reply after that is stray.
+TEST(ProgramTab, TransfersEndWithoutTheController) {
+    enum class Kind { Send, Programuj, ReadBack };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool unplug;  // else silent
+        QString message;
+    };
+    const QString lost = "Przerwano: sterownik odłączony", silent = "Przerwano: sterownik nie odpowiada";
+    // clang-format off
+    const Case cases[] = {
+        {"upload, unplugged", Kind::Send, true, lost},
+        {"upload, silent", Kind::Send, false, silent},
+        {"function program, unplugged", Kind::Programuj, true, lost},
+        {"function program, silent", Kind::Programuj, false, silent},
+        {"read-back, unplugged", Kind::ReadBack, true, lost},
+        {"read-back, silent", Kind::ReadBack, false, silent},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const QString file = rig.File(QStringLiteral("twenty.kqp"));
+        WriteAll(file, Records(std::vector<uint8_t>(20, 0)));
+        ASSERT_EQ(rig.Load(file), 0);
+        const std::vector<ProgramCommand> before = Held(rig.tqv);
+        const Control size = rig.C("EditProgSize"), memory = rig.C("EditProgMemory");
+        const QString status = rig.tqv.StatusBar[0];
+        rig.controller().state.program = Program(20);
+        rig.view.ok = true;
+        if (c.kind == Kind::Send) rig.tqv.btn_SendProgClick();
+        if (c.kind == Kind::Programuj) rig.tqv.btn_MotionFunctionSetClick();
+        if (c.kind == Kind::ReadBack) rig.tqv.JvXPButton3Click();
+        const uint32_t count = c.kind == Kind::Programuj ? 11u : 20u;
+        rig.sim.Pump(6);  // a few commands on the way
+        if (c.unplug)
+            rig.sim.Unplug(rig.path);
+        else
+            rig.controller().faults_.silent = true;
+        rig.Drive();
+        const int stopped = rig.P("ProgressBar").value;
+        EXPECT_GT(rig.tqv.TransferIndex, 0u);
+        EXPECT_LT(rig.tqv.TransferIndex, count);
+        if (!c.unplug) {
+            // The wait counts from the first tick after the last reply.
+            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
+            EXPECT_TRUE(rig.tqv.TransferRunning());
+            EXPECT_FALSE(rig.P("BtnOK").enabled);
+            rig.tqv.TransferTick(1);
+        }
+        EXPECT_FALSE(rig.tqv.TransferRunning());
+        EXPECT_EQ(rig.P("Message").text, c.message);
+        EXPECT_TRUE(rig.P("BtnOK").enabled);
+        EXPECT_EQ(rig.P("ProgressBar").value, stopped);
+        if (c.kind == Kind::ReadBack) {
+            EXPECT_EQ(Held(rig.tqv), before);
+            EXPECT_EQ(rig.C("EditProgSize"), size);
+            EXPECT_EQ(rig.C("EditProgMemory"), memory);
+            EXPECT_EQ(rig.tqv.StatusBar[0], status);
+        } else {
+            EXPECT_EQ(rig.tqv.StatusBar[0], "Program w sterowniku jest niekompletny");
+        }
+        EXPECT_EQ(rig.view.beeps, 0);
+        if (c.unplug) continue;
+        // Late words from the controller change and send nothing.
+        rig.Sent();
+        Bytes late{104, 0, 7};
+        late.resize(13, 77);
+        rig.Reply({230, 0, 7});
+        rig.Reply({230, 0, 20});
+        rig.Reply(late);
+        rig.Drive();
+        EXPECT_TRUE(rig.Sent().empty());
+        EXPECT_EQ(rig.P("Message").text, c.message);
+        EXPECT_EQ(rig.view.beeps, 0);
+        EXPECT_EQ(rig.P("ProgressBar").value, stopped);
+        if (c.kind == Kind::ReadBack) {
+            EXPECT_EQ(Held(rig.tqv), before);
+        }
+    }
+}
+
+// A read-back the controller never answers opens no window: the status
+// bar says why it ended.
+TEST(ProgramTab, UnansweredReadBackSaysSoInTheStatusBar) {
+    Rig rig;
+    rig.controller().faults_.silent = true;
+    const std::vector<ProgramCommand> before = Held(rig.tqv);
+    rig.tqv.JvXPButton3Click();
+    rig.Drive();
+    rig.tqv.TransferTick(0);
+    rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Przerwano: sterownik nie odpowiada");
+    EXPECT_TRUE(rig.view.modeless.empty());
+    EXPECT_EQ(Held(rig.tqv), before);
+}
+
+// A controller that keeps answering within the bound, however slowly,
+// finishes as before.
+TEST(ProgramTab, SlowControllerFinishes) {
+    Rig rig;
+    ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp", 1), 0);
+    rig.tqv.btn_SendProgClick();
+    for (int turn = 0; turn < 100 && rig.tqv.TransferRunning(); ++turn) {
+        rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
+        rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
+        rig.sim.Pump(1);
+    }
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+    EXPECT_EQ(rig.P("Message").text, "Program przesłany.");
+    EXPECT_EQ(rig.controller().state.program, Held(rig.tqv));
+}
+
+// With no controller connected an upload fails at once and nothing is
+// sent; a read-back, which opens no window, says so in status panel 0.
+TEST(ProgramTab, WithoutAControllerTransfersFailAtOnce) {
+    Rig rig;
+    rig.sim.Unplug(rig.path);
+    rig.Drive();
+    ASSERT_EQ(rig.tqv.Connected(), 0);
+    ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp", 1), 0);
+    rig.tqv.btn_SendProgClick();
+    EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
+    EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
+    EXPECT_TRUE(rig.P("BtnOK").enabled);
+    EXPECT_EQ(rig.P("ProgressBar").value, 0);
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Brak połączenia ze sterownikiem: program nie został wysłany");
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+
+    rig.tqv.StatusBar[0].clear();
+    const std::vector<ProgramCommand> before = Held(rig.tqv);
+    rig.tqv.JvXPButton3Click();
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Brak połączenia ze sterownikiem");
+    EXPECT_TRUE(rig.view.modeless.empty());
+    EXPECT_FALSE(rig.tqv.TransferRunning());
+    EXPECT_EQ(Held(rig.tqv), before);
+    EXPECT_TRUE(rig.Sent().empty());
+
+    // In English.
+    rig.tqv.siLangCombo1Change(1);
+    rig.tqv.JvXPButton3Click();
+    EXPECT_EQ(rig.tqv.StatusBar[0], "No controller connected");
 }
 
 TEST(ProgramTab, StrayReadBackRepliesAreIgnored) {

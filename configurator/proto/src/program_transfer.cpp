@@ -76,7 +76,7 @@ Command ReadBack::Start() {
 ReadBack::Step ReadBack::Length(uint16_t count) {
     Step step;
     if (phase_ != Phase::Asked) return step;
-    if (count < 3) {
+    if (count < kReadBackMinimumLength) {
         phase_ = Phase::Idle;
         step.kind = Step::Kind::TooShort;
         return step;

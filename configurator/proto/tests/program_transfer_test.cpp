@@ -106,6 +106,12 @@ TEST(Upload, AnswersEachRequestByItsIndexUntilOneAtTheCount) {
     EXPECT_EQ(upload.Request(2).kind, Upload::Step::Kind::Complete);
     upload.Start(program);
     EXPECT_EQ(upload.Request(300).kind, Upload::Step::Kind::Complete);
+
+    // A cancelled upload answers nothing more.
+    upload.Start(program);
+    upload.Cancel();
+    EXPECT_FALSE(upload.Open());
+    EXPECT_EQ(upload.Request(0).kind, Upload::Step::Kind::Ignored);
 }
 
 TEST(ReadBack, TakesTheProgramOnlyWhenComplete) {
@@ -116,8 +122,15 @@ TEST(ReadBack, TakesTheProgramOnlyWhenComplete) {
 
     EXPECT_EQ(read.Start().Code(), 103);
     EXPECT_EQ(read.Received(0, Cmd(1, 1)).kind, Kind::Ignored);  // before the length
-    EXPECT_EQ(read.Length(2).kind, Kind::TooShort);
+    EXPECT_EQ(read.Length(kReadBackMinimumLength - 1).kind, Kind::TooShort);
     EXPECT_FALSE(read.Running());
+
+    // A cancelled read-back takes nothing more.
+    read.Start();
+    EXPECT_EQ(read.Length(5).kind, Kind::Next);
+    read.Cancel();
+    EXPECT_FALSE(read.Running());
+    EXPECT_EQ(read.Received(0, Cmd(1, 0)).kind, Kind::Ignored);
 
     read.Start();
     EXPECT_EQ(read.Length(3).kind, Kind::Next);

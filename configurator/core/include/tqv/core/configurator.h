@@ -311,6 +311,14 @@ public:
     void btn_MlProgClick();           // "KQ-PROG": starts Pardex
     // The upload in progress, if any (also used by the automatic motion).
     const proto::Upload& ProgramUpload() const { return upload_; }
+    // An upload or read-back waits for the controller.
+    bool TransferRunning() const { return upload_.Open() || readBack_.Running(); }
+    // The transfer clock while TransferRunning(): `elapsedMs` passed since the
+    // previous tick. The wait counts from the first tick after the last
+    // command, request or reply of the transfer, so it is never cut short;
+    // kTransferTimeoutMs without one ends the transfer as failed.
+    void TransferTick(int64_t elapsedMs);
+    static constexpr int kTransferTimeoutMs = 3000;
 
     // ---- automatic motion function (tab "Funkcje", functions_tab.cpp) ------
     // "Programuj": checks the speed and the waits, asks, replaces the held
@@ -355,8 +363,15 @@ private:
     void ShowHeldProgram(uint32_t shownCount);
     QString ProgramListing() const;
 
+    enum class TransferFailure { NoController, ControllerLost, NoReply };
+    // Ends the running upload or read-back as failed and says why.
+    void FailTransfer(TransferFailure why);
+
     proto::Upload upload_;
     proto::ReadBack readBack_;
+    bool readBackShown_ = false;     // the read-back's progress window is shown
+    bool transferActivity_ = false;  // a command, request or reply since the last tick
+    int64_t transferWaitedMs_ = 0;
 
     void ReadUserRegisters();
     void CountModbusFrame();

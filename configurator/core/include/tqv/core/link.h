@@ -2,14 +2,19 @@
 // among the computer's HID devices, the connection state, the one way every
 // command leaves the program (SendData) and the 200 ms poll.
 //
-// Every change of the device set connects afresh: the devices are listed,
-// the window is reset to the disconnected state, and each device whose
-// product string is exactly one of the known models is taken in list order.
-// One opened for reading and writing becomes the current controller and is
-// asked for its identity (100) and settings (99); one without access leaves
-// the link disconnected. The last match decides. Only the current
-// controller's input reports are handed on; a controller superseded by a
-// later match is still asked, but its replies are dropped.
+// A change of the device set that leaves the connected controller (same
+// device path, same product string, never gone in between) as the one that
+// decides keeps the connection as it is: nothing is sent and nothing told,
+// so a mouse plugged in loses nothing the user typed. Any other change
+// connects afresh: the devices are listed, the window is reset to the
+// disconnected state, and each device whose product string is exactly one
+// of the known models is taken in list order. One opened for reading and
+// writing becomes the current controller and is asked for its identity
+// (100) and settings (99); one without access leaves the link disconnected.
+// The last match decides. Only the current controller's input reports are
+// handed on; a controller superseded by a later match is still asked, but
+// its replies are dropped. The current controller unplugged disconnects at
+// once.
 #pragma once
 
 #include <QObject>
@@ -74,7 +79,8 @@ public:
     // Starts watching the device set; the first device change follows.
     void Start();
 
-    // The device set changed: list, reset, connect afresh.
+    // The device set changed: keep the same controller, or list, reset and
+    // connect afresh.
     void DeviceChange();
 
     // One command: report id 1, the bytes, zeros up to the device's output
@@ -94,9 +100,15 @@ public:
     // The last listing's labels (product string or "Device VID=... PID=...").
     const std::vector<std::string>& DeviceLabels() const { return labels_; }
     hid::Device* CurrentDevice() const { return current_; }
+    // The product string of the known controller that decided the last
+    // scan but may not be opened by this user (no udev rule); empty when
+    // the link is connected or failed for another reason.
+    const std::string& DeniedProduct() const { return denied_; }
 
 private:
     void SetDisconnected();
+    // Whether `scan` leaves the connected controller deciding.
+    bool KeepsController(const hid::Scan& scan) const;
     void OnInputReport(hid::Device* device, quint8 reportId, const QByteArray& data);
     void OnDeviceGone(hid::Device* device);
 
@@ -107,6 +119,8 @@ private:
     uint8_t connected_ = 0;
     bool timerEnabled_ = false;
     std::string modelName_;
+    std::string heldPath_;  // the connected controller's path; empty when none
+    std::string denied_;
     std::vector<std::string> labels_;
 };
 

@@ -48,6 +48,10 @@ std::string SaveBytes(std::span<const ProgramCommand> commands);
 // One line of the listing: each byte in decimal followed by two blanks.
 std::string ListingLine(const ProgramCommand& command);
 
+// A read-back of fewer commands is not fetched: the controller holds no
+// program worth reading.
+inline constexpr uint16_t kReadBackMinimumLength = 3;
+
 // The share of the program memory `count` commands take, in whole percent.
 inline int MemoryPercent(uint32_t count) { return static_cast<int>(count * 100u / kMaxProgramCommands); }
 
@@ -73,6 +77,8 @@ public:
         Command answer{};
     };
     Step Request(uint16_t index);
+    // Ends the upload as failed: later requests are stray.
+    void Cancel() { open_ = false; }
 
     bool Open() const { return open_; }
     uint16_t Count() const { return count_; }
@@ -96,7 +102,7 @@ public:
     struct Step {
         enum class Kind {
             Ignored,   // nothing asked, or not in this phase
-            TooShort,  // a length below 3: the read-back stops, nothing taken
+            TooShort,  // below kReadBackMinimumLength: the read-back stops, nothing taken
             Next,      // send 104
             Complete,  // Program() holds Count() commands
         };
@@ -106,6 +112,8 @@ public:
     };
     Step Length(uint16_t count);
     Step Received(uint16_t index, const ProgramCommand& command);
+    // Ends the read-back as failed: later replies are stray.
+    void Cancel() { phase_ = Phase::Idle; }
 
     bool Running() const { return phase_ != Phase::Idle; }
     uint16_t Count() const { return count_; }

@@ -1,0 +1,37 @@
+// TQV's own texts for the link to the controller and the program transfer:
+// what the windows' translation tables do not hold (a controller this user
+// may not open, a transfer that ended without the controller, a read-back of
+// a controller holding no program).
+#pragma once
+
+#include <string_view>
+
+#include "tqv/texts/texts.h"
+
+namespace tqv::texts {
+
+// In TextStatus in place of IDS_17 when the controller that decides may not
+// be opened; "%1" stands for its product string. Short enough for the line
+// to show the rule's name whole.
+inline constexpr OwnText kControllerNoAccess = {"Brak dostępu do %1: zainstaluj udev/70-motion-suite.rules",
+                                                "No access to %1: install udev/70-motion-suite.rules"};
+
+// Why a transfer ended without finishing (the progress window's Message).
+inline constexpr OwnText kTransferNoController = {"Brak połączenia ze sterownikiem", "No controller connected"};
+inline constexpr OwnText kTransferControllerLost = {"Przerwano: sterownik odłączony",
+                                                    "Stopped: controller disconnected"};
+inline constexpr OwnText kTransferNoReply = {"Przerwano: sterownik nie odpowiada", "Stopped: controller not answering"};
+
+// Status panel 0 after an upload that did not finish, or could not start.
+inline constexpr OwnText kUploadIncomplete = {"Program w sterowniku jest niekompletny",
+                                              "The controller's program is incomplete"};
+inline constexpr OwnText kUploadNotSent = {"Brak połączenia ze sterownikiem: program nie został wysłany",
+                                           "No controller connected: the program was not sent"};
+
+// Status panel 0 after a read-back whose length is below the minimum: the
+// held program is then empty. "%1" stands for the reported length.
+inline constexpr OwnText kReadBackNoProgram = {"Sterownik nie zawiera programu", "The controller holds no program"};
+inline constexpr OwnText kReadBackTooShort = {"Sterownik zgłosił liczbę komend %1; nie odczytano żadnej",
+                                              "The controller reported %1 commands; none was read"};
+
+}  // namespace tqv::texts
