@@ -9,6 +9,41 @@
 
 namespace file_read {
 
+namespace {
+
+class ReadCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file_read"; }
+    std::string message(int error) const override {
+        switch (static_cast<Error>(error)) {
+        case Error::None:
+            return "no error";
+        case Error::CannotOpen:
+            return "cannot open the file";
+        case Error::NotRegularFile:
+            return "not a regular file";
+        case Error::TooLarge:
+            return "file too large";
+        case Error::ReadFailed:
+            return "read error";
+        }
+        return "unknown error";
+    }
+};
+
+}  // namespace
+
+const std::error_category& Category() {
+    static const ReadCategory category;
+    return category;
+}
+
+std::error_code Result::Code() const {
+    if (SystemError != 0) return {SystemError, std::generic_category()};
+    if (Kind == Error::None) return {};
+    return make_error_code(Kind);
+}
+
 File::~File() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -49,6 +84,11 @@ Result Read(const std::filesystem::path& path, uint64_t maxBytes, std::string& b
     bytes.clear();
     File file;
     if (Result opened = Open(path, file); !opened) return opened;
+    return Read(file, maxBytes, bytes);
+}
+
+Result Read(File& file, uint64_t maxBytes, std::string& bytes) {
+    bytes.clear();
     if (file.Size() > maxBytes) return {Error::TooLarge, 0};
     bytes.reserve(static_cast<size_t>(file.Size()));
     char chunk[65536];

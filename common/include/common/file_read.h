@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace file_read {
 
@@ -21,7 +22,13 @@ struct Result {
     int SystemError = 0;  // the errno behind CannotOpen and ReadFailed, else 0
 
     explicit operator bool() const { return Kind == Error::None; }
+    // As an error code: errno's for CannotOpen and ReadFailed, else the kind
+    // (compares equal to the Error).
+    std::error_code Code() const;
 };
+
+const std::error_category& Category();
+inline std::error_code make_error_code(Error error) { return {static_cast<int>(error), Category()}; }
 
 // An open regular file, closed when the object goes.
 class File {
@@ -48,9 +55,15 @@ private:
 // blocks as usual once it is open.
 Result Open(const std::filesystem::path& path, File& file);
 
+// The rest of an opened file into bytes, as Read below.
+Result Read(File& file, uint64_t maxBytes, std::string& bytes);
+
 // The whole file into bytes (emptied first, and left empty on failure). A
 // file of more than maxBytes is refused without reading it all, also one
 // that grows beyond it while it is read.
 Result Read(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes);
 
 }  // namespace file_read
+
+template <>
+struct std::is_error_code_enum<file_read::Error> : std::true_type {};
