@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/testing/hostile_files.h"
 #include "test_rig.h"
 #include "tqv/proto/bytes.h"
 
@@ -161,6 +162,36 @@ TEST(ProgramTab, StartLoadsPardexsFile) {
     EXPECT_EQ(tqv.ProgramCount, 5u);
     EXPECT_EQ(tqv.Form1["LabelFileName"].text, "program_data.kqp");
     EXPECT_TRUE(tqv.Form1["btn_SaveProg"].enabled);
+}
+
+// What is no program file loads nothing, also at the start (where a named
+// pipe would have held the program before its window showed).
+TEST(ProgramTab, SpecialFilesLoadNothing) {
+    // clang-format off
+    const struct { hostile::Kind kind; int result; } cases[] = {
+        {hostile::Kind::Fifo,          1},
+        {hostile::Kind::LinkToDevZero, 1},
+        {hostile::Kind::Folder,        1},
+        {hostile::Kind::Oversized,     2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hostile::Name(c.kind));
+        testing::App();
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
+        const QString file = dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp"));
+        // Oversized: a gigabyte, so that reading it would show.
+        hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30);
+        sim::TqvSim sim;
+        Configurator tqv(sim);
+        tqv.FormCreate(dir.path());
+        EXPECT_EQ(tqv.ProgramCount, 0u);
+        EXPECT_EQ(tqv.Form1["LabelFileName"].text, "Brak pliku");
+        EXPECT_FALSE(tqv.Form1["btn_SaveProg"].enabled);
+        EXPECT_EQ(tqv.StatusBar[0], file);
+        EXPECT_EQ(tqv.LoadProgram(), c.result);
+    }
 }
 
 TEST(ProgramTab, LoadProgramResults) {
