@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "common/testing/hostile_files.h"
@@ -150,18 +151,26 @@ TEST(ProgramTab, DesignedState) {
     EXPECT_EQ(rig.C("OpenDialog2").text, "Plik programu KQ-PROG|*.kqp");
 }
 
+// TQV started in a folder whose Pardex compiled file `make` puts in place.
+struct StartRig {
+    explicit StartRig(const std::function<void(const QString&)>& make) {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
+        make(file);
+        tqv.FormCreate(dir.path());
+    }
+    QCoreApplication& app = testing::App();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp"));
+    sim::TqvSim sim;
+    Configurator tqv{sim};
+};
+
 // The start loads the default file for module 0.
 TEST(ProgramTab, StartLoadsPardexsFile) {
-    testing::App();
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
-    QFile::copy(kCases + "/two_modules.kqp", dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
-    sim::TqvSim sim;
-    Configurator tqv(sim);
-    tqv.FormCreate(dir.path());
-    EXPECT_EQ(tqv.ProgramCount, 5u);
-    EXPECT_EQ(tqv.Form1["LabelFileName"].text, "program_data.kqp");
-    EXPECT_TRUE(tqv.Form1["btn_SaveProg"].enabled);
+    StartRig rig([](const QString& file) { QFile::copy(kCases + "/two_modules.kqp", file); });
+    EXPECT_EQ(rig.tqv.ProgramCount, 5u);
+    EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "program_data.kqp");
+    EXPECT_TRUE(rig.tqv.Form1["btn_SaveProg"].enabled);
 }
 
 // What is no program file loads nothing, also at the start (where a named
@@ -177,20 +186,13 @@ TEST(ProgramTab, SpecialFilesLoadNothing) {
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(hostile::Name(c.kind));
-        testing::App();
-        QTemporaryDir dir;
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
-        const QString file = dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp"));
         // Oversized: a gigabyte, so that reading it would show.
-        hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30);
-        sim::TqvSim sim;
-        Configurator tqv(sim);
-        tqv.FormCreate(dir.path());
-        EXPECT_EQ(tqv.ProgramCount, 0u);
-        EXPECT_EQ(tqv.Form1["LabelFileName"].text, "Brak pliku");
-        EXPECT_FALSE(tqv.Form1["btn_SaveProg"].enabled);
-        EXPECT_EQ(tqv.StatusBar[0], file);
-        EXPECT_EQ(tqv.LoadProgram(), c.result);
+        StartRig rig([&](const QString& file) { hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30); });
+        EXPECT_EQ(rig.tqv.ProgramCount, 0u);
+        EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "Brak pliku");
+        EXPECT_FALSE(rig.tqv.Form1["btn_SaveProg"].enabled);
+        EXPECT_EQ(rig.tqv.StatusBar[0], rig.file);
+        EXPECT_EQ(rig.tqv.LoadProgram(), c.result);
     }
 }
 
