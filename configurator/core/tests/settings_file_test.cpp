@@ -409,6 +409,13 @@ TEST(SettingsFile, SavingKeepsTheRestOfTheFile) {
     EXPECT_EQ(text.find("[TQV-konfigurator ]"), std::string::npos);
     EXPECT_NE(text.find("MaxCurrent=50\r\n"), std::string::npos);
     EXPECT_EQ(text.find("MaxCurrent=45"), std::string::npos);
+
+    // A file reached through a link is saved there; the link stays.
+    ASSERT_TRUE(QFile::link(path, dir.filePath("link.tqv")));
+    rig.C("ScrollBar_Current").value = 40;
+    ASSERT_TRUE(rig.tqv.SaveSettingsFile(dir.filePath("link.tqv")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.tqv")).isSymLink());
+    EXPECT_NE(ReadAll(path).find("MaxCurrent=40\r\n"), std::string::npos);
 }
 
 // A write that fails leaves the file as it was, none of the keys written,
