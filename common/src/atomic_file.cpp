@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <random>
@@ -31,6 +32,11 @@ std::string UniqueTag() {
 }
 
 constexpr size_t kTagLength = 6;
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
 
 std::filesystem::path TemporaryName(const std::filesystem::path& path) {
     std::filesystem::path tmp = path;
@@ -78,10 +84,8 @@ constexpr time_t kUnlockedLeftoverAge = 3600;
 // this writer's form; other names, links and folders stay. Under the
 // folder lock no live writer owns one; without it only old ones go.
 void RemoveLeftovers(const std::filesystem::path& target, bool locked) {
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
     const std::string name = target.filename().string();
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::opendir(FolderOf(target).c_str());
     if (dir == nullptr) return;
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
@@ -95,11 +99,6 @@ void RemoveLeftovers(const std::filesystem::path& target, bool locked) {
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -137,7 +136,11 @@ std::optional<Stamp> StampOf(int fd) {
     return StampFrom(st);
 }
 
-bool g_unnamedTemporaryFiles = true;
+namespace {
+std::atomic<bool> unnamedTemporaryFiles = true;
+}  // namespace
+
+void UseUnnamedTemporaryFiles(bool use) { unnamedTemporaryFiles = use; }
 
 std::filesystem::path Target(const std::filesystem::path& path) {
     std::filesystem::path target = path;
@@ -209,7 +212,7 @@ bool WriteTarget(const std::filesystem::path& target, std::string_view bytes, St
 
     errno = EOPNOTSUPP;
     int fd =
-        g_unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777) : -1;
+        unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777) : -1;
     bool named = fd < 0;
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     if (!named) {

@@ -187,8 +187,8 @@ TEST_F(AtomicFileTest, RemovesOnlyThisTargetsOwnLeftovers) {
 
 // Makes Write name its temporary file from the start while it lives.
 struct NamedTemporaryFiles {
-    NamedTemporaryFiles() { atomic_file::g_unnamedTemporaryFiles = false; }
-    ~NamedTemporaryFiles() { atomic_file::g_unnamedTemporaryFiles = true; }
+    NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(false); }
+    ~NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(true); }
 };
 
 // A child saves the file over and over and is killed at a random moment

@@ -81,7 +81,7 @@ bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* wri
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held);
 
 // False makes Write act as on a file system without unnamed files (for the
-// tests of that way).
-extern bool g_unnamedTemporaryFiles;
+// tests of that way); true (the start) uses them where there are any.
+void UseUnnamedTemporaryFiles(bool use);
 
 }  // namespace atomic_file
