@@ -1,9 +1,12 @@
 #include "document.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include <cerrno>
+
+#include "common/atomic_file.h"
 #include "common/cp1250.h"
+#include "common/file_read.h"
 #include "compiler/output.h"
 
 QString ProgramDocument::Caption() const {
@@ -16,24 +19,33 @@ void ProgramDocument::Renew() {
 }
 
 std::optional<QString> ProgramDocument::Read(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QString("Nie można otworzyć pliku %1.\n%2").arg(path, file.errorString());
+    std::string bytes;
+    const file_read::Result read = file_read::Read(QFile::encodeName(path).toStdString(), kMaxProgramTextBytes, bytes);
+    switch (read.Kind) {
+    case file_read::Error::None:
+        break;
+    case file_read::Error::CannotOpen:
+        error = QString("Nie można otworzyć pliku %1.\n%2").arg(path, qt_error_string(read.SystemError));
         return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QString("Nie można odczytać pliku %1.\n%2").arg(path, file.errorString());
+    case file_read::Error::NotRegularFile:
+        error = QString("Nie można otworzyć pliku %1.\nTo nie jest zwykły plik.").arg(path);
+        return std::nullopt;
+    case file_read::Error::TooLarge:
+        error = QString("Nie można odczytać pliku %1.\nPlik jest większy niż %2 MB.")
+                    .arg(path)
+                    .arg(kMaxProgramTextBytes >> 20);
+        return std::nullopt;
+    case file_read::Error::ReadFailed:
+        error = QString("Nie można odczytać pliku %1.\n%2").arg(path, qt_error_string(read.SystemError));
         return std::nullopt;
     }
     // The editor ends its text at a zero byte: such a file would load cut
     // short, and a save would then cut the file too.
-    if (bytes.contains('\0')) {
+    if (bytes.find('\0') != std::string::npos) {
         error = QString("Nie można odczytać pliku %1.\nPlik zawiera bajt zerowy.").arg(path);
         return std::nullopt;
     }
-    progtext::SplitText split =
-        progtext::SplitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    progtext::SplitText split = progtext::SplitLines(bytes);
     for (std::string& line : split.Lines) line = cp1250::ToUtf8(line);
     lineBreak_ = split.Break;
     return QString::fromStdString(progtext::JoinLines(split.Lines, progtext::LineBreak::Lf));
@@ -43,17 +55,9 @@ bool ProgramDocument::Write(const QString& path, const QString& text, QString& e
     // The lines as the compiler reads an editor: an empty text is one empty line.
     const std::vector<std::string> lines = compiler::SplitProgramText(cp1250::FromUtf8(text.toStdString()));
     const std::string bytes = progtext::JoinLines(lines, lineBreak_);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    // The write is buffered: a full disk or a size limit shows only when the
-    // buffer goes out, and commit() would then put the short file in the
-    // program's place. Nothing replaces the program unless all of it is out.
-    if (ok) ok = file.flush() && file.error() == QFileDevice::NoError;
-    if (ok) ok = file.commit();
-    if (!ok) {
-        error = QString("Nie można zapisać pliku %1.\n%2").arg(path, file.errorString());
-        file.cancelWriting();
-    }
+    // Replaced only when all of it was written and synced, through a link to
+    // the file it names; the folder is synced after the rename.
+    const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes);
+    if (!ok) error = QString("Nie można zapisać pliku %1.\n%2").arg(path, qt_error_string(errno));
     return ok;
 }

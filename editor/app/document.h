@@ -11,6 +11,13 @@
 
 #include "program_text.h"
 
+// The largest program file read. A program the compiler takes (at most
+// 16,016 stored commands and as many labels, a line each, with comments)
+// is a few megabytes; a larger file is no program. The editor holds the
+// text again as UTF-8 (up to 3 bytes a character), a style byte each and a
+// UTF-16 copy for each compile, which at 16 MB is already over 100 MB.
+inline constexpr uint64_t kMaxProgramTextBytes = uint64_t{16} << 20;
+
 // The version shown in the caption, the settings window and the about box.
 inline constexpr const char* kVersion = "1.23";
 
@@ -25,11 +32,13 @@ public:
     // A new, untitled program.
     void Renew();
     // Reads a program file: its text (UTF-8, lines joined by "\n"), the
-    // file's line break kept for the next save. On failure nothing changes
-    // and `error` tells why, naming the file.
+    // file's line break kept for the next save. On failure (also for a named
+    // pipe, a device or a file of more than kMaxProgramTextBytes) nothing
+    // changes and `error` tells why, naming the file.
     std::optional<QString> Read(const QString& path, QString& error);
     // Writes the text as the file's bytes (code page 1250, the line break it
-    // was read with); the file is replaced only when all of it was written.
+    // was read with) with atomic_file::Write: the file is replaced only when
+    // all of it was written, a link is written through.
     bool Write(const QString& path, const QString& text, QString& error) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "builder/log_line.h"
 #include "common/byte_order.h"
 #include "common/cp1250.h"
+#include "common/file_read.h"
 
 #include <QFile>
 
@@ -85,8 +86,11 @@ QString LogLine(const QString& label, const QString& value) {
 }
 
 ReadOutcome ReadFirmwareFile(const QString& path, std::span<uint8_t> buffer, bool bootLinked, const QLocale& locale) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return OpenFailed(ReadOutcome());
+    // Opened without waiting: a named pipe or a device is no firmware file.
+    file_read::File opened;
+    if (!file_read::Open(QFile::encodeName(path).toStdString(), opened)) return OpenFailed(ReadOutcome());
+    QFile file;
+    if (!file.open(opened.Descriptor(), QIODevice::ReadOnly)) return OpenFailed(ReadOutcome());
     return ReadFirmwareFile(file, buffer, bootLinked, locale);
 }
 

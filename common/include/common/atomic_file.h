@@ -26,18 +26,62 @@ std::optional<Stamp> StampOf(const std::filesystem::path& path);
 // The stamp of an open file.
 std::optional<Stamp> StampOf(int fd);
 
-// Writes the bytes to a new temporary file beside path, syncs it to the
-// disk, renames it over path and syncs the folder, so path holds either its
-// old content or all the new bytes. The temporary file gets a name of its
-// own that no other file (nor a link) has, so nothing planted beside path is
-// followed and two writers never share one. The file keeps the mode of the
-// file it replaces; a new file gets the mode a plain create would give
-// (0666 less the umask).
+// The file a path names: a symbolic link followed to the file it points at
+// (link by link, a relative target taken from the link's folder), so that a
+// save through a link changes the file it names and the link stays. A path
+// that is no link, or a link that cannot be read, is its own target.
+std::filesystem::path Target(const std::filesystem::path& path);
+
+// An advisory lock (flock) on the folder that holds a file's target, held
+// while the object lives: writers of one folder that take it run one at a
+// time. The folder is the lock's object because a save replaces the file,
+// never the folder. Held() is false when the folder cannot be locked (no
+// read access, a file system without locks); the caller then goes on
+// without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& file);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return held_; }
+    // Whether this lock is on the folder of the file's target.
+    bool Covers(const std::filesystem::path& file) const;
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Writes the bytes to a new temporary file beside path's target, syncs it
+// to the disk, renames it over the target and syncs the folder, so the
+// target holds either its old content or all the new bytes. A symbolic
+// link at path is followed (Target) and stays a link.
 //
-// False on any failure; the temporary file is then removed and path is
-// untouched (unless only the folder sync failed: the new bytes are then in
-// place, but may not survive a power loss). On success, `written` (when
-// given) receives the stamp of the new file.
+// The temporary file is unnamed while it is written (O_TMPFILE) and gets a
+// name of its own ("<name>.XXXXXX.tmp") only for the moment between its
+// link into the folder and the rename; where the file system has no
+// unnamed files it is created under that name at once. Either way it never
+// has wider access than the target: it is created with the target's mode
+// (a new file: 0666 less the umask) and set to it before the first byte.
+// No other file or link has the name, so nothing planted beside the target
+// is followed and two writers never share one.
+//
+// The naming and the rename run under the target folder's FolderLock (the
+// one given, when it covers the target; else one taken here), and under it
+// the temporary files of this target that a killed writer left behind are
+// removed.
+//
+// False on any failure, with errno telling why; the temporary file is then
+// removed and the target is untouched (unless only the folder sync failed:
+// the new bytes are then in place, but may not survive a power loss). On
+// success, `written` (when given) receives the stamp of the new file.
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written = nullptr);
+bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held);
+
+// False makes Write act as on a file system without unnamed files (for the
+// tests of that way); true (the start) uses them where there are any.
+void UseUnnamedTemporaryFiles(bool use);
 
 }  // namespace atomic_file

@@ -1,12 +1,10 @@
 #include "common/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <unordered_map>
 
 #include "common/atomic_file.h"
+#include "common/file_read.h"
 #include "common/numtext.h"
 #include "common/text_lines.h"
 
@@ -61,23 +59,16 @@ std::error_code ReadBytes(const std::filesystem::path& path, std::string& bytes,
                           std::optional<atomic_file::Stamp>& stamp) {
     bytes.clear();
     stamp.reset();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
-    // A folder opens but gives EISDIR on the first read.
-    std::error_code error;
-    stamp = atomic_file::StampOf(fd);
-    if (stamp) bytes.reserve(static_cast<size_t>(stamp->Size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error.assign(errno, std::generic_category());
-        if (n <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
+    file_read::File file;
+    file_read::Result read = file_read::Open(path, file);
+    if (read.Kind == file_read::Error::CannotOpen && read.SystemError == ENOENT) return {};
+    if (read) {
+        // The stamp of what is read, taken before reading it.
+        stamp = atomic_file::StampOf(file.Descriptor());
+        read = file_read::Read(file, kMaxFileBytes, bytes);
     }
-    ::close(fd);
-    if (error) bytes.clear();
-    return error;
+    if (!read) stamp.reset();
+    return read.Code();
 }
 
 }  // namespace
@@ -209,10 +200,15 @@ bool IniFile::Apply(const std::vector<Setting>& writes) {
     if (writes.empty()) return true;
     for (const Setting& w : writes)
         if (!Writable(w.Section, w.Key, w.Value)) return false;
+    // Another program's write between this read and the replace would be
+    // lost: both run under the folder's lock, and the file is read afresh
+    // under it.
+    const atomic_file::FolderLock lock(path_);
+    text_.reset();
     if (Current()->Error) return false;  // what cannot be read is not replaced
     for (const Setting& w : writes) text_->Set(w);
     atomic_file::Stamp written;
-    if (!atomic_file::Write(path_, text_->Bytes(), &written)) {
+    if (!atomic_file::Write(path_, text_->Bytes(), &written, lock)) {
         text_.reset();  // read the file afresh next time
         return false;
     }

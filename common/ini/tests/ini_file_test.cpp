@@ -1,9 +1,14 @@
 #include "common/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "common/file_read.h"
+#include "common/testing/hostile_files.h"
 
 namespace {
 
@@ -161,16 +166,74 @@ TEST_F(IniFileTest, TheFileIsReadAgainOnlyWhenItChanged) {
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeReadGivesDefaultsAndIsNotReplaced) {
-    std::filesystem::create_directories(path_ / "inside");
-    ini::IniFile f(path_);
-    EXPECT_TRUE(f.Exists());
-    EXPECT_EQ(f.ReadError(), std::errc::is_a_directory);
-    EXPECT_EQ(f.ReadInteger("Options", "Top", 10), 10);
-    EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", "c:\\"), "c:\\");
-    EXPECT_FALSE(f.WriteInteger("Options", "Top", 1));
-    EXPECT_TRUE(std::filesystem::is_directory(path_ / "inside"));
+    // clang-format off
+    const struct { hostile::Kind kind; file_read::Error error; } cases[] = {
+        {hostile::Kind::Folder,        file_read::Error::NotRegularFile},
+        {hostile::Kind::Fifo,          file_read::Error::NotRegularFile},
+        {hostile::Kind::LinkToDevZero, file_read::Error::NotRegularFile},
+        {hostile::Kind::Oversized,     file_read::Error::TooLarge},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hostile::Name(c.kind));
+        std::filesystem::remove_all(path_);
+        hostile::Make(c.kind, path_, ini::kMaxFileBytes + 1);
+        const auto kind = std::filesystem::symlink_status(path_).type();
+        ini::IniFile f(path_);
+        EXPECT_TRUE(f.Exists());
+        EXPECT_EQ(f.ReadError(), c.error);
+        EXPECT_EQ(f.ReadInteger("Options", "Top", 10), 10);
+        EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", "c:\\"), "c:\\");
+        EXPECT_FALSE(f.WriteInteger("Options", "Top", 1));
+        EXPECT_EQ(std::filesystem::symlink_status(path_).type(), kind) << "replaced";
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(path_));
+    EXPECT_EQ(std::filesystem::file_size(path_), ini::kMaxFileBytes + 1) << "the oversized file was replaced";
 
     EXPECT_FALSE(ini::IniFile(dir_ / "missing.ini").ReadError()) << "a missing file is no error";
+    // The largest file read.
+    std::filesystem::resize_file(path_, ini::kMaxFileBytes);
+    EXPECT_FALSE(ini::IniFile(path_).ReadError());
+}
+
+TEST_F(IniFileTest, ALinkIsReadAndWrittenThrough) {
+    std::filesystem::create_directory(dir_ / "shared");
+    const std::filesystem::path real = dir_ / "shared" / "config.ini";
+    std::ofstream(real, std::ios::binary) << "[Options]\r\nA=1\r\n";
+    std::filesystem::create_symlink(real, path_);
+    ini::IniFile f(path_);
+    EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
+    ASSERT_TRUE(f.WriteInteger("Options", "A", 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(ini::IniFile(real).ReadInteger("Options", "A", 0), 2);
+}
+
+// Two processes write their own keys of one file as fast as they can: with
+// each read-modify-write under the lock, neither loses the other's.
+TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersLastValues) {
+    constexpr int kWrites = 400;
+    Put("[Options]\r\nKeep=1\r\n");
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            ini::IniFile f(path_);
+            const std::string key = p == 0 ? "First" : "Second";
+            for (int i = 1; i <= kWrites; ++i)
+                if (!f.WriteInteger("Options", key, i)) ::_exit(1);
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const ini::IniFile f(path_);
+    EXPECT_EQ(f.ReadInteger("Options", "First", 0), kWrites);
+    EXPECT_EQ(f.ReadInteger("Options", "Second", 0), kWrites);
+    EXPECT_EQ(f.ReadInteger("Options", "Keep", 0), 1);
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {

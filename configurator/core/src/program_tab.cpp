@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_read.h"
 #include "tqv/proto/replies.h"
 #include "tqv/texts/transfer_texts.h"
 
@@ -55,16 +56,16 @@ QString Configurator::ProgramListing() const { return Listing({ProgramBuffer.dat
 
 int Configurator::LoadProgram() {
     if (ProgramPath.isEmpty()) return kNoPath;
-    QFile file(ProgramPath);
-    if (!file.open(QIODevice::ReadOnly)) return kNoProgram;
-    // Pardex writes at most kMaxProgramFileBytes: one byte more tells a
-    // longer file without reading it all.
-    const QByteArray bytes = file.read(static_cast<qint64>(proto::kMaxProgramFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) return kNoProgram;
+    // Pardex writes at most kMaxProgramFileBytes; a longer file is not read.
+    // A named pipe or a device is no program file.
+    std::string bytes;
+    const file_read::Result read =
+        file_read::Read(QFile::encodeName(ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
+    if (read.Kind == file_read::Error::TooLarge) return kTooLong;
+    if (!read) return kNoProgram;
     const int module = std::max(Form1["ComboBoxModulNumer"].index, 0);
     const proto::ModuleProgram taken =
-        proto::TakeModule({reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
-                          static_cast<uint8_t>(module));
+        proto::TakeModule({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, static_cast<uint8_t>(module));
     if (taken.verdict == proto::ModuleProgram::Verdict::TooLong) return kTooLong;
 
     // Slots above the count keep what they held.

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "common/testing/hostile_files.h"
 #include "test_rig.h"
 #include "tqv/proto/bytes.h"
 
@@ -150,18 +152,49 @@ TEST(ProgramTab, DesignedState) {
     EXPECT_EQ(rig.C("OpenDialog2").text, "Plik programu KQ-PROG|*.kqp");
 }
 
+// TQV started in a folder whose Pardex compiled file `make` puts in place.
+struct StartRig {
+    explicit StartRig(const std::function<void(const QString&)>& make) {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
+        make(file);
+        tqv.FormCreate(dir.path());
+    }
+    QCoreApplication& app = testing::App();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp"));
+    sim::TqvSim sim;
+    Configurator tqv{sim};
+};
+
 // The start loads the default file for module 0.
 TEST(ProgramTab, StartLoadsPardexsFile) {
-    testing::App();
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("KQ_PROG/build")));
-    QFile::copy(kCases + "/two_modules.kqp", dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
-    sim::TqvSim sim;
-    Configurator tqv(sim);
-    tqv.FormCreate(dir.path());
-    EXPECT_EQ(tqv.ProgramCount, 5u);
-    EXPECT_EQ(tqv.Form1["LabelFileName"].text, "program_data.kqp");
-    EXPECT_TRUE(tqv.Form1["btn_SaveProg"].enabled);
+    StartRig rig([](const QString& file) { QFile::copy(kCases + "/two_modules.kqp", file); });
+    EXPECT_EQ(rig.tqv.ProgramCount, 5u);
+    EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "program_data.kqp");
+    EXPECT_TRUE(rig.tqv.Form1["btn_SaveProg"].enabled);
+}
+
+// What is no program file loads nothing, also at the start (where a named
+// pipe would have held the program before its window showed).
+TEST(ProgramTab, SpecialFilesLoadNothing) {
+    // clang-format off
+    const struct { hostile::Kind kind; int result; } cases[] = {
+        {hostile::Kind::Fifo,          1},
+        {hostile::Kind::LinkToDevZero, 1},
+        {hostile::Kind::Folder,        1},
+        {hostile::Kind::Oversized,     2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hostile::Name(c.kind));
+        // Oversized: a gigabyte, so that reading it would show.
+        StartRig rig([&](const QString& file) { hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30); });
+        EXPECT_EQ(rig.tqv.ProgramCount, 0u);
+        EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "Brak pliku");
+        EXPECT_FALSE(rig.tqv.Form1["btn_SaveProg"].enabled);
+        EXPECT_EQ(rig.tqv.StatusBar[0], rig.file);
+        EXPECT_EQ(rig.tqv.LoadProgram(), c.result);
+    }
 }
 
 TEST(ProgramTab, LoadProgramResults) {

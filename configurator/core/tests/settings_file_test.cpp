@@ -12,6 +12,8 @@
 #include <iterator>
 #include <span>
 
+#include "common/ini_file.h"
+#include "common/testing/hostile_files.h"
 #include "config_rig.h"
 
 namespace tqv {
@@ -346,6 +348,10 @@ TEST(SettingsFile, PartialFilesLoadWithDefaults) {
 
 // A file that cannot be read or holds none of the sections is refused:
 // an error box, and nothing changes (the settings shown stay).
+std::function<void(const QString&)> Hostile(hostile::Kind kind) {
+    return [kind](const QString& p) { hostile::Make(kind, p.toStdString(), ini::kMaxFileBytes + 1); };
+}
+
 TEST(SettingsFile, UnreadableAndForeignFilesChangeNothing) {
     struct Case {
         const char* name;
@@ -355,6 +361,9 @@ TEST(SettingsFile, UnreadableAndForeignFilesChangeNothing) {
     const Case cases[] = {
         {"missing", [](const QString&) {}, "Nie można odczytać pliku ustawień %1."},
         {"folder", [](const QString& p) { QDir().mkpath(p); }, "Nie można odczytać pliku ustawień %1."},
+        {"fifo", Hostile(hostile::Kind::Fifo), "Nie można odczytać pliku ustawień %1."},
+        {"link to /dev/zero", Hostile(hostile::Kind::LinkToDevZero), "Nie można odczytać pliku ustawień %1."},
+        {"oversized", Hostile(hostile::Kind::Oversized), "Nie można odczytać pliku ustawień %1."},
         {"empty", [](const QString& p) { WriteAll(p, ""); }, "Plik %1 nie zawiera ustawień sterownika."},
         {"binary", [](const QString& p) { WriteAll(p, std::string("\x00\x01\xFF[\x89PNG\r\n\x1A\n=", 13)); },
          "Plik %1 nie zawiera ustawień sterownika."},
@@ -400,6 +409,13 @@ TEST(SettingsFile, SavingKeepsTheRestOfTheFile) {
     EXPECT_EQ(text.find("[TQV-konfigurator ]"), std::string::npos);
     EXPECT_NE(text.find("MaxCurrent=50\r\n"), std::string::npos);
     EXPECT_EQ(text.find("MaxCurrent=45"), std::string::npos);
+
+    // A file reached through a link is saved there; the link stays.
+    ASSERT_TRUE(QFile::link(path, dir.filePath("link.tqv")));
+    rig.C("ScrollBar_Current").value = 40;
+    ASSERT_TRUE(rig.tqv.SaveSettingsFile(dir.filePath("link.tqv")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.tqv")).isSymLink());
+    EXPECT_NE(ReadAll(path).find("MaxCurrent=40\r\n"), std::string::npos);
 }
 
 // A write that fails leaves the file as it was, none of the keys written,

@@ -21,6 +21,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "common/ini_file.h"
+#include "common/testing/hostile_files.h"
+#include "document.h"
 #include "forms.h"
 #include "lexer.h"
 #include "main.h"
@@ -170,6 +173,51 @@ private slots:
         QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 1200000);
         QCOMPARE(Inner(FMain).ProgramEdit->edgeColumn(), 50);
         QVERIFY(QFileInfo(Path("config.ini/inside")).isDir());
+    }
+
+    // A named pipe, a link to an endless device or a huge file in the
+    // settings file's place: a normal start on the defaults after the same
+    // box, and the end of the run leaves the file as it was.
+    void aSpecialSettingsFileIsReportedAndTheDefaultsApply_data() {
+        QTest::addColumn<int>("kind");
+        for (hostile::Kind kind : hostile::kAll) QTest::newRow(hostile::Name(kind)) << static_cast<int>(kind);
+    }
+    void aSpecialSettingsFileIsReportedAndTheDefaultsApply() {
+        QFETCH(int, kind);
+        hostile::Make(static_cast<hostile::Kind>(kind), Config().toStdString(), ini::kMaxFileBytes + 1);
+        const QFileInfo before(Config());
+        Start();
+        QCOMPARE(dialogs_->Texts(), QStringList{"Nie można odczytać pliku " + Config()});
+        QCOMPARE(FMain->pos(), QPoint(10, 10));
+        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
+        dialogs_->Log.clear();
+        DestroyForms(forms_);
+        QCOMPARE(QFileInfo(Config()).isSymLink(), before.isSymLink());
+        QCOMPARE(QFileInfo(Config()).isFile(), before.isFile());
+        QCOMPARE(QFileInfo(Config()).size(), before.size());
+    }
+
+    // Saves through a link change the file it names and keep the link: the
+    // settings file at the end of the run, a program file on Save.
+    void savesWriteThroughLinks() {
+        QVERIFY(QDir().mkpath(Path("real")));
+        WriteAll(Path("real/config.ini"), kNewFile);
+        QVERIFY(QFile::link(Path("real/config.ini"), Config()));
+        WriteAll(Path("real/p.txt"), "End(0)\r\n");
+        QVERIFY(QFile::link("real/p.txt", Path("p.txt")));
+        Start();
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        Type("Stop(0)\n");
+        QVERIFY(FMain->Zapisz1Click());
+        FMain->QWidget::move(70, 80);
+        DestroyForms(forms_);
+        QVERIFY(dialogs_->Log.size() == 1 && dialogs_->Log[0].Kind == "open");
+        QVERIFY(QFileInfo(Config()).isSymLink());
+        QVERIFY(QFileInfo(Path("p.txt")).isSymLink());
+        QCOMPARE(ReadAll(Path("real/p.txt")), QByteArray("Stop(0)\r\nEnd(0)\r\n"));
+        QCOMPARE(ini::IniFile(Path("real/config.ini").toStdString()).ReadInteger("Options", "Left", 0), 70);
+        QCOMPARE(QDir(Path("real")).entryList(QDir::Files), (QStringList{"config.ini", "p.txt"}));
     }
 
     void outOfRangeSettingsStillOpenTheWindow_data() {
@@ -420,6 +468,37 @@ private slots:
             QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("\n\n0.End()"));
             QCOMPARE(ctx_->Document.FileName, QString());
         }
+    }
+
+    // What is no program file is refused with the read error box before
+    // anything is read; the text and its name stay.
+    void aSpecialProgramFileIsRefusedAndNothingChanges_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");  // %1: the file
+        const QString special = "Nie można otworzyć pliku %1.\nTo nie jest zwykły plik.";
+        const QString large = "Nie można odczytać pliku %1.\nPlik jest większy niż 16 MB.";
+        // clang-format off
+        QTest::newRow("fifo")              << int(hostile::Kind::Fifo)          << special;
+        QTest::newRow("link to /dev/zero") << int(hostile::Kind::LinkToDevZero) << special;
+        QTest::newRow("folder")            << int(hostile::Kind::Folder)        << special;
+        QTest::newRow("oversized")         << int(hostile::Kind::Oversized)     << large;
+        // clang-format on
+    }
+    void aSpecialProgramFileIsRefusedAndNothingChanges() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        Start();
+        Type("0.End()");
+        hostile::Make(static_cast<hostile::Kind>(kind), Path("bad.txt").toStdString(), kMaxProgramTextBytes + 1);
+        dialogs_->Buttons << QMessageBox::No;
+        dialogs_->Files << Path("bad.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(dialogs_->Log.size(), 3);
+        QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
+        QCOMPARE(dialogs_->Log[2].Text, text.arg(Path("bad.txt")));
+        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(ctx_->Document.FileName, QString());
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
     }
 
     void saveAsAsksBeforeReplacingAndFailedSavesChangeNothing() {

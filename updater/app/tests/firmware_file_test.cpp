@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include "common/testing/hostile_files.h"
+
 namespace fenwoll {
 namespace {
 
@@ -153,11 +155,21 @@ TEST_F(FirmwareFile, RejectedFiles) {
     EXPECT_EQ(ok.sendBlockCount, 32768u);
 }
 
-TEST_F(FirmwareFile, MissingFileFailsToOpen) {
-    const ReadOutcome out = ReadFirmwareFile(dir.filePath("none.bin"), buffer, true, QLocale::c());
-    EXPECT_EQ(out.result, ReadResult::OpenFailed);
-    EXPECT_TRUE(out.red);
-    EXPECT_EQ(out.lines, QStringList{"Failed to open file"});
+TEST_F(FirmwareFile, MissingOrSpecialFileFailsToOpen) {
+    // A named pipe would hold the open; the others have no size to read.
+    const hostile::Kind special[] = {hostile::Kind::Fifo, hostile::Kind::LinkToDevZero, hostile::Kind::Folder};
+    QStringList paths = {dir.filePath("none.bin")};
+    for (hostile::Kind kind : special) {
+        paths << dir.filePath(hostile::Name(kind));
+        hostile::Make(kind, paths.back().toStdString(), 0);
+    }
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const ReadOutcome out = ReadFirmwareFile(path, buffer, true, QLocale::c());
+        EXPECT_EQ(out.result, ReadResult::OpenFailed);
+        EXPECT_TRUE(out.red);
+        EXPECT_EQ(out.lines, QStringList{"Failed to open file"});
+    }
 }
 
 // A file that gives fewer bytes than its size says.

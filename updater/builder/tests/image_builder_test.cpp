@@ -5,6 +5,8 @@
 
 #include "builder/image_builder.h"
 #include "builder/log_line.h"
+#include "common/ini_file.h"
+#include "common/testing/hostile_files.h"
 #include "hex_text.h"
 #include "temp_dir.h"
 
@@ -260,15 +262,20 @@ TEST_F(ImageBuilderTest, UnreadableSettingsAreLoggedAndTheDefaultKeyEnciphers) {
     ASSERT_EQ(Build(s, dir_ / "motor.hex").outcome, BuildOutcome::Done);
     const std::vector<uint8_t> withDefault = ReadBytes(dir_ / "motor_final.bin");
 
-    std::filesystem::create_directories(dir_ / "Fenwoll.ini" / "inside");
-    const IniKeyText key(dir_ / "Fenwoll.ini");
-    const BuildResult r = Build(s, dir_ / "motor.hex", key);
-    ASSERT_EQ(r.outcome, BuildOutcome::Done);
-    EXPECT_EQ(Tail(r.log, 5), (std::vector<std::string>{
-                                  FormatLogHeader("Kodowanie pliku"), FormatLogValue("Fenwoll.ini:", "błąd odczytu"),
-                                  FormatLogValue("Klucz:", "domyślny"), FormatLogValue("Plik BIN:", "motor_final.bin"),
-                                  FormatLogHeader("Zakończono powodzeniem")}));
-    EXPECT_EQ(ReadBytes(dir_ / "motor_final.bin"), withDefault);
+    for (hostile::Kind kind : hostile::kAll) {
+        SCOPED_TRACE(hostile::Name(kind));
+        std::filesystem::remove_all(dir_ / "Fenwoll.ini");
+        hostile::Make(kind, dir_ / "Fenwoll.ini", ini::kMaxFileBytes + 1);
+        const IniKeyText key(dir_ / "Fenwoll.ini");
+        const BuildResult r = Build(s, dir_ / "motor.hex", key);
+        ASSERT_EQ(r.outcome, BuildOutcome::Done);
+        EXPECT_EQ(Tail(r.log, 5),
+                  (std::vector<std::string>{
+                      FormatLogHeader("Kodowanie pliku"), FormatLogValue("Fenwoll.ini:", "błąd odczytu"),
+                      FormatLogValue("Klucz:", "domyślny"), FormatLogValue("Plik BIN:", "motor_final.bin"),
+                      FormatLogHeader("Zakończono powodzeniem")}));
+        EXPECT_EQ(ReadBytes(dir_ / "motor_final.bin"), withDefault);
+    }
 }
 
 TEST(IniKeyText, SettingOrDefault) {

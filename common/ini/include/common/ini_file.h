@@ -15,9 +15,15 @@
 // never leaves a half-written file. A Batch writes many keys with one such
 // replace.
 //
-// A file that cannot be read (a folder in its place, an I/O error) reads as
-// empty: every key gives its default, ReadError() tells why, and writes fail
-// rather than replace it. A missing file is no error.
+// Every write call is a read-modify-write under the lock of the file's
+// folder (atomic_file::FolderLock) with the file read again under it, so
+// programs writing keys of one file at once lose none of each other's.
+// A symbolic link at the path is read and written through.
+//
+// A file that cannot be read (a folder, a named pipe or a device in its
+// place, a file of more than kMaxFileBytes, an I/O error) reads as empty:
+// every key gives its default, ReadError() tells why, and writes fail rather
+// than replace it. A missing file is no error.
 //
 // Numbers are written in decimal; booleans as 1 or 0 and read as true for
 // any number other than 0. An integer is read in the decimal form or the
@@ -38,6 +44,12 @@
 
 namespace ini {
 
+// The largest settings file read. The programs' own files hold a few
+// kilobytes and the largest one tested holds 10 MB; a file of more is no
+// settings file, and refusing it bounds what a read may take (the bytes
+// and their index, a few times the file's size).
+inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
@@ -50,8 +62,9 @@ public:
     // True when the file exists (whatever it holds).
     bool Exists() const;
 
-    // Why the file could not be read (e.g. is_a_directory, io_error); empty
-    // when it was read or does not exist.
+    // Why the file could not be read (errno's code for a failed open or read,
+    // e.g. permission_denied, io_error; file_read::Error::NotRegularFile or
+    // TooLarge for a refused file); empty when it was read or does not exist.
     std::error_code ReadError() const;
 
     // The trimmed value, or nothing when the section or the key is missing

@@ -10,11 +10,12 @@
 
 namespace fenwoll {
 
-// The file's bytes; nullopt when it cannot be read or is longer than maxBytes.
+// The file's bytes; nullopt when it cannot be read, is no regular file (a
+// named pipe, a device) or is longer than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
 
-// Writes the bytes to a temporary file beside path and renames it over path,
-// so path holds either its old content or all the new bytes. False on any
+// Writes the bytes with atomic_file::Write: path (or the file a link there
+// names) holds either its old content or all the new bytes. False on any
 // failure (the temporary file is then removed).
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
