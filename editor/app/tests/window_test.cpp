@@ -189,7 +189,7 @@ private slots:
         Start();
         QCOMPARE(dialogs_->Texts(), QStringList{"Nie można odczytać pliku " + Config()});
         QCOMPARE(FMain->pos(), QPoint(10, 10));
-        QCOMPARE(FMain->AutoSaveTimer->interval(), 1200000);
+        QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 1200000);
         dialogs_->Log.clear();
         DestroyForms(forms_);
         QCOMPARE(QFileInfo(Config()).isSymLink(), before.isSymLink());
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(dialogs_->Log.size(), 3);
         QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
         QCOMPARE(dialogs_->Log[2].Text, text.arg(Path("bad.txt")));
-        QCOMPARE(FMain->ProgramEdit->text(), QString("0.End()"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End()"));
         QCOMPARE(ctx_->Document.FileName, QString());
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
     }
