@@ -205,6 +205,14 @@ private slots:
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Absolute encoder"));
         QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [mm]"));
         QCOMPARE(main.TextStatus->text(), status);
+        // The entries the program fills are English too; a unit chosen from
+        // them is the same unit in either language.
+        auto& units = Find<QComboBox>(main, "ComboBox_Units");
+        QCOMPARE(units.itemText(0), QStringLiteral("rev."));
+        QCOMPARE(Find<QComboBox>(main, "cb_AINmode").itemText(1), QStringLiteral("Speed"));
+        units.setCurrentIndex(0);
+        emit units.activated(0);
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [rev]"));
         Find<QAction>(main, "Oprogramie1").trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Close"));
         rig.forms.form2->btn_Close->click();
@@ -213,7 +221,9 @@ private slots:
         QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
         QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Wyslij program"));
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Enkoder absolutny"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [mm]"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [obr.]"));
+        QCOMPARE(units.itemText(0), QStringLiteral("obr."));
+        QCOMPARE(units.currentIndex(), 0);
         QCOMPARE(main.TextStatus->text(), status);
         Find<QAction>(main, "Oprogramie1").trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Zamknij"));

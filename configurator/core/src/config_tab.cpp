@@ -277,8 +277,12 @@ void Configurator::cb_MotorAutoOffClick() {
 // ---- units, decimals, help ---------------------------------------------------------
 
 void Configurator::ComboBox_UnitsChange() {
-    const Control& list = Form1["ComboBox_Units"];
-    const QString u = list.items.value(list.index);
+    // The unit by its index: the entry shown may be in the other language.
+    const int index = Form1["ComboBox_Units"].index;
+    const auto units = texts::Items(Window::Main, "ComboBox_Units", texts::Language::Polish);
+    const QString u = index >= 0 && index < static_cast<int>(units.size())
+                          ? QString::fromUtf8(units[size_t(index)].data(), qsizetype(units[size_t(index)].size()))
+                          : QString();
     const std::pair<const char*, QString> captions[] = {
         {"Label_SpeedActual", QStringLiteral("Prędkosc aktualna [") + u + QStringLiteral("/s]")},
         {"Label_PosActual", QStringLiteral("Pozycja aktualna [") + u + QStringLiteral("]")},
@@ -293,7 +297,7 @@ void Configurator::ComboBox_UnitsChange() {
         {"GroupBoxSpeedSets", QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
         {"GroupBox_PosSets", QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
     };
-    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, u);
+    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, index);
     Changed();
 }
 

@@ -331,7 +331,7 @@ void Configurator::SetupForModel() {
         m["Edit_AF_Speed"].text = QStringLiteral("1");
         m["LabelInStop"].text = QStringLiteral("Stop");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), QStringLiteral("obr"));
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), 0);
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
         WriteProgramCaption("RadioButton_EncINKR",
@@ -355,7 +355,7 @@ void Configurator::SetupForModel() {
         m["Edit_AF_Speed"].text = QStringLiteral("100");
         m["LabelInStop"].text = QStringLiteral("In3");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), QStringLiteral("mm"));
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), 1);
         // The amperes of 100 % on this model are not known.
         CurrentScale.reset();
     }
