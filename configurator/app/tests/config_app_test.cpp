@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(rig.Controller().received.back(), first);
     }
 
+    // Another model plugged in place of the controller: the current bars
+    // and their readouts follow the model at once, also where its settings
+    // report moves neither bar.
+    void modelSwitchRefreshesTheCurrentReadouts() {
+        Rig rig;  // TQV962 at 50 %
+        auto& current = rig.Widget<QScrollBar>("ScrollBar_Current");
+        auto& reduced = rig.Widget<QScrollBar>("ScrollBar_RedCurrent");
+        auto& amperes = rig.Widget<QLineEdit>("Text_Current");
+        auto& reducedAmperes = rig.Widget<QLineEdit>("Text_RedCurrent");
+        QCOMPARE(amperes.text(), QStringLiteral("2"));
+        auto replug = [&rig](const char* product, uint8_t percent, uint8_t reducedPercent) {
+            rig.sim.Unplug(rig.path);
+            rig.Drive();
+            rig.path = rig.sim.AddController(product);
+            rig.Controller().state.settings.motorCurrent = percent;
+            rig.Controller().state.settings.reducedCurrent = reducedPercent;
+            rig.sim.NotifyChange();
+            rig.Drive();
+        };
+        replug("TQV952", 50, 0);
+        QCOMPARE(amperes.text(), QStringLiteral("1,5"));
+        replug("TQV962", 100, 90);
+        QCOMPARE(amperes.text(), QStringLiteral("4"));
+        QCOMPARE(reducedAmperes.text(), QStringLiteral("3,6"));
+        replug("KQA-TQV", 100, 90);
+        QCOMPARE(current.value(), 80);
+        QCOMPARE(reduced.value(), 80);
+        QCOMPARE(amperes.text(), QString());  // the amperes of this model are not known
+        QCOMPARE(reducedAmperes.text(), QString());
+    }
+
     // A refused number: the warning waits, the edit turns red, nothing goes out.
     void refusalShowsTheWarning() {
         Rig rig;

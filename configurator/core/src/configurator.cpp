@@ -360,6 +360,11 @@ void Configurator::SetupForModel() {
         CurrentScale.reset();
     }
     m["ComboBox_Decp"].index = DecimalPlaces;
+    // The scale and the bar's maximum may have changed: the readouts and
+    // the rule that the reduced current stays at most the current follow
+    // now, not only when a bar moves.
+    ScrollBar_CurrentChange();
+    ScrollBar_RedCurrentChange();
     Changed();
 }
 

@@ -342,6 +342,45 @@ TEST(ConfigTab, CurrentReadoutsAndTheReducedCurrentRule) {
     EXPECT_EQ(rig.C("Text_Current").text, "");
 }
 
+// A connection adapts the scale and the bar's maximum and refreshes the
+// readouts and the reduced-current rule, even when the settings report then
+// moves neither bar.
+TEST(ConfigTab, ModelChangeRefreshesTheCurrents) {
+    struct Step {
+        const char* model;
+        uint8_t current, reduced;  // what the controller reports
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int current, reduced;
+        const char* amperes;
+        const char* reducedAmperes;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"first connection at 5 %", {{"TQV962", 5, 5}}, 5, 5, "0,2", "0,2"},
+        {"TQV962 to TQV952 at 50 %", {{"TQV962", 50, 40}, {"TQV952", 50, 40}}, 50, 40, "1,5", "1,2"},
+        {"TQV962 100/90 to KQA-TQV", {{"TQV962", 100, 90}, {"KQA-TQV", 100, 90}}, 80, 80, "", ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRig rig("TQV962", false);
+        for (const Step& step : c.steps)
+            rig.Connect(step.model, [&](sim::ControllerState& s) {
+                s.settings.motorCurrent = step.current;
+                s.settings.reducedCurrent = step.reduced;
+            });
+        EXPECT_EQ(rig.C("ScrollBar_Current").value, c.current);
+        EXPECT_EQ(rig.C("ScrollBar_RedCurrent").value, c.reduced);
+        EXPECT_EQ(rig.C("Text_Current").text, c.amperes);
+        EXPECT_EQ(rig.C("Text_RedCurrent").text, c.reducedAmperes);
+        rig.Save();
+        EXPECT_LE(rig.LastBlock().at(2), rig.LastBlock().at(1)) << "reduced current above the current sent";
+    }
+}
+
 TEST(ConfigTab, EncoderRule) {
     struct Case {
         const char* option;
