@@ -140,6 +140,29 @@ private slots:
         QCOMPARE(reducedAmperes.text(), QString());
     }
 
+    // Speeds the controller holds out of range are shown as "Zapisz" sends
+    // them, and a second "Zapisz" sends the same block.
+    void reportedSpeedsOutOfRangeShowNormalised() {
+        Rig rig;
+        rig.Controller().state.settings.maxSpeed = 12000;
+        rig.Controller().state.settings.minSpeed = 0;
+        rig.Widget<QPushButton>("btn_Reconnect").click();
+        rig.Drive();
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("9999,000"));
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmin").text(), QStringLiteral("0,001"));
+        auto& received = rig.Controller().received;
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        const std::vector<uint8_t> first = received.back();
+        QCOMPARE(proto::GetF32(&first.at(9)), 9999.0f);
+        QCOMPARE(proto::GetF32(&first.at(5)), 0.001f);
+        rig.dialogs.CloseBox();  // the confirmation; 100 and 99 follow
+        rig.Drive();
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(received.back(), first);
+    }
+
     // A refused number: the warning waits, the edit turns red, nothing goes out.
     void refusalShowsTheWarning() {
         Rig rig;

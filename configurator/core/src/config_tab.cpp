@@ -49,12 +49,14 @@ QString Configurator::General(double value, int precision, int digits) const {
 
 // ---- number entry ------------------------------------------------------------
 
-// The program wrote `value` into the edit: its text in the field's format,
-// and the exact float behind it, clamped as a typed value would be.
+// The program writes `value` into the edit: normalised as a typed value
+// would be, its text in the field's format, and the exact float behind it.
+// A value that is no finite float is shown as it is and parsed at "Zapisz".
 void Configurator::SetNumberEdit(const ConfigNumberField& field, float value) {
-    const QString text = Fixed(value, field.precision, DecimalPlaces);
+    const std::optional<float> exact = Clamped(value, field);
+    const QString text = Fixed(exact.value_or(value), field.precision, DecimalPlaces);
     Form1[field.edit].text = text;
-    if (const std::optional<float> exact = Clamped(value, field))
+    if (exact)
         exactValues_[QString::fromLatin1(field.edit)] = {text, *exact};
     else
         exactValues_.erase(QString::fromLatin1(field.edit));
