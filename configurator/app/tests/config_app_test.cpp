@@ -11,6 +11,7 @@
 #include "tqv/sim/controller.h"
 #include "widgets/scripted_dialogs.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace tqv;
@@ -48,6 +50,17 @@ struct Rig : testing::WindowRig {
         QTest::keyClicks(&e, text);
     }
     sim::Controller& Controller() { return *sim.ControllerAt(path); }
+    // Unplugs the controller and plugs in `product`, its settings set by
+    // `prepare` before it answers.
+    void Replug(const char* product, const std::function<void(proto::SettingsReport&)>& prepare) {
+        sim.Unplug(path);
+        Drive();
+        path = sim.AddController(product);
+        prepare(Controller().state.settings);
+        sim.NotifyChange();
+        Drive();
+        Sent();
+    }
 
     std::string path;
 };
@@ -120,13 +133,10 @@ private slots:
         auto& reducedAmperes = rig.Widget<QLineEdit>("Text_RedCurrent");
         QCOMPARE(amperes.text(), QStringLiteral("2"));
         auto replug = [&rig](const char* product, uint8_t percent, uint8_t reducedPercent) {
-            rig.sim.Unplug(rig.path);
-            rig.Drive();
-            rig.path = rig.sim.AddController(product);
-            rig.Controller().state.settings.motorCurrent = percent;
-            rig.Controller().state.settings.reducedCurrent = reducedPercent;
-            rig.sim.NotifyChange();
-            rig.Drive();
+            rig.Replug(product, [&](proto::SettingsReport& s) {
+                s.motorCurrent = percent;
+                s.reducedCurrent = reducedPercent;
+            });
         };
         replug("TQV952", 50, 0);
         QCOMPARE(amperes.text(), QStringLiteral("1,5"));
@@ -161,6 +171,20 @@ private slots:
         rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
         rig.Drive();
         QCOMPARE(received.back(), first);
+    }
+
+    // A TQV952 reporting step code 128, which its list lacks: no entry is
+    // selected, where "1/16" stood before.
+    void stepCodeTheListLacksSelectsNothing() {
+        Rig rig;
+        auto& steps = rig.Widget<QComboBox>("ComboBox_StepDiv");
+        rig.Replug("TQV952", [](proto::SettingsReport& s) { s.microstepCode = 16; });
+        QCOMPARE(steps.currentText(), QStringLiteral("1/16"));
+        rig.Controller().state.settings.microstepCode = 128;
+        rig.Widget<QPushButton>("btn_Reconnect").click();  // "Odczytaj"
+        rig.Drive();
+        QCOMPARE(steps.count(), 8);
+        QCOMPARE(steps.currentIndex(), -1);
     }
 
     // A refused number: the warning waits, the edit turns red, nothing goes out.

@@ -250,6 +250,23 @@ TEST(SettingsReply, FieldTable) {
     }
 }
 
+// A step code whose entry the model's list lacks selects nothing, so
+// "Zapisz" refuses until the user chooses (a KQA-TQV first keeps the
+// designed list of eight).
+TEST(SettingsReply, StepCodeTheListLacksSelectsNothing) {
+    for (const char* product : {"TQV952", "KQA-TQV"}) {
+        SCOPED_TRACE(product);
+        ConfigRig rig(product);
+        ASSERT_EQ(rig.C("ComboBox_StepDiv").items.size(), 8);
+        ASSERT_EQ(rig.C("ComboBox_StepDiv").index, 3);  // 16
+        proto::SettingsReport s = sim::ControllerState::FactorySettings();
+        s.microstepCode = 128;
+        rig.Reply(s);
+        EXPECT_EQ(rig.C("ComboBox_StepDiv").index, -1);
+        EXPECT_TRUE(rig.Save().empty());
+    }
+}
+
 TEST(IdentityReply, TextWarningAndGates) {
     struct Case {
         std::string model;
