@@ -174,7 +174,8 @@ private slots:
     }
 
     // A TQV952 reporting step code 128, which its list lacks: no entry is
-    // selected, where "1/16" stood before.
+    // selected, where "1/16" stood before; "Zapisz" then sends nothing,
+    // marks the list red and names it.
     void stepCodeTheListLacksSelectsNothing() {
         Rig rig;
         auto& steps = rig.Widget<QComboBox>("ComboBox_StepDiv");
@@ -185,6 +186,24 @@ private slots:
         rig.Drive();
         QCOMPARE(steps.count(), 8);
         QCOMPARE(steps.currentIndex(), -1);
+
+        rig.Sent();
+        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QVERIFY(rig.Sent().empty());
+        QCOMPARE(rig.dialogs.Log.size(), 1);
+        QCOMPARE(rig.dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+        QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Wybierz podział kroku.")});
+        QCOMPARE(steps.palette().color(QPalette::Button), testing::kRed);
+        // Chosen and saved: sent, the list as before.
+        steps.setCurrentIndex(7);
+        emit steps.activated(7);
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{236}));
+        QCOMPARE(rig.Controller().received.back().at(3), uint8_t(64));  // "1/128" of a TQV952
+        QVERIFY(steps.palette().color(QPalette::Button) != testing::kRed);
     }
 
     // A refused number: the warning waits, the edit turns red, nothing goes out.

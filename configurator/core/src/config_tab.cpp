@@ -122,10 +122,23 @@ std::optional<int32_t> Configurator::GainEntry() {
 // Steps 1 to 7 in order; the first failure ends it with nothing sent, and
 // the edits handled before keep their rewritten text. A list or option
 // group with nothing selected fails at the step that reads it, unless the
-// model or firmware hides it. The encoder fields the current choice does not
+// model or firmware hides it: it turns red, as a bad number's edit does,
+// and the warning names it. The encoder fields the current choice does not
 // write repeat the last block sent.
 void Configurator::btn_SaveConfigSettingsClick() {
     Form& m = Form1;
+    // A list or option group: its normal colour once reached, red with the
+    // warning when nothing in it is chosen.
+    auto chosen = [this, &m](const char* control, bool isChosen, const texts::OwnText& missing) {
+        m[control].colour = isChosen ? kColourWindow : kColourRed;
+        if (isChosen) return true;
+        Changed();
+        const std::string_view text = missing.Text(m.language);
+        if (view_)
+            view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
+                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        return false;
+    };
     proto::ConfigBlock b;
     b.encoderResolution = lastSentBlock_.encoderResolution;
     b.encoderMode = lastSentBlock_.encoderMode;
@@ -134,7 +147,7 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.motorCurrent = static_cast<uint8_t>(m["ScrollBar_Current"].value);
     b.reducedCurrent = m["cb_AutoRed"].checked ? static_cast<uint8_t>(m["ScrollBar_RedCurrent"].value) : 0;
     const std::optional<uint8_t> step = proto::MicrostepCodeAt(m["ComboBox_StepDiv"].index);
-    if (!step) return EntryFailed(nullptr, 109);
+    if (!chosen("ComboBox_StepDiv", step.has_value(), texts::kStepDivisionMissing)) return;
     b.microstepCode = *step;
     const int resolution = m["ComboBox_MotorResol"].index;
     b.motorResolutionIndex =
@@ -152,6 +165,9 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.acceleration = *acceleration;
 
     // 3. Encoder.
+    const bool encoderChosen =
+        m["RadioButton_EncOFF"].checked || m["RadioButton_EncINKR"].checked || m["RadioButton_EncABS"].checked;
+    if (!chosen("GroupBox_Encoder", encoderChosen, texts::kEncoderMissing)) return;
     if (m["RadioButton_EncOFF"].checked) {
         b.encoderMode = 0;
     } else if (m["RadioButton_EncINKR"].checked) {
@@ -159,11 +175,9 @@ void Configurator::btn_SaveConfigSettingsClick() {
         if (!pulses) return;
         b.encoderResolution = *pulses;
         b.encoderMode = 1;
-    } else if (m["RadioButton_EncABS"].checked) {
+    } else {
         b.encoderResolution = m["CheckBox_SSI_10bit"].checked ? 1024 : m["CheckBox_SSI_12bit"].checked ? 4096 : 256;
         b.encoderMode = 2;
-    } else {
-        return EntryFailed(nullptr, 109);
     }
 
     // 4. Homing, the four options, the analog mode.
@@ -173,7 +187,8 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.homeAsLimitSwitches = m["cb_HomeAsLimitSwitch"].checked;
     b.startInputStartStop = m["cb_InStartStopMode"].checked;
     const int analogMode = m["cb_AINmode"].index;
-    if (analogMode < 0 && m["GroupBox_Ain"].visible && m["cb_AINmode"].visible) return EntryFailed(nullptr, 109);
+    const bool analogShown = m["GroupBox_Ain"].visible && m["cb_AINmode"].visible;
+    if (!chosen("cb_AINmode", analogMode >= 0 || !analogShown, texts::kAnalogModeMissing)) return;
     b.analogInputMode = static_cast<uint8_t>(analogMode);
 
     // 5. Analog values, scaling coefficient.
@@ -189,7 +204,7 @@ void Configurator::btn_SaveConfigSettingsClick() {
 
     // 6. Unit and gain.
     const int unit = m["ComboBox_Units"].index;
-    if (unit < 0 && m["ComboBox_Units"].visible) return EntryFailed(nullptr, 109);
+    if (!chosen("ComboBox_Units", unit >= 0 || !m["ComboBox_Units"].visible, texts::kUnitMissing)) return;
     b.unitIndex = static_cast<uint8_t>(unit);
     const std::optional<int32_t> gain = GainEntry();
     if (!gain) return;

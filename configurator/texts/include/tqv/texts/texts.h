@@ -188,6 +188,14 @@ struct OwnText {
 inline constexpr OwnText kModbusChoiceMissing = {"Wybierz adres modbus sterownika i prędkosc transmisji.",
                                                  "Choose the controller's Modbus address and the transmission rate."};
 
+// "Zapisz" on the tab "Konfiguracja" with nothing chosen in a list or an
+// option group: the warning naming it.
+inline constexpr OwnText kStepDivisionMissing = {"Wybierz podział kroku.", "Choose the step division."};
+inline constexpr OwnText kEncoderMissing = {"Wybierz rodzaj enkodera.", "Choose the kind of encoder."};
+inline constexpr OwnText kAnalogModeMissing = {"Wybierz tryb pracy wejscia analogowego.",
+                                               "Choose the mode of the analog input."};
+inline constexpr OwnText kUnitMissing = {"Wybierz jednostkę.", "Choose the unit."};
+
 // --- Controller settings file ---------------------------------------------
 
 // The settings file's texts (Polish in both languages).
