@@ -267,6 +267,21 @@ private slots:
         QCOMPARE(test.Memo_Enc->toPlainText(), Ids(90) + "\n" + Ids(91));
         QCOMPARE(test.Memo_Enc->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
     }
+
+    // In English the count stands apart from its text, as in Polish.
+    void encoderTestInEnglish() {
+        ConnectedRig rig;
+        emit rig.main().siLangCombo1->activated(1);
+        rig.W<QRadioButton>("RadioButton_EncINKR").click();
+        rig.W<QLineEdit>("Edit_EncResol").setText(QStringLiteral("4000"));
+        emit rig.W<QLineEdit>("Edit_EncResol").textEdited(QStringLiteral("4000"));
+        rig.W<QPushButton>("btn_EncoderTest").click();
+        TForm3& test = *rig.forms.form3;
+        test.btn_EncoderTest->click();
+        rig.Drive();
+        QVERIFY2(test.Memo_Enc->toPlainText().endsWith(QStringLiteral("Read encoder resolutions 4000")),
+                 qPrintable(test.Memo_Enc->toPlainText()));
+    }
 };
 
 QTEST_MAIN(Rs485AppTest)
