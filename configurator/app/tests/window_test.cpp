@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -470,6 +473,35 @@ private slots:
                 small->hide();
             }
         }
+    }
+
+    // The language list shows each name whole beside its flag, in the box
+    // and in its open list.
+    void languageNamesShowWhole() {
+        TForm1& form = *forms_->form1;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QComboBox& list = *form.siLangCombo1;
+        for (int i = 0; i < list.count(); ++i) {
+            list.setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(&list);
+            option.currentText = list.currentText();
+            option.currentIcon = list.itemIcon(i);
+            option.iconSize = list.iconSize();
+            const QRect field =
+                list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+            QVERIFY2(
+                field.width() >= list.iconSize().width() + 4 + list.fontMetrics().horizontalAdvance(list.currentText()),
+                qPrintable(list.currentText()));
+        }
+        list.showPopup();
+        QVERIFY(list.view()->isVisible());
+        QVERIFY2(list.view()->viewport()->width() >= list.view()->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(list.view()->viewport()->width())
+                                .arg(list.view()->sizeHintForColumn(0))));
+        list.hidePopup();
     }
 
 private:
