@@ -113,6 +113,19 @@ void SetChecked(QObject& object, bool checked) {
     }
 }
 
+// A text too wide for `width` pixels: a path (with '/') loses the middle of
+// its folders to "…" and keeps its file name whole; any other text is cut at
+// its end.
+QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return metrics.elidedText(text, Qt::ElideRight, width);
+    const QString name = text.mid(slash);  // with its slash
+    const QString folders =
+        metrics.elidedText(text.left(slash), Qt::ElideMiddle, width - metrics.horizontalAdvance(name));
+    return (folders.isEmpty() ? QString(QChar(0x2026)) : folders) + name;
+}
+
 void SetItems(QComboBox& list, const QStringList& items, int index) {
     QStringList shown;
     for (int i = 0; i < list.count(); ++i) shown << list.itemText(i);
@@ -338,14 +351,16 @@ void MainView::Changed() {
     for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
         QLabel& panel = main.StatusPanel(i);
         const QString& text = model_.StatusBar[size_t(i)];
-        if (panel.text() == text) continue;
-        panel.setText(text);
-        if (i != 0) continue;  // the others widen for their text
-        // A path longer than panel 0 shows its end, the file's name, and
-        // all of it as the tool tip.
-        const bool fits = panel.fontMetrics().horizontalAdvance(text) <= panel.maximumWidth() - 2 * panel.frameWidth();
-        panel.setAlignment(Qt::AlignVCenter | (fits ? Qt::AlignLeft : Qt::AlignRight));
-        panel.setToolTip(fits ? QString() : text);
+        if (i != 0) {  // the others widen for their text
+            if (panel.text() != text) panel.setText(text);
+            continue;
+        }
+        // Panel 0 holds the whole text, or a cut one with the whole as its
+        // tool tip.
+        if (panel.toolTip().isEmpty() ? panel.text() == text : panel.toolTip() == text) continue;
+        const QString shown = ElidedPath(panel.fontMetrics(), text, panel.maximumWidth() - 2 * panel.frameWidth());
+        panel.setText(shown);
+        panel.setToolTip(shown == text ? QString() : text);
     }
     const int page = static_cast<int>(model_.ActivePage);
     if (main.PageControl1->currentIndex() != page) {
