@@ -475,6 +475,30 @@ private slots:
         }
     }
 
+    // On "Program" each caption keeps a gap from the field it names.
+    void programCaptionsKeepAGap() {
+        TForm1& form = *forms_->form1;
+        form.PageControl1->setCurrentIndex(4);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::pair<const char*, const char*> pairs[] = {
+            {"Label_ProgSize", "EditProgSize"},
+            {"Label_ModulNumer", "ComboBoxModulNumer"},
+            {"Label_ProgMemory", "EditProgMemory"},
+            {"Label_FileNameCaption", "LabelFileName"},
+        };
+        for (const auto& [caption, field] : pairs) {
+            const QLabel& label = Find<QLabel>(form, caption);
+            const QWidget& next = Find<QWidget>(form, field);
+            const int textEnd = label.mapTo(&form, label.contentsRect().topLeft()).x() +
+                                label.fontMetrics().horizontalAdvance(label.text());
+            int fieldStart = next.mapTo(&form, QPoint(0, 0)).x();
+            if (const auto* text = qobject_cast<const QLabel*>(&next)) fieldStart += text->contentsRect().left();
+            QVERIFY2(fieldStart - textEnd >= 4,
+                     qPrintable(QStringLiteral("%1: %2").arg(caption).arg(fieldStart - textEnd)));
+        }
+    }
+
     // The language list shows each name whole beside its flag, in the box
     // and in its open list.
     void languageNamesShowWhole() {
