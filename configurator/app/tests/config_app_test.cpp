@@ -50,6 +50,17 @@ struct Rig : testing::WindowRig {
         QTest::keyClicks(&e, text);
     }
     sim::Controller& Controller() { return *sim.ControllerAt(path); }
+    // "Zapisz" refused: nothing sent, one warning (answered) with the
+    // parameter error's caption.
+    void SaveRefused() {
+        dialogs.Buttons.enqueue(QMessageBox::Ok);
+        Widget<QPushButton>("btn_SaveConfigSettings").click();
+        Drive();
+        QVERIFY(Sent().empty());
+        QCOMPARE(dialogs.Log.size(), 1);
+        QCOMPARE(dialogs.Log[0].Kind, QStringLiteral("message"));
+        QCOMPARE(dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+    }
     // Unplugs the controller and plugs in `product`, its settings set by
     // `prepare` before it answers.
     void Replug(const char* product, const std::function<void(proto::SettingsReport&)>& prepare) {
@@ -188,12 +199,7 @@ private slots:
         QCOMPARE(steps.currentIndex(), -1);
 
         rig.Sent();
-        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
-        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
-        rig.Drive();
-        QVERIFY(rig.Sent().empty());
-        QCOMPARE(rig.dialogs.Log.size(), 1);
-        QCOMPARE(rig.dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+        rig.SaveRefused();
         QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Wybierz podział kroku.")});
         QCOMPARE(steps.palette().color(QPalette::Button), testing::kRed);
         // Chosen and saved: sent, the list as before.
@@ -210,13 +216,7 @@ private slots:
     void refusalShowsTheWarning() {
         Rig rig;
         rig.Type("Edit_Vmax", QStringLiteral("abc"));
-        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
-        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
-        rig.Drive();
-        QVERIFY(rig.Sent().empty());
-        QCOMPARE(rig.dialogs.Log.size(), 1);
-        QCOMPARE(rig.dialogs.Log[0].Kind, QStringLiteral("message"));
-        QCOMPARE(rig.dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+        rig.SaveRefused();
         QCOMPARE(Background(rig.Widget<QLineEdit>("Edit_Vmax")), QColor(0xFD, 0x7C, 0x66));
     }
 
