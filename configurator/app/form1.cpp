@@ -4,6 +4,7 @@
 #include "captions.h"
 #include "pictures.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -104,6 +105,11 @@ void TForm1::BuildBottom(QWidget* central) {
     siLangCombo1 = DesignedList(central, "siLangCombo1", 0);
     siLangCombo1->setItemIcon(0, FlagPicture(Language::Polish));
     siLangCombo1->setItemIcon(1, FlagPicture(Language::English));
+    // The open list is as wide as the box by default, which cuts a name in
+    // its middle ("En...sh") where the flag and the menu's margins take
+    // their room: it takes the width its entries ask for.
+    QAbstractItemView* languages = siLangCombo1->view();
+    languages->setMinimumWidth(languages->sizeHintForColumn(0) + 2 * languages->frameWidth());
     row->addWidget(siLangCombo1);
     JvXPButton4 = Make<QPushButton>(central, "JvXPButton4");
     QFont bold = JvXPButton4->font();

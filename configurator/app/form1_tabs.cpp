@@ -45,6 +45,8 @@ constexpr std::string_view kOutputButtons[] = {"btn_ChangeOut1", "btn_ChangeOut2
 constexpr int kSmallButtonWidth = 22;
 constexpr int kStateEditWidth = 36;
 constexpr int kNumberEditWidth = 72;
+// Between a caption and the field it names, where a row is laid out by hand.
+constexpr int kCaptionGap = 6;
 
 QWidget* Page(std::string_view name) { return Named(new QWidget, name); }
 
@@ -460,6 +462,7 @@ QWidget* TForm1::BuildProgramTab() {
 
     QGroupBox* programming = Group(page, "GroupBox_Programming", &g);
     auto* figures = new QHBoxLayout;
+    figures->setSpacing(kCaptionGap);
     figures->addWidget(Make<QLabel>(programming, "Label_ProgSize"));
     QLineEdit* size = ReadOnlyEdit(programming, "EditProgSize", QStringLiteral("0"));
     size->setFixedWidth(50);
@@ -475,6 +478,7 @@ QWidget* TForm1::BuildProgramTab() {
     figures->addStretch(1);
     g->addLayout(figures, 0, 0, 1, 5);
     auto* file = new QHBoxLayout;
+    file->setSpacing(kCaptionGap);
     file->addWidget(Make<QLabel>(programming, "Label_FileNameCaption"));
     file->addWidget(Make<QLabel>(programming, "LabelFileName"), 1);
     g->addLayout(file, 1, 0, 1, 5);

@@ -16,17 +16,21 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tqv {
@@ -102,6 +106,64 @@ void SetChecked(QObject& object, bool checked) {
     }
 }
 
+// A text too wide for `width` pixels: a path (with '/') loses the middle of
+// its folders to "…" and keeps its file name whole; any other text is cut at
+// its end.
+QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return metrics.elidedText(text, Qt::ElideRight, width);
+    const QString name = text.mid(slash);  // with its slash
+    const QString folders =
+        metrics.elidedText(text.left(slash), Qt::ElideMiddle, width - metrics.horizontalAdvance(name));
+    return (folders.isEmpty() ? QString(QChar(0x2026)) : folders) + name;
+}
+
+// The value columns of a grid (all but the first) each as wide as the
+// widest text it shows, never narrower than built. The grid takes their
+// width as far as its place allows and scrolls sideways beyond.
+void FitValueColumns(QTableWidget& grid) {
+    static constexpr char kBuiltWidth[] = "tqvBuiltColumnWidth";
+    if (!grid.property(kBuiltWidth).isValid()) grid.setProperty(kBuiltWidth, grid.columnWidth(1));
+    const int least = grid.property(kBuiltWidth).toInt();
+    int width = 2 * grid.frameWidth(), height = 2 * grid.frameWidth();
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (column > 0) {
+            grid.resizeColumnToContents(column);  // the widest text, with the grid's line
+            if (grid.columnWidth(column) < least) grid.setColumnWidth(column, least);
+        }
+        width += grid.columnWidth(column);
+    }
+    for (int row = 0; row < grid.rowCount(); ++row) height += grid.rowHeight(row);
+    int room = width;
+    if (const QWidget* holder = grid.parentWidget(); holder && holder->isVisible()) {
+        const QMargins margins = holder->layout() ? holder->layout()->contentsMargins() : QMargins();
+        room = holder->contentsRect().width() - margins.left() - margins.right();
+    }
+    const bool scrolls = width > room;
+    grid.setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (scrolls) height += grid.horizontalScrollBar()->sizeHint().height();
+    grid.setFixedSize(std::min(width, room), height);
+}
+
+// Fits a grid's columns again once it is shown and laid out: values that
+// came while it was hidden were fitted without knowing its place.
+class RefitWhenShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* grid = qobject_cast<QTableWidget*>(watched))
+                QMetaObject::invokeMethod(
+                    this,
+                    [grid = QPointer<QTableWidget>(grid)] {
+                        if (grid) FitValueColumns(*grid);
+                    },
+                    Qt::QueuedConnection);
+        return false;
+    }
+};
+
 void SetItems(QComboBox& list, const QStringList& items, int index) {
     QStringList shown;
     for (int i = 0; i < list.count(); ++i) shown << list.itemText(i);
@@ -124,6 +186,8 @@ MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
     transferClock_.setObjectName(QStringLiteral("transferClock"));
     transferClock_.setInterval(kTransferClockMs);
     connect(&transferClock_, &QTimer::timeout, this, [this] { model_.TransferTick(sinceTick_.restart()); });
+    auto* refit = new RefitWhenShown(this);
+    for (QTableWidget* grid : forms_.form1->findChildren<QTableWidget*>()) grid->installEventFilter(refit);
     model_.SetView(this);
     // The windows start from the model's state: a control the model changes
     // back to its designed state before the first rendering (a button built
@@ -330,14 +394,16 @@ void MainView::Changed() {
     for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
         QLabel& panel = main.StatusPanel(i);
         const QString& text = model_.StatusBar[size_t(i)];
-        if (panel.text() == text) continue;
-        panel.setText(text);
-        if (i != 0) continue;  // the others widen for their text
-        // A path longer than panel 0 shows its end, the file's name, and
-        // all of it as the tool tip.
-        const bool fits = panel.fontMetrics().horizontalAdvance(text) <= panel.maximumWidth() - 2 * panel.frameWidth();
-        panel.setAlignment(Qt::AlignVCenter | (fits ? Qt::AlignLeft : Qt::AlignRight));
-        panel.setToolTip(fits ? QString() : text);
+        if (i != 0) {  // the others widen for their text
+            if (panel.text() != text) panel.setText(text);
+            continue;
+        }
+        // Panel 0 holds the whole text, or a cut one with the whole as its
+        // tool tip.
+        if (panel.toolTip().isEmpty() ? panel.text() == text : panel.toolTip() == text) continue;
+        const QString shown = ElidedPath(panel.fontMetrics(), text, panel.maximumWidth() - 2 * panel.frameWidth());
+        panel.setText(shown);
+        panel.setToolTip(shown == text ? QString() : text);
     }
     const int page = static_cast<int>(model_.ActivePage);
     if (main.PageControl1->currentIndex() != page) {
@@ -462,13 +528,15 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
         if (auto* label = qobject_cast<QLabel*>(object))
             label->setPixmap(now.picture >= 0 ? ProfilePicture(now.picture, label->size()) : QPixmap());
     if (last.cells != now.cells)
-        if (auto* grid = qobject_cast<QTableWidget*>(object))
+        if (auto* grid = qobject_cast<QTableWidget*>(object)) {
             for (const auto& [cell, text] : now.cells) {
                 const auto [column, row] = cell;
                 QTableWidgetItem* item = grid->item(row, column);
                 if (item == nullptr) grid->setItem(row, column, item = new QTableWidgetItem);
                 if (item->text() != text) item->setText(text);
             }
+            FitValueColumns(*grid);
+        }
     if (last.lines != now.lines || last.lineCount != now.lineCount)
         if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
             // A memo that only grows gets only its new lines.

@@ -35,17 +35,21 @@ private slots:
         Rig rig;
         QCOMPARE(rig.main().windowTitle(), QStringLiteral("TQV-KONFIGURATOR v1.30"));
         QCOMPARE(rig.main().PageControl1->currentIndex(), 2);
-        QCOMPARE(rig.main().StatusPanel(0).text(), rig.model.ProgramPath);
         QVERIFY(rig.model.ProgramPath.endsWith(QStringLiteral("/KQ_PROG/build/program_data.kqp")));
-        // A path too long for the panel shows its end, the file's name, and
-        // all of it as the tool tip; a short text starts at the left again.
+        // A path too long for the panel is cut in its folders with "…",
+        // the file's name whole, and all of it is the tool tip; a short
+        // text shows whole.
         QLabel& file = rig.main().StatusPanel(0);
-        QVERIFY(file.fontMetrics().horizontalAdvance(file.text()) > file.contentsRect().width());
-        QVERIFY(file.alignment() & Qt::AlignRight);
-        QCOMPARE(file.toolTip(), rig.model.ProgramPath);
+        const QString& path = rig.model.ProgramPath;
+        QVERIFY(file.fontMetrics().horizontalAdvance(path) > file.contentsRect().width());
+        QVERIFY2(file.text().contains(QChar(0x2026)), qPrintable(file.text()));
+        QVERIFY(file.text().endsWith(QStringLiteral("/program_data.kqp")));
+        QVERIFY(file.text().startsWith(path.left(3)));
+        QVERIFY(file.fontMetrics().horizontalAdvance(file.text()) <= file.contentsRect().width());
+        QCOMPARE(file.toolTip(), path);
         rig.model.StatusBar[0] = QStringLiteral("Napęd włączony");
         rig.view->Changed();
-        QVERIFY(file.alignment() & Qt::AlignLeft);
+        QCOMPARE(file.text(), QStringLiteral("Napęd włączony"));
         QVERIFY(file.toolTip().isEmpty());
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Brak urządzenia"));
         QCOMPARE(Background(*rig.main().TextStatus), kRed);
@@ -266,6 +270,14 @@ private slots:
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Absolute encoder"));
         QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [mm]"));
         QCOMPARE(main.TextStatus->text(), status);
+        // The entries the program fills are English too; a unit chosen from
+        // them is the same unit in either language.
+        auto& units = Find<QComboBox>(main, "ComboBox_Units");
+        QCOMPARE(units.itemText(0), QStringLiteral("rev."));
+        QCOMPARE(Find<QComboBox>(main, "cb_AINmode").itemText(1), QStringLiteral("Speed"));
+        units.setCurrentIndex(0);
+        emit units.activated(0);
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [rev]"));
         Find<QAction>(main, "Oprogramie1").trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Close"));
         rig.forms.form2->btn_Close->click();
@@ -274,7 +286,9 @@ private slots:
         QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
         QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Wyslij program"));
         QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Enkoder absolutny"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [mm]"));
+        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [obr.]"));
+        QCOMPARE(units.itemText(0), QStringLiteral("obr."));
+        QCOMPARE(units.currentIndex(), 0);
         QCOMPARE(main.TextStatus->text(), status);
         Find<QAction>(main, "Oprogramie1").trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Zamknij"));

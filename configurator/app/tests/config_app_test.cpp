@@ -11,6 +11,7 @@
 #include "tqv/sim/controller.h"
 #include "widgets/scripted_dialogs.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace tqv;
@@ -48,6 +50,28 @@ struct Rig : testing::WindowRig {
         QTest::keyClicks(&e, text);
     }
     sim::Controller& Controller() { return *sim.ControllerAt(path); }
+    // "Zapisz" refused: nothing sent, one warning (answered) with the
+    // parameter error's caption.
+    void SaveRefused() {
+        dialogs.Buttons.enqueue(QMessageBox::Ok);
+        Widget<QPushButton>("btn_SaveConfigSettings").click();
+        Drive();
+        QVERIFY(Sent().empty());
+        QCOMPARE(dialogs.Log.size(), 1);
+        QCOMPARE(dialogs.Log[0].Kind, QStringLiteral("message"));
+        QCOMPARE(dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+    }
+    // Unplugs the controller and plugs in `product`, its settings set by
+    // `prepare` before it answers.
+    void Replug(const char* product, const std::function<void(proto::SettingsReport&)>& prepare) {
+        sim.Unplug(path);
+        Drive();
+        path = sim.AddController(product);
+        prepare(Controller().state.settings);
+        sim.NotifyChange();
+        Drive();
+        Sent();
+    }
 
     std::string path;
 };
@@ -109,17 +133,90 @@ private slots:
         QCOMPARE(rig.Controller().received.back(), first);
     }
 
+    // Another model plugged in place of the controller: the current bars
+    // and their readouts follow the model at once, also where its settings
+    // report moves neither bar.
+    void modelSwitchRefreshesTheCurrentReadouts() {
+        Rig rig;  // TQV962 at 50 %
+        auto& current = rig.Widget<QScrollBar>("ScrollBar_Current");
+        auto& reduced = rig.Widget<QScrollBar>("ScrollBar_RedCurrent");
+        auto& amperes = rig.Widget<QLineEdit>("Text_Current");
+        auto& reducedAmperes = rig.Widget<QLineEdit>("Text_RedCurrent");
+        QCOMPARE(amperes.text(), QStringLiteral("2"));
+        auto replug = [&rig](const char* product, uint8_t percent, uint8_t reducedPercent) {
+            rig.Replug(product, [&](proto::SettingsReport& s) {
+                s.motorCurrent = percent;
+                s.reducedCurrent = reducedPercent;
+            });
+        };
+        replug("TQV952", 50, 0);
+        QCOMPARE(amperes.text(), QStringLiteral("1,5"));
+        replug("TQV962", 100, 90);
+        QCOMPARE(amperes.text(), QStringLiteral("4"));
+        QCOMPARE(reducedAmperes.text(), QStringLiteral("3,6"));
+        replug("KQA-TQV", 100, 90);
+        QCOMPARE(current.value(), 80);
+        QCOMPARE(reduced.value(), 80);
+        QCOMPARE(amperes.text(), QString());  // the amperes of this model are not known
+        QCOMPARE(reducedAmperes.text(), QString());
+    }
+
+    // Speeds the controller holds out of range are shown as "Zapisz" sends
+    // them, and a second "Zapisz" sends the same block.
+    void reportedSpeedsOutOfRangeShowNormalised() {
+        Rig rig;
+        rig.Controller().state.settings.maxSpeed = 12000;
+        rig.Controller().state.settings.minSpeed = 0;
+        rig.Widget<QPushButton>("btn_Reconnect").click();
+        rig.Drive();
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("9999,000"));
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmin").text(), QStringLiteral("0,001"));
+        auto& received = rig.Controller().received;
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        const std::vector<uint8_t> first = received.back();
+        QCOMPARE(proto::GetF32(&first.at(9)), 9999.0f);
+        QCOMPARE(proto::GetF32(&first.at(5)), 0.001f);
+        rig.dialogs.CloseBox();  // the confirmation; 100 and 99 follow
+        rig.Drive();
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(received.back(), first);
+    }
+
+    // A TQV952 reporting step code 128, which its list lacks: no entry is
+    // selected, where "1/16" stood before; "Zapisz" then sends nothing,
+    // marks the list red and names it.
+    void stepCodeTheListLacksSelectsNothing() {
+        Rig rig;
+        auto& steps = rig.Widget<QComboBox>("ComboBox_StepDiv");
+        rig.Replug("TQV952", [](proto::SettingsReport& s) { s.microstepCode = 16; });
+        QCOMPARE(steps.currentText(), QStringLiteral("1/16"));
+        rig.Controller().state.settings.microstepCode = 128;
+        rig.Widget<QPushButton>("btn_Reconnect").click();  // "Odczytaj"
+        rig.Drive();
+        QCOMPARE(steps.count(), 8);
+        QCOMPARE(steps.currentIndex(), -1);
+
+        rig.Sent();
+        rig.SaveRefused();
+        QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Wybierz podział kroku.")});
+        QCOMPARE(steps.palette().color(QPalette::Button), testing::kRed);
+        // Chosen and saved: sent, the list as before.
+        steps.setCurrentIndex(7);
+        emit steps.activated(7);
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{236}));
+        QCOMPARE(rig.Controller().received.back().at(3), uint8_t(64));  // "1/128" of a TQV952
+        QVERIFY(steps.palette().color(QPalette::Button) != testing::kRed);
+    }
+
     // A refused number: the warning waits, the edit turns red, nothing goes out.
     void refusalShowsTheWarning() {
         Rig rig;
         rig.Type("Edit_Vmax", QStringLiteral("abc"));
-        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
-        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
-        rig.Drive();
-        QVERIFY(rig.Sent().empty());
-        QCOMPARE(rig.dialogs.Log.size(), 1);
-        QCOMPARE(rig.dialogs.Log[0].Kind, QStringLiteral("message"));
-        QCOMPARE(rig.dialogs.Log[0].Caption, QStringLiteral("Błąd parametru"));
+        rig.SaveRefused();
         QCOMPARE(Background(rig.Widget<QLineEdit>("Edit_Vmax")), QColor(0xFD, 0x7C, 0x66));
     }
 

@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(rig.dialogs.Log.last().Text, QStringLiteral("Zapisano program na dysku"));
         QCOMPARE(rig.dialogs.Log.last().Caption, QStringLiteral("Program"));
         QCOMPARE(ReadAll(saved + ".kqp"), Bytes(file.begin(), file.begin() + 16 * 11));
-        QCOMPARE(rig.main().StatusPanel(0).text(), saved + ".kqp");
+        const QLabel& panel = rig.main().StatusPanel(0);  // a long path whole in the tool tip
+        QCOMPARE(panel.toolTip().isEmpty() ? panel.text() : panel.toolTip(), saved + ".kqp");
     }
 
     // A transfer whose controller is missing, goes or falls silent ends: the
@@ -308,7 +309,8 @@ private slots:
         QCOMPARE(rig.dialogs.Log.last().Kind, QStringLiteral("open"));
         QCOMPARE(rig.dialogs.Log.last().Start, rig.dir.filePath(QStringLiteral("KQ_PROG/build/program_data.kqp")));
         QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("jumps_and_modbus.kqp"));
-        QCOMPARE(rig.main().StatusPanel(0).text(), kCompiled);
+        const QLabel& panel = rig.main().StatusPanel(0);  // a long path whole in the tool tip
+        QCOMPARE(panel.toolTip().isEmpty() ? panel.text() : panel.toolTip(), kCompiled);
     }
 
     // The poll on the tab "Program" shows the controller's program state;

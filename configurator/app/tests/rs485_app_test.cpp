@@ -52,6 +52,23 @@ struct ConnectedRig : Rig {
 
 }  // namespace
 
+// Every value of the register grid has the room its text needs beside the
+// grid's line, and the grid stays inside its group.
+void ExpectEveryValueWhole(QTableWidget& grid) {
+    QApplication::processEvents();
+    QStyleOptionViewItem cell;
+    cell.initFrom(&grid);
+    for (int row = 1; row < grid.rowCount(); ++row)
+        for (int column = 1; column < grid.columnCount(); ++column)
+            QVERIFY2(grid.columnWidth(column) >=
+                         grid.itemDelegate()->sizeHint(cell, grid.model()->index(row, column)).width() +
+                             (grid.showGrid() ? 1 : 0),
+                     qPrintable(grid.item(row, column)->text()));
+    const QWidget& group = *grid.parentWidget();
+    QVERIFY(group.rect().contains(grid.geometry()));
+    QVERIFY(grid.viewport()->height() >= grid.rowCount() * grid.rowHeight(1));
+}
+
 class Rs485AppTest : public QObject {
     Q_OBJECT
 
@@ -174,6 +191,23 @@ private slots:
         rig.Drive();
         QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("1065353216"));
         QCOMPARE(rig.W<QLineEdit>("editR50").text(), QStringLiteral("1"));
+        QCOMPARE(grid.item(5, 5)->text(), QStringLiteral("-1067450368"));
+        ExpectEveryValueWhole(grid);
+        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);  // ten digits and a sign fit
+
+        // Far too wide for five columns, read while the register view is
+        // hidden: once shown the grid scrolls sideways, still cutting
+        // nothing.
+        rig.W<QPushButton>("btn_DispModbusReg").click();
+        QVERIFY(!grid.isVisible());
+        rig.W<QRadioButton>("RadioButton_REAL").click();
+        for (uint32_t& pattern : registers) pattern = 0x80000001;
+        rig.W<QPushButton>("btn_ReadUserReg").click();
+        rig.Drive();
+        rig.W<QPushButton>("btn_DispUserRegi").click();
+        QVERIFY(grid.isVisible());
+        QCOMPARE(grid.item(2, 3)->text(), QStringLiteral("-1,4012985E-00000045"));
+        ExpectEveryValueWhole(grid);
     }
 
     // R50 with what the user typed: 234 with the float; a point under the
@@ -266,6 +300,21 @@ private slots:
         rig.Drive();
         QCOMPARE(test.Memo_Enc->toPlainText(), Ids(90) + "\n" + Ids(91));
         QCOMPARE(test.Memo_Enc->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    }
+
+    // In English the count stands apart from its text, as in Polish.
+    void encoderTestInEnglish() {
+        ConnectedRig rig;
+        emit rig.main().siLangCombo1->activated(1);
+        rig.W<QRadioButton>("RadioButton_EncINKR").click();
+        rig.W<QLineEdit>("Edit_EncResol").setText(QStringLiteral("4000"));
+        emit rig.W<QLineEdit>("Edit_EncResol").textEdited(QStringLiteral("4000"));
+        rig.W<QPushButton>("btn_EncoderTest").click();
+        TForm3& test = *rig.forms.form3;
+        test.btn_EncoderTest->click();
+        rig.Drive();
+        QVERIFY2(test.Memo_Enc->toPlainText().endsWith(QStringLiteral("Read encoder resolutions 4000")),
+                 qPrintable(test.Memo_Enc->toPlainText()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -470,6 +473,59 @@ private slots:
                 small->hide();
             }
         }
+    }
+
+    // On "Program" each caption keeps a gap from the field it names.
+    void programCaptionsKeepAGap() {
+        TForm1& form = *forms_->form1;
+        form.PageControl1->setCurrentIndex(4);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::pair<const char*, const char*> pairs[] = {
+            {"Label_ProgSize", "EditProgSize"},
+            {"Label_ModulNumer", "ComboBoxModulNumer"},
+            {"Label_ProgMemory", "EditProgMemory"},
+            {"Label_FileNameCaption", "LabelFileName"},
+        };
+        for (const auto& [caption, field] : pairs) {
+            const QLabel& label = Find<QLabel>(form, caption);
+            const QWidget& next = Find<QWidget>(form, field);
+            const int textEnd = label.mapTo(&form, label.contentsRect().topLeft()).x() +
+                                label.fontMetrics().horizontalAdvance(label.text());
+            int fieldStart = next.mapTo(&form, QPoint(0, 0)).x();
+            if (const auto* text = qobject_cast<const QLabel*>(&next)) fieldStart += text->contentsRect().left();
+            QVERIFY2(fieldStart - textEnd >= 4,
+                     qPrintable(QStringLiteral("%1: %2").arg(caption).arg(fieldStart - textEnd)));
+        }
+    }
+
+    // The language list shows each name whole beside its flag, in the box
+    // and in its open list.
+    void languageNamesShowWhole() {
+        TForm1& form = *forms_->form1;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QComboBox& list = *form.siLangCombo1;
+        for (int i = 0; i < list.count(); ++i) {
+            list.setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(&list);
+            option.currentText = list.currentText();
+            option.currentIcon = list.itemIcon(i);
+            option.iconSize = list.iconSize();
+            const QRect field =
+                list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+            QVERIFY2(
+                field.width() >= list.iconSize().width() + 4 + list.fontMetrics().horizontalAdvance(list.currentText()),
+                qPrintable(list.currentText()));
+        }
+        list.showPopup();
+        QVERIFY(list.view()->isVisible());
+        QVERIFY2(list.view()->viewport()->width() >= list.view()->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(list.view()->viewport()->width())
+                                .arg(list.view()->sizeHintForColumn(0))));
+        list.hidePopup();
     }
 
 private:

@@ -49,12 +49,14 @@ QString Configurator::General(double value, int precision, int digits) const {
 
 // ---- number entry ------------------------------------------------------------
 
-// The program wrote `value` into the edit: its text in the field's format,
-// and the exact float behind it, clamped as a typed value would be.
+// The program writes `value` into the edit: normalised as a typed value
+// would be, its text in the field's format, and the exact float behind it.
+// A value that is no finite float is shown as it is and parsed at "Zapisz".
 void Configurator::SetNumberEdit(const ConfigNumberField& field, float value) {
-    const QString text = Fixed(value, field.precision, DecimalPlaces);
+    const std::optional<float> exact = Clamped(value, field);
+    const QString text = Fixed(exact.value_or(value), field.precision, DecimalPlaces);
     Form1[field.edit].text = text;
-    if (const std::optional<float> exact = Clamped(value, field))
+    if (exact)
         exactValues_[QString::fromLatin1(field.edit)] = {text, *exact};
     else
         exactValues_.erase(QString::fromLatin1(field.edit));
@@ -120,10 +122,23 @@ std::optional<int32_t> Configurator::GainEntry() {
 // Steps 1 to 7 in order; the first failure ends it with nothing sent, and
 // the edits handled before keep their rewritten text. A list or option
 // group with nothing selected fails at the step that reads it, unless the
-// model or firmware hides it. The encoder fields the current choice does not
+// model or firmware hides it: it turns red, as a bad number's edit does,
+// and the warning names it. The encoder fields the current choice does not
 // write repeat the last block sent.
 void Configurator::btn_SaveConfigSettingsClick() {
     Form& m = Form1;
+    // A list or option group: its normal colour once reached, red with the
+    // warning when nothing in it is chosen.
+    auto chosen = [this, &m](const char* control, bool isChosen, const texts::OwnText& missing) {
+        m[control].colour = isChosen ? kColourWindow : kColourRed;
+        if (isChosen) return true;
+        Changed();
+        const std::string_view text = missing.Text(m.language);
+        if (view_)
+            view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
+                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        return false;
+    };
     proto::ConfigBlock b;
     b.encoderResolution = lastSentBlock_.encoderResolution;
     b.encoderMode = lastSentBlock_.encoderMode;
@@ -132,7 +147,7 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.motorCurrent = static_cast<uint8_t>(m["ScrollBar_Current"].value);
     b.reducedCurrent = m["cb_AutoRed"].checked ? static_cast<uint8_t>(m["ScrollBar_RedCurrent"].value) : 0;
     const std::optional<uint8_t> step = proto::MicrostepCodeAt(m["ComboBox_StepDiv"].index);
-    if (!step) return EntryFailed(nullptr, 109);
+    if (!chosen("ComboBox_StepDiv", step.has_value(), texts::kStepDivisionMissing)) return;
     b.microstepCode = *step;
     const int resolution = m["ComboBox_MotorResol"].index;
     b.motorResolutionIndex =
@@ -150,6 +165,9 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.acceleration = *acceleration;
 
     // 3. Encoder.
+    const bool encoderChosen =
+        m["RadioButton_EncOFF"].checked || m["RadioButton_EncINKR"].checked || m["RadioButton_EncABS"].checked;
+    if (!chosen("GroupBox_Encoder", encoderChosen, texts::kEncoderMissing)) return;
     if (m["RadioButton_EncOFF"].checked) {
         b.encoderMode = 0;
     } else if (m["RadioButton_EncINKR"].checked) {
@@ -157,11 +175,9 @@ void Configurator::btn_SaveConfigSettingsClick() {
         if (!pulses) return;
         b.encoderResolution = *pulses;
         b.encoderMode = 1;
-    } else if (m["RadioButton_EncABS"].checked) {
+    } else {
         b.encoderResolution = m["CheckBox_SSI_10bit"].checked ? 1024 : m["CheckBox_SSI_12bit"].checked ? 4096 : 256;
         b.encoderMode = 2;
-    } else {
-        return EntryFailed(nullptr, 109);
     }
 
     // 4. Homing, the four options, the analog mode.
@@ -171,7 +187,8 @@ void Configurator::btn_SaveConfigSettingsClick() {
     b.homeAsLimitSwitches = m["cb_HomeAsLimitSwitch"].checked;
     b.startInputStartStop = m["cb_InStartStopMode"].checked;
     const int analogMode = m["cb_AINmode"].index;
-    if (analogMode < 0 && m["GroupBox_Ain"].visible && m["cb_AINmode"].visible) return EntryFailed(nullptr, 109);
+    const bool analogShown = m["GroupBox_Ain"].visible && m["cb_AINmode"].visible;
+    if (!chosen("cb_AINmode", analogMode >= 0 || !analogShown, texts::kAnalogModeMissing)) return;
     b.analogInputMode = static_cast<uint8_t>(analogMode);
 
     // 5. Analog values, scaling coefficient.
@@ -187,7 +204,7 @@ void Configurator::btn_SaveConfigSettingsClick() {
 
     // 6. Unit and gain.
     const int unit = m["ComboBox_Units"].index;
-    if (unit < 0 && m["ComboBox_Units"].visible) return EntryFailed(nullptr, 109);
+    if (!chosen("ComboBox_Units", unit >= 0 || !m["ComboBox_Units"].visible, texts::kUnitMissing)) return;
     b.unitIndex = static_cast<uint8_t>(unit);
     const std::optional<int32_t> gain = GainEntry();
     if (!gain) return;
@@ -277,8 +294,12 @@ void Configurator::cb_MotorAutoOffClick() {
 // ---- units, decimals, help ---------------------------------------------------------
 
 void Configurator::ComboBox_UnitsChange() {
-    const Control& list = Form1["ComboBox_Units"];
-    const QString u = list.items.value(list.index);
+    // The unit by its index: the entry shown may be in the other language.
+    const int index = Form1["ComboBox_Units"].index;
+    const auto units = texts::Items(Window::Main, "ComboBox_Units", texts::Language::Polish);
+    const QString u = index >= 0 && index < static_cast<int>(units.size())
+                          ? QString::fromUtf8(units[size_t(index)].data(), qsizetype(units[size_t(index)].size()))
+                          : QString();
     const std::pair<const char*, QString> captions[] = {
         {"Label_SpeedActual", QStringLiteral("Prędkosc aktualna [") + u + QStringLiteral("/s]")},
         {"Label_PosActual", QStringLiteral("Pozycja aktualna [") + u + QStringLiteral("]")},
@@ -293,7 +314,7 @@ void Configurator::ComboBox_UnitsChange() {
         {"GroupBoxSpeedSets", QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
         {"GroupBox_PosSets", QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
     };
-    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, u);
+    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, index);
     Changed();
 }
 

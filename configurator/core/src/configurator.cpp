@@ -340,7 +340,7 @@ void Configurator::SetupForModel() {
         m["Edit_AF_Speed"].text = QStringLiteral("1");
         m["LabelInStop"].text = QStringLiteral("Stop");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), QStringLiteral("obr"));
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), 0);
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
         WriteProgramCaption("RadioButton_EncINKR",
@@ -364,11 +364,16 @@ void Configurator::SetupForModel() {
         m["Edit_AF_Speed"].text = QStringLiteral("100");
         m["LabelInStop"].text = QStringLiteral("In3");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), QStringLiteral("mm"));
+            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), 1);
         // The amperes of 100 % on this model are not known.
         CurrentScale.reset();
     }
     m["ComboBox_Decp"].index = DecimalPlaces;
+    // The scale and the bar's maximum may have changed: the readouts and
+    // the rule that the reduced current stays at most the current follow
+    // now, not only when a bar moves.
+    ScrollBar_CurrentChange();
+    ScrollBar_RedCurrentChange();
     Changed();
 }
 

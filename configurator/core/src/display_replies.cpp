@@ -188,9 +188,13 @@ void Configurator::HandleSettingsReport(std::span<const uint8_t> reply) {
     // 3. Firmware version (the identity text and gates stay).
     FirmwareVersion = General(r->firmwareVersion, 3, 2);
 
-    // 4. Step division.
-    if (const std::optional<int> position = proto::StepDivPositionOf(r->microstepCode))
-        select("ComboBox_StepDiv", *position, static_cast<int>(m["ComboBox_StepDiv"].items.size()));
+    // 4. Step division. A code whose entry this model's list lacks (128 on
+    // a TQV952's eight entries) leaves none selected, as a settings file
+    // does, so "Zapisz" cannot send another division unnoticed.
+    if (const std::optional<int> position = proto::StepDivPositionOf(r->microstepCode)) {
+        Control& steps = m["ComboBox_StepDiv"];
+        steps.index = *position < steps.items.size() ? *position : -1;
+    }
 
     // 5, 6. Currents.
     SetBarPosition("ScrollBar_Current", std::min<int>(r->motorCurrent, 100));

@@ -28,18 +28,19 @@ constexpr UnitCaptionEnglish kUnitCaptionsEnglish[] = {
     {"Label_ConfigAcc", "Acceleration [%1/s^2]"},  {"Labe_lAutoFunc1_Speed", "Speed [%1/s]"},
 };
 
-// Revolutions ("obr", the unit list's "obr.") in English; the metric units
-// read the same.
-QString EnglishUnit(const QString& unit) {
-    return unit.startsWith(QLatin1String("obr")) ? QStringLiteral("rev") : unit;
-}
-
 }  // namespace
 
 void Configurator::siLangCombo1Change(int index) {
     const Language from = std::exchange(Form1.language, index == 1 ? Language::English : Language::Polish);
     Form1["siLangCombo1"].index = index == 1 ? 1 : 0;
     ApplyCaptions(Form1, from);
+    // The lists whose entries are words; each keeps its selection.
+    for (const texts::ItemsEntry& entry : texts::ItemsTable()) {
+        if (entry.english.empty() || entry.window != texts::Window::Main) continue;
+        QStringList items;
+        for (std::string_view item : entry.Entries(Form1.language)) items << Q(item);
+        Form1[Q(entry.control)].items = items;
+    }
     RewriteProgramCaptions();
     Changed();
 }
@@ -58,10 +59,13 @@ void Configurator::WriteProgramCaption(const char* control, const QString& polis
     Form1[control].text = Form1.language == Language::English ? caption.english : caption.polish;
 }
 
-void Configurator::WriteUnitCaption(const char* control, const QString& polish, const QString& unit) {
+void Configurator::WriteUnitCaption(const char* control, const QString& polish, int unit) {
+    const QString word = unit >= 0 && unit < static_cast<int>(texts::kUnitWordsEnglish.size())
+                             ? Q(texts::kUnitWordsEnglish[static_cast<size_t>(unit)])
+                             : QString();
     for (const UnitCaptionEnglish& english : kUnitCaptionsEnglish)
         if (english.control == control) {
-            WriteProgramCaption(control, polish, QString::fromUtf8(english.pattern).arg(EnglishUnit(unit)));
+            WriteProgramCaption(control, polish, QString::fromUtf8(english.pattern).arg(word));
             return;
         }
     throw std::logic_error(std::string("no unit caption ") + control);

@@ -85,11 +85,11 @@ QString WithExtension(const QString& chosen) {
     return chosen + ToQString(kExtension);
 }
 
-// True when the file holds a key of the table (an empty or foreign file
-// holds none).
+// True when the file holds a setting of the table (an empty or foreign
+// file holds none); the version alone is no setting.
 bool HoldsSettings(const ini::IniFile& file) {
     for (const SettingKey& k : kKeys)
-        if (file.Value(k.section, k.key)) return true;
+        if (k.kind != Kind::Version && file.Value(k.section, k.key)) return true;
     return false;
 }
 

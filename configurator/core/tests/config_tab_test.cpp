@@ -188,33 +188,37 @@ TEST(ConfigTab, NumberEntryTable) {
 }
 
 // A failed step shows its warning and ends "Zapisz" with nothing sent; the
-// edits before it are rewritten, the later ones are not reached.
+// edits before it are rewritten, the later ones are not reached. A list or
+// option group with nothing chosen turns red like a bad number's edit, and
+// the warning names it.
 TEST(ConfigTab, RefusalsSendNothing) {
+    const char* const tooBig = "Zbyt duża/mała wartosc parametru";
     struct Case {
         const char* name;
         std::function<void(ConfigRig&)> set;
-        const char* red;  // the edit turned red, if any
-        int text;         // the warning's IDS
+        const char* red;  // the control turned red
+        const char* text;
         bool speedsRewritten;
     };
+    // clang-format off
     const Case cases[] = {
-        {"empty minimum speed", [](ConfigRig& r) { r.C("Edit_Vmin").text = ""; }, "Edit_Vmin", 109, false},
-        {"letters in the acceleration", [](ConfigRig& r) { r.C("Edit_Amax").text = "1x"; }, "Edit_Amax", 109, true},
+        {"empty minimum speed", [](ConfigRig& r) { r.C("Edit_Vmin").text = ""; }, "Edit_Vmin", tooBig, false},
+        {"letters in the acceleration", [](ConfigRig& r) { r.C("Edit_Amax").text = "1x"; }, "Edit_Amax", tooBig, true},
         {"resolution in letters",
          [](ConfigRig& r) {
              r.C("RadioButton_EncOFF").checked = false;
              r.C("RadioButton_EncINKR").checked = true;
              r.C("Edit_EncResol").text = "abc";
          },
-         "Edit_EncResol", 132, true},
-        {"gain in letters", [](ConfigRig& r) { r.C("Edit_KP").text = "ten"; }, "Edit_KP", 109, true},
-        {"coefficient beyond float", [](ConfigRig& r) { r.C("Edit_RevToLinearCoef").text = "1e39"; },
-         "Edit_RevToLinearCoef", 109, true},
-        {"no step division", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = -1; }, nullptr, 109, false},
-        {"no encoder option", [](ConfigRig& r) { r.C("RadioButton_EncOFF").checked = false; }, nullptr, 109, true},
-        {"no analog mode", [](ConfigRig& r) { r.C("cb_AINmode").index = -1; }, nullptr, 109, true},
-        {"no unit", [](ConfigRig& r) { r.C("ComboBox_Units").index = -1; }, nullptr, 109, true},
+         "Edit_EncResol", tooBig, true},
+        {"gain in letters", [](ConfigRig& r) { r.C("Edit_KP").text = "ten"; }, "Edit_KP", tooBig, true},
+        {"coefficient beyond float", [](ConfigRig& r) { r.C("Edit_RevToLinearCoef").text = "1e39"; }, "Edit_RevToLinearCoef", tooBig, true},
+        {"no step division", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = -1; }, "ComboBox_StepDiv", "Wybierz podział kroku.", false},
+        {"no encoder option", [](ConfigRig& r) { r.C("RadioButton_EncOFF").checked = false; }, "GroupBox_Encoder", "Wybierz rodzaj enkodera.", true},
+        {"no analog mode", [](ConfigRig& r) { r.C("cb_AINmode").index = -1; }, "cb_AINmode", "Wybierz tryb pracy wejscia analogowego.", true},
+        {"no unit", [](ConfigRig& r) { r.C("ComboBox_Units").index = -1; }, "ComboBox_Units", "Wybierz jednostkę.", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigRig rig;
@@ -224,19 +228,23 @@ TEST(ConfigTab, RefusalsSendNothing) {
         ASSERT_EQ(rig.view.boxes.size(), 1u);
         EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
         EXPECT_EQ(rig.view.boxes[0].caption, "Błąd parametru");
-        EXPECT_EQ(rig.view.boxes[0].text,
-                  c.text == 132 ? "Zbyt duża/mała wartosc parametru" : "Zbyt duża/mała wartosc parametru");
+        EXPECT_EQ(rig.view.boxes[0].text, QString::fromUtf8(c.text));
         EXPECT_FALSE(rig.view.boxes[0].notice);
         EXPECT_EQ(rig.C("Edit_Vmax").text, c.speedsRewritten ? "7,000" : "7") << "rewritten before the failure";
-        if (c.red) {
-            EXPECT_EQ(rig.C(c.red).colour, kColourRed);
-            // Red until the next "Zapisz" reaches it.
-            rig.tqv.btn_ReadSettingsClick();
-            rig.Drive();
-            EXPECT_EQ(rig.C(c.red).colour, kColourRed);
+        EXPECT_EQ(rig.C(c.red).colour, kColourRed);
+        // Red until the next "Zapisz" reaches it.
+        rig.tqv.btn_ReadSettingsClick();
+        rig.Drive();
+        EXPECT_EQ(rig.C(c.red).colour, kColourRed);
+        // The settings refilled every list and group: the next "Zapisz"
+        // reaches it and gives it its normal colour.
+        if (c.text != tooBig) {
+            rig.Save();
+            EXPECT_EQ(rig.C(c.red).colour, kColourWindow);
         }
     }
-    // The English warning of the resolution differs from the number's.
+    // In English: the resolution's warning differs from the number's, and a
+    // list is named in English.
     ConfigRig rig;
     rig.tqv.siLangCombo1Change(1);
     rig.C("RadioButton_EncOFF").checked = false;
@@ -246,9 +254,13 @@ TEST(ConfigTab, RefusalsSendNothing) {
     rig.C("Edit_EncResol").text = "100";
     rig.C("Edit_KP").text = "";
     rig.Save();
-    ASSERT_EQ(rig.view.boxes.size(), 2u);
+    rig.C("ComboBox_Units").index = -1;
+    rig.Save();
+    ASSERT_EQ(rig.view.boxes.size(), 3u);
     EXPECT_EQ(rig.view.boxes[0].text, "Too high / low value of the parameter");
     EXPECT_EQ(rig.view.boxes[1].text, "Too big/small parameter value");
+    EXPECT_EQ(rig.view.boxes[2].text, "Choose the unit.");
+    EXPECT_EQ(rig.view.boxes[2].caption, "Parameter error");
     EXPECT_EQ(rig.C("Edit_EncResol").colour, kColourWindow);  // reached again: normal
 }
 
@@ -340,6 +352,45 @@ TEST(ConfigTab, CurrentReadoutsAndTheReducedCurrentRule) {
     rig.C("ScrollBar_Current").value = 20;
     rig.tqv.ScrollBar_CurrentChange();
     EXPECT_EQ(rig.C("Text_Current").text, "");
+}
+
+// A connection adapts the scale and the bar's maximum and refreshes the
+// readouts and the reduced-current rule, even when the settings report then
+// moves neither bar.
+TEST(ConfigTab, ModelChangeRefreshesTheCurrents) {
+    struct Step {
+        const char* model;
+        uint8_t current, reduced;  // what the controller reports
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int current, reduced;
+        const char* amperes;
+        const char* reducedAmperes;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"first connection at 5 %", {{"TQV962", 5, 5}}, 5, 5, "0,2", "0,2"},
+        {"TQV962 to TQV952 at 50 %", {{"TQV962", 50, 40}, {"TQV952", 50, 40}}, 50, 40, "1,5", "1,2"},
+        {"TQV962 100/90 to KQA-TQV", {{"TQV962", 100, 90}, {"KQA-TQV", 100, 90}}, 80, 80, "", ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRig rig("TQV962", false);
+        for (const Step& step : c.steps)
+            rig.Connect(step.model, [&](sim::ControllerState& s) {
+                s.settings.motorCurrent = step.current;
+                s.settings.reducedCurrent = step.reduced;
+            });
+        EXPECT_EQ(rig.C("ScrollBar_Current").value, c.current);
+        EXPECT_EQ(rig.C("ScrollBar_RedCurrent").value, c.reduced);
+        EXPECT_EQ(rig.C("Text_Current").text, c.amperes);
+        EXPECT_EQ(rig.C("Text_RedCurrent").text, c.reducedAmperes);
+        rig.Save();
+        EXPECT_LE(rig.LastBlock().at(2), rig.LastBlock().at(1)) << "reduced current above the current sent";
+    }
 }
 
 TEST(ConfigTab, EncoderRule) {

@@ -330,11 +330,18 @@ TEST(Configurator, ProgramCaptionsInTheLanguage) {
     EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");  // designed
     rig.Connect("KQA-TQV");
     EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [mm/s^2]");
-    rig.tqv.Form1["ComboBox_Units"].index = 0;  // "obr."
+    // The list entries the program fills follow the language, each list
+    // keeping its selection.
+    EXPECT_EQ(rig.C("ComboBox_Units").items, QStringList({"rev.", "mm", "cm", "m"}));
+    EXPECT_EQ(rig.C("cb_AINmode").items, QStringList({"Off", "Speed", "Position"}));
+    EXPECT_EQ(rig.C("cb_AINmode").index, 0);
+    rig.tqv.Form1["ComboBox_Units"].index = 0;  // "rev."
     rig.tqv.ComboBox_UnitsChange();
     EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");
     EXPECT_EQ(rig.C("Label_PosDest").text, "Target position [rev]");
     rig.tqv.siLangCombo1Change(0);
+    EXPECT_EQ(rig.C("ComboBox_Units").items.front(), "obr.");
+    EXPECT_EQ(rig.C("cb_AINmode").items.front(), "Off ");
     EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Przyspieszenie [obr./s^2]");
     EXPECT_EQ(rig.C("Label_PosDest").text, "Pozycja docelowa [obr.]");
     rig.tqv.Form1["ComboBox_Units"].index = 2;  // "cm"

@@ -158,6 +158,23 @@ TEST(SettingsReply, FieldTable) {
          [](ConfigRig& r) { EXPECT_TRUE(r.C("cb_AutoRed").checked); }},
         {"microstep 128", [](auto& s) { s.microstepCode = 128; },
          [](ConfigRig& r) { EXPECT_EQ(r.C("ComboBox_StepDiv").index, 8); }},
+        // Shown as "Zapisz" would send it; a second save sends the same block.
+        {"speeds out of range",
+         [](auto& s) {
+             s.maxSpeed = 12000;
+             s.minSpeed = 0;
+         },
+         [](ConfigRig& r) {
+             EXPECT_EQ(r.C("Edit_Vmax").text, "9999,000");
+             EXPECT_EQ(r.C("Edit_Vmin").text, "0,001");
+             EXPECT_EQ(r.C("Edit_SetVmax").text, "9999,000");
+             r.Save();
+             const std::vector<uint8_t> first = r.LastBlock();
+             EXPECT_EQ(testing::F32At(first, 9), 9999.0f);
+             EXPECT_EQ(testing::F32At(first, 5), 0.001f);
+             r.Save();
+             EXPECT_EQ(r.LastBlock(), first);
+         }},
         {"microstep 4 changes nothing", [](auto& s) { s.microstepCode = 4; },
          [](ConfigRig& r) { EXPECT_EQ(r.C("ComboBox_StepDiv").index, 1); }},
         // Every address and rate the tab "RS485" sends comes back.
@@ -230,6 +247,23 @@ TEST(SettingsReply, FieldTable) {
         c.set(s);
         rig.Reply(s);
         c.check(rig);
+    }
+}
+
+// A step code whose entry the model's list lacks selects nothing, so
+// "Zapisz" refuses until the user chooses (a KQA-TQV first keeps the
+// designed list of eight).
+TEST(SettingsReply, StepCodeTheListLacksSelectsNothing) {
+    for (const char* product : {"TQV952", "KQA-TQV"}) {
+        SCOPED_TRACE(product);
+        ConfigRig rig(product);
+        ASSERT_EQ(rig.C("ComboBox_StepDiv").items.size(), 8);
+        ASSERT_EQ(rig.C("ComboBox_StepDiv").index, 3);  // 16
+        proto::SettingsReport s = sim::ControllerState::FactorySettings();
+        s.microstepCode = 128;
+        rig.Reply(s);
+        EXPECT_EQ(rig.C("ComboBox_StepDiv").index, -1);
+        EXPECT_TRUE(rig.Save().empty());
     }
 }
 

@@ -289,7 +289,7 @@ TEST(SettingsFile, PartialFilesLoadWithDefaults) {
     const Case cases[] = {
         {"defaults",
          "TQV962",
-         "[tqv-konfigurator]\r\nversion=9\r\n",
+         "[tqv-konfigurator]\r\nversion=9\r\n[PCPROGconfig]\r\nDecp=3\r\n",
          {{"ScrollBar_Current", Set::Value, 30},   {"ScrollBar_RedCurrent", Set::Value, 20},
           {"cb_AutoRed", Set::Checked, 0},         {"ComboBox_StepDiv", Set::Index, 6},
           {"ComboBox_MotorResol", Set::Index, 2},  {"Edit_Vmin", Set::Text, 0, "0"},
@@ -368,6 +368,8 @@ TEST(SettingsFile, UnreadableAndForeignFilesChangeNothing) {
         {"binary", [](const QString& p) { WriteAll(p, std::string("\x00\x01\xFF[\x89PNG\r\n\x1A\n=", 13)); },
          "Plik %1 nie zawiera ustawień sterownika."},
         {"foreign", [](const QString& p) { WriteAll(p, "[Options]\r\nTop=1\r\nMaxCurrent=5\r\n"); },
+         "Plik %1 nie zawiera ustawień sterownika."},
+        {"version only", [](const QString& p) { WriteAll(p, "[TQV-konfigurator ]\r\nversion=1.30\r\n"); },
          "Plik %1 nie zawiera ustawień sterownika."},
     };
     for (const Case& c : cases) {

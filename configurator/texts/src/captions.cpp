@@ -273,7 +273,9 @@ constexpr auto kEncoderTest = std::to_array<CaptionEntry>({
 constexpr auto kMotorResolutions = std::to_array<std::string_view>(
     {"400   (0,9°)", "300   (1,2°)", "200   (1,8°)", "100   (3,6°)", "48     (7,5°)", "24     (15°)"});
 constexpr auto kUnits = std::to_array<std::string_view>({"obr.", "mm", "cm", "m"});
+constexpr auto kUnitsEnglish = std::to_array<std::string_view>({"rev.", "mm", "cm", "m"});
 constexpr auto kAinModes = std::to_array<std::string_view>({"Off ", "Prędkosc", "Pozycja"});
+constexpr auto kAinModesEnglish = std::to_array<std::string_view>({"Off", "Speed", "Position"});
 constexpr auto kBaudRates = std::to_array<std::string_view>({"9600", "19200", "38400", "57600", "115200"});
 // In force until a TQV962 or TQV952 connects; "1/20" is selected.
 constexpr auto kDesignedStepDivisions =
@@ -282,8 +284,8 @@ constexpr auto kLanguages = std::to_array<std::string_view>({"Polski", "English"
 
 constexpr auto kItems = std::to_array<ItemsEntry>({
     {M, "ComboBox_MotorResol", kMotorResolutions},
-    {M, "ComboBox_Units", kUnits},
-    {M, "cb_AINmode", kAinModes},
+    {M, "ComboBox_Units", kUnits, kUnitsEnglish},
+    {M, "cb_AINmode", kAinModes, kAinModesEnglish},
     {M, "ComboBox_MBusRate", kBaudRates},
     {M, "ComboBox_StepDiv", kDesignedStepDivisions},
     {M, "siLangCombo1", kLanguages},
@@ -318,10 +320,10 @@ std::string_view Caption(Window window, std::string_view control, Language langu
 
 std::span<const ItemsEntry> ItemsTable() { return kItems; }
 
-std::span<const std::string_view> Items(Window window, std::string_view control) {
+std::span<const std::string_view> Items(Window window, std::string_view control, Language language) {
     const auto it =
         std::ranges::find_if(kItems, [&](const ItemsEntry& e) { return e.window == window && e.control == control; });
-    return it != kItems.end() ? it->items : std::span<const std::string_view>();
+    return it != kItems.end() ? it->Entries(language) : std::span<const std::string_view>();
 }
 
 }  // namespace tqv::texts

@@ -93,7 +93,7 @@ constexpr auto kMain = std::to_array<IdsEntry>({
     Both(M, 84, "Konfiguracja", "Configuration"),
     // Encoder test verdicts.
     Both(M, 85, "Enkoder podłaczony poprawnie.", "Encoder connected correctly"),
-    Both(M, 86, "Odczytana rozdzielczosc enkodera: ", "Read encoder resolutions"),
+    Both(M, 86, "Odczytana rozdzielczosc enkodera: ", "Read encoder resolutions "),
     Both(M, 87, "UWAGA: Sprawdz czy poprawnie wprowadzono rozdzielczosc enkodera",
          "NOTE: Check if you correctly entered the encoder resolution"),
     Both(M, 90, "Enkoder podłaczony błędnie.", "Encoder is connected incorrectly."),

@@ -89,6 +89,8 @@ TEST(Ids, TextsAsShown) {
         {Window::EncoderTest, 1, Language::Polish, "Enkoder powinien byc sprzegnięty ze silnikiem krokowym."},
         {Window::About, 1, Language::English, "The latest versions can be found at: "},
         {Window::EncoderTest, 3, Language::English, "Test started"},
+        // A number follows with a blank between, as in Polish.
+        {Window::Main, 86, Language::English, "Read encoder resolutions "},
         // No English given: the Polish text in both languages.
         {Window::Main, 120, Language::English, "Program"},
     };

@@ -433,8 +433,8 @@ private:
     // and again in the other one when the language is switched.
     void WriteProgramCaption(const char* control, const QString& polish, const QString& english);
     // A unit caption: `polish` as the caller composed it; the English of
-    // ours names `unit` (a unit entry, "obr", "mm", ...).
-    void WriteUnitCaption(const char* control, const QString& polish, const QString& unit);
+    // ours names the unit of index `unit` of ComboBox_Units.
+    void WriteUnitCaption(const char* control, const QString& polish, int unit);
     void RewriteProgramCaptions();
     struct ProgramCaption {
         QString polish, english;

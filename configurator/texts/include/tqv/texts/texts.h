@@ -104,12 +104,18 @@ struct CaptionEntry {
     }
 };
 
-// The designed entries of a list control (Polish; the lists have no
-// English entries).
+// The designed entries of a list control: Polish, and English of ours for
+// the lists whose entries are words (none for numbers, fractions and the
+// language names, which read the same in both languages).
 struct ItemsEntry {
     Window window;
     std::string_view control;
     std::span<const std::string_view> items;
+    std::span<const std::string_view> english = {};
+
+    std::span<const std::string_view> Entries(Language language) const {
+        return language == Language::English && !english.empty() ? english : items;
+    }
 };
 
 // --- IDS texts -------------------------------------------------------------
@@ -146,8 +152,13 @@ std::string_view Caption(Window window, std::string_view control, Language langu
 
 std::span<const ItemsEntry> ItemsTable();
 
-// The designed entries of a list; empty when the control has none here.
-std::span<const std::string_view> Items(Window window, std::string_view control);
+// The designed entries of a list in that language; empty when the control
+// has none here.
+std::span<const std::string_view> Items(Window window, std::string_view control, Language language = Language::Polish);
+
+// The unit the unit captions name, by the index of ComboBox_Units: in
+// Polish the list's own entry ("obr."), in English these words.
+inline constexpr std::array<std::string_view, 4> kUnitWordsEnglish = {"rev", "mm", "cm", "m"};
 
 // The step-division lists that the model adaptation puts into
 // ComboBox_StepDiv (the designed list is Items(Main, "ComboBox_StepDiv")).
@@ -176,6 +187,14 @@ struct OwnText {
 // chosen (the rate would go out as 255, the address as 0, the broadcast).
 inline constexpr OwnText kModbusChoiceMissing = {"Wybierz adres modbus sterownika i prędkosc transmisji.",
                                                  "Choose the controller's Modbus address and the transmission rate."};
+
+// "Zapisz" on the tab "Konfiguracja" with nothing chosen in a list or an
+// option group: the warning naming it.
+inline constexpr OwnText kStepDivisionMissing = {"Wybierz podział kroku.", "Choose the step division."};
+inline constexpr OwnText kEncoderMissing = {"Wybierz rodzaj enkodera.", "Choose the kind of encoder."};
+inline constexpr OwnText kAnalogModeMissing = {"Wybierz tryb pracy wejscia analogowego.",
+                                               "Choose the mode of the analog input."};
+inline constexpr OwnText kUnitMissing = {"Wybierz jednostkę.", "Choose the unit."};
 
 // --- Controller settings file ---------------------------------------------
 
