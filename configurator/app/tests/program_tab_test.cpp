@@ -171,7 +171,7 @@ private slots:
         const QString none = "Brak połączenia ze sterownikiem", lost = "Przerwano: sterownik odłączony",
                       silent = "Przerwano: sterownik nie odpowiada",
                       incomplete = "Program w sterowniku jest niekompletny",
-                      notSent = "Brak połączenia ze sterownikiem: program nie został wysłany";
+                      notSent = "Program nie wysłany: brak sterownika";
         for (const QString button : {"btn_SendProg", "btn_MotionFunctionSet"}) {
             QTest::addRow("%s, no controller", qPrintable(button)) << button << "before" << none << notSent;
             QTest::addRow("%s, unplugged", qPrintable(button)) << button << "unplug" << lost << incomplete;
@@ -268,7 +268,7 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("status");
         QTest::newRow("none") << 0 << "Sterownik nie zawiera programu";
-        QTest::newRow("one") << 1 << "Sterownik zgłosił liczbę komend 1; nie odczytano żadnej";
+        QTest::newRow("one") << 1 << "Sterownik zgłosił 1 komend, nie odczytano żadnej";
     }
     void readBackOfAnEmptyController() {
         QFETCH(int, length);

@@ -38,8 +38,8 @@ void Configurator::siLangCombo1Change(int index) {
     for (const texts::ItemsEntry& entry : texts::ItemsTable()) {
         if (entry.english.empty() || entry.window != texts::Window::Main) continue;
         QStringList items;
-        for (std::string_view item : entry.Entries(Form1.language)) items << Q(item);
-        Form1[Q(entry.control)].items = items;
+        for (std::string_view item : entry.Entries(Form1.language)) items << ToQString(item);
+        Form1[ToQString(entry.control)].items = items;
     }
     RewriteProgramCaptions();
     Changed();
@@ -61,7 +61,7 @@ void Configurator::WriteProgramCaption(const char* control, const QString& polis
 
 void Configurator::WriteUnitCaption(const char* control, const QString& polish, int unit) {
     const QString word = unit >= 0 && unit < static_cast<int>(texts::kUnitWordsEnglish.size())
-                             ? Q(texts::kUnitWordsEnglish[static_cast<size_t>(unit)])
+                             ? ToQString(texts::kUnitWordsEnglish[static_cast<size_t>(unit)])
                              : QString();
     for (const UnitCaptionEnglish& english : kUnitCaptionsEnglish)
         if (english.control == control) {

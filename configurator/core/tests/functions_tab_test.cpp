@@ -265,7 +265,7 @@ TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
     EXPECT_TRUE(rig.P("BtnOK").enabled);
     EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
-    EXPECT_EQ(rig.tqv.StatusBar[0], "Brak połączenia ze sterownikiem: program nie został wysłany");
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Program nie wysłany: brak sterownika");
     EXPECT_FALSE(rig.tqv.TransferRunning());
     EXPECT_TRUE(rig.sim.writes.empty());
     EXPECT_EQ(rig.P("ProgressBar").value, 9);

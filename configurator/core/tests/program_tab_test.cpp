@@ -378,7 +378,7 @@ TEST(ProgramTab, ReadBack) {
     const Case cases[] = {
         {"normal", 11, {}, After::Read, 11, ""},
         {"no program", 0, {}, After::Empty, 0, "Sterownik nie zawiera programu"},
-        {"below three", 2, {}, After::Empty, 0, "Sterownik zgłosił liczbę komend 2; nie odczytano żadnej"},
+        {"below three", 2, {}, After::Empty, 0, "Sterownik zgłosił 2 komend, nie odczytano żadnej"},
         {"above 300: cut", 400, {}, After::Read, 300, ""},
         {"stops early", 11, 5, After::Old, 0, ""},
     };
@@ -575,7 +575,7 @@ TEST(ProgramTab, WithoutAControllerTransfersFailAtOnce) {
     EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
     EXPECT_TRUE(rig.P("BtnOK").enabled);
     EXPECT_EQ(rig.P("ProgressBar").value, 0);
-    EXPECT_EQ(rig.tqv.StatusBar[0], "Brak połączenia ze sterownikiem: program nie został wysłany");
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Program nie wysłany: brak sterownika");
     EXPECT_FALSE(rig.tqv.TransferRunning());
 
     rig.tqv.StatusBar[0].clear();

@@ -23,15 +23,16 @@ inline constexpr OwnText kTransferControllerLost = {"Przerwano: sterownik odłą
 inline constexpr OwnText kTransferNoReply = {"Przerwano: sterownik nie odpowiada", "Stopped: controller not answering"};
 
 // Status panel 0 after an upload that did not finish, or could not start.
+// The panel is 320 pixels wide: each text fits it whole.
 inline constexpr OwnText kUploadIncomplete = {"Program w sterowniku jest niekompletny",
                                               "The controller's program is incomplete"};
-inline constexpr OwnText kUploadNotSent = {"Brak połączenia ze sterownikiem: program nie został wysłany",
-                                           "No controller connected: the program was not sent"};
+inline constexpr OwnText kUploadNotSent = {"Program nie wysłany: brak sterownika",
+                                           "Program not sent: no controller"};
 
 // Status panel 0 after a read-back whose length is below the minimum: the
 // held program is then empty. "%1" stands for the reported length.
 inline constexpr OwnText kReadBackNoProgram = {"Sterownik nie zawiera programu", "The controller holds no program"};
-inline constexpr OwnText kReadBackTooShort = {"Sterownik zgłosił liczbę komend %1; nie odczytano żadnej",
-                                              "The controller reported %1 commands; none was read"};
+inline constexpr OwnText kReadBackTooShort = {"Sterownik zgłosił %1 komend, nie odczytano żadnej",
+                                              "Controller reported %1 commands, none read"};
 
 }  // namespace tqv::texts
