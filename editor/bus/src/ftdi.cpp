@@ -35,10 +35,13 @@ void CFtdi::StopRetry() {
     SetRetry(false);
 }
 
-void CFtdi::StartWait() {
+void CFtdi::AwaitLateReplies() {
     if (!connected_) return;
-    // A fresh interval: the timer restarts even when it was running.
-    SetRetry(false);
+    // The last send went out on the tick that counted RetryCount; the
+    // timer keeps that phase. Stopped, it counts afresh from now, which
+    // only waits longer.
+    if (!retryActive_) retryCount_ = 0;
+    waitEndTick_ = static_cast<uint8_t>(retryCount_ + kLateReplyBoundMs / kRetryIntervalMs);
     waiting_ = true;
     SetRetry(true);
 }
@@ -180,12 +183,13 @@ void CFtdi::TimeoutTimerTimer() {
         StopRetry();
         return;
     }
+    ++retryCount_;
     if (waiting_) {
+        if (retryCount_ < waitEndTick_) return;
         StopRetry();
         if (sink_) sink_->OnWaitOver();
         return;
     }
-    ++retryCount_;
     if (retryCount_ >= kGiveUpTick) {
         SetRetry(false);
         if (sink_) sink_->OnGiveUp(lastAddress_);
