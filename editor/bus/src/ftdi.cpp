@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace bus {
 
@@ -107,8 +108,15 @@ bool CFtdi::WriteBytes(std::span<const uint8_t> bytes) {
     const bool ok = link_.Write(bytes);
     // A failed write is counted and shown like any other.
     txFrameCount_ = NextFrameCount(txFrameCount_);
-    view_.SetTxCount(txFrameCount_);
-    view_.ShowFrame(1, bytes);
+    if (writtenInStep_ && bytes.size() <= kMaxFrameLength) {
+        WrittenInStep& w = writtenInStep_->emplace_back();
+        w.count = txFrameCount_;
+        w.length = bytes.size();
+        std::copy(bytes.begin(), bytes.end(), w.bytes.begin());
+    } else {
+        view_.SetTxCount(txFrameCount_);
+        view_.ShowFrame(1, bytes);
+    }
     if (!ok) LinkLost();
     return ok;
 }
@@ -171,9 +179,20 @@ void CFtdi::ReceiveByte(uint8_t byte) {
     std::copy(in.begin(), in.end(), copy.begin());
     const std::span<const uint8_t> frame(copy.data(), in.size());
     rxFrameCount_ = NextFrameCount(rxFrameCount_);
-    view_.SetRxCount(rxFrameCount_);
-    view_.ShowFrame(0, frame);
+    const uint32_t rxCount = rxFrameCount_;
+    // The frame step first: the request it sends goes out before the window
+    // shows anything. Then this frame is shown, then what the step wrote, so
+    // the transmission preview keeps the order of the wire.
+    std::vector<WrittenInStep> written;
+    std::vector<WrittenInStep>* outer = std::exchange(writtenInStep_, &written);
     if (sink_) sink_->OnFrame(frame);
+    writtenInStep_ = outer;
+    view_.SetRxCount(rxCount);
+    view_.ShowFrame(0, frame);
+    for (const WrittenInStep& w : written) {
+        view_.SetTxCount(w.count);
+        view_.ShowFrame(1, std::span<const uint8_t>(w.bytes.data(), w.length));
+    }
 }
 
 void CFtdi::TimeoutTimerTimer() {

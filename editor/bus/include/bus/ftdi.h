@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bus/bus_view.h"
 #include "bus/frame.h"
@@ -110,6 +111,13 @@ private:
         int& depth;
     };
 
+    // Frames written during a frame step, shown once the step is over.
+    struct WrittenInStep {
+        uint32_t count;  // TxFrameCount after it
+        std::array<uint8_t, kMaxFrameLength> bytes;
+        std::size_t length;
+    };
+
     bool WriteBytes(std::span<const uint8_t> bytes);
     void ReceiveByte(uint8_t byte);
     // The link is down for `cause`: reported, and the window told.
@@ -136,6 +144,7 @@ private:
     std::size_t txLength_ = 0;
     uint32_t txFrameCount_ = 0;
     uint32_t rxFrameCount_ = 0;
+    std::vector<WrittenInStep>* writtenInStep_ = nullptr;  // while a frame step runs
 };
 
 }  // namespace bus
