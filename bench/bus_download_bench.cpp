@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "bus/link_timers.h"
 #include "bus/operations.h"
@@ -85,6 +86,28 @@ private:
     bool readSinceWrite_ = false;
 };
 
+// Module 0 behind a pseudo-terminal; nullptr (the benchmark skipped) when
+// there is none.
+std::unique_ptr<bus::sim::PtySim> ModuleZero(benchmark::State& state) {
+    auto pty = std::make_unique<bus::sim::PtySim>(kBaud);
+    if (!pty->Ok()) {
+        state.SkipWithError("no pseudo-terminal");
+        return nullptr;
+    }
+    pty->WithBus([](bus::sim::Bus& b) { b.SetPresent({0}); });
+    return pty;
+}
+
+// False (the benchmark skipped) unless the download ended in SUKCES with
+// the module holding exactly the records sent.
+bool Downloaded(benchmark::State& state, bool busy, bool success, bool stored) {
+    if (!busy && success && stored) return true;
+    state.SkipWithError(busy       ? "the download did not end in time"
+                        : !success ? "the download did not end in SUKCES"
+                                   : "the module does not hold exactly the records sent");
+    return false;
+}
+
 void SetCounters(benchmark::State& state, double totalSeconds, int resends, TimedSerial& serial) {
     state.counters["wire_bound_s"] = kBoundSeconds;
     state.counters["ratio_to_wire"] = totalSeconds / static_cast<double>(state.iterations()) / kBoundSeconds;
@@ -114,12 +137,9 @@ public:
 };
 
 void BM_Download1000Records(benchmark::State& state) {
-    bus::sim::PtySim pty(kBaud);
-    if (!pty.Ok()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    pty.WithBus([](bus::sim::Bus& b) { b.SetPresent({0}); });
+    const auto modules = ModuleZero(state);
+    if (!modules) return;
+    bus::sim::PtySim& pty = *modules;
     TimedSerial serial(pty);
     BenchView view;
     bus::CFtdi link(serial, view);
@@ -160,12 +180,7 @@ void BM_Download1000Records(benchmark::State& state) {
         resends += view.resends;
 
         const bool stored = pty.WithBus([&](bus::sim::Bus& b) { return b.At(0).Program() == expected; });
-        if (ops.Busy() || view.lastLine != kSuccess || !stored) {
-            state.SkipWithError(ops.Busy()                  ? "the download did not end in time"
-                                : view.lastLine != kSuccess ? "the download did not end in SUKCES"
-                                                            : "the module does not hold exactly the records sent");
-            break;
-        }
+        if (!Downloaded(state, ops.Busy(), view.lastLine == kSuccess, stored)) break;
     }
     SetCounters(state, total, resends, serial);
 }
@@ -176,12 +191,9 @@ BENCHMARK(BM_Download1000Records)->UseManualTime()->Iterations(2)->Unit(benchmar
 // default) and the download through the window's bus view and the hidden
 // transmission preview.
 void BM_Download1000RecordsThroughWindow(benchmark::State& state) {
-    bus::sim::PtySim pty(kBaud);
-    if (!pty.Ok()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    pty.WithBus([](bus::sim::Bus& b) { b.SetPresent({0}); });
+    const auto modules = ModuleZero(state);
+    if (!modules) return;
+    bus::sim::PtySim& pty = *modules;
     TimedSerial serial(pty);
     QTemporaryDir dir;
     suite::ScriptedDialogs dialogs;
@@ -234,12 +246,7 @@ void BM_Download1000RecordsThroughWindow(benchmark::State& state) {
         const bool stored =
             expected.size() == kRecords && pty.WithBus([&](bus::sim::Bus& b) { return b.At(0).Program() == expected; });
         const bool success = pane->toPlainText().section('\n', -1).toStdString() == kSuccess;
-        if (bus.Ops().Busy() || !success || !stored) {
-            state.SkipWithError(bus.Ops().Busy() ? "the download did not end in time"
-                                : !success       ? "the download did not end in SUKCES"
-                                                 : "the module does not hold exactly the records sent");
-            break;
-        }
+        if (!Downloaded(state, bus.Ops().Busy(), success, stored)) break;
     }
     SetCounters(state, total, resends, serial);
     DestroyForms(forms);
