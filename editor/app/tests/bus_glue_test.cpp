@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <random>
 
 #include "adres.h"
 #include "bus/sim.h"
@@ -39,6 +40,40 @@ class BusGlueTest : public QObject {
 
     // Lets time pass on the bus session's timers.
     void Wait(int milliseconds) { context->Bus.TestClock().Advance(milliseconds); }
+
+    // A program of `records0` commands for module 0 and `records3` for module 3.
+    static QString TwoModuleProgram(int records0, int records3) {
+        QString text;
+        for (int i = 1; i < records0; ++i) text += "MotorEnable(0)\n";
+        text += "End(0)\n";
+        for (int i = 1; i < records3; ++i) text += "MotorEnable(3)\n";
+        return text + "End(3)\n";
+    }
+
+    // F5 on the window with modules 0 and 3 checked and present, the time
+    // on the sim's delays the session's test clock; runs the clock until
+    // the download ends and all still on its way has arrived (eachMs runs
+    // after every millisecond). The pane's last line.
+    QString Download(const QString& program, const std::function<void()>& eachMs = {}) {
+        sim.bus.SetPresent({0, 3});
+        sim.clock = [this] { return context->Bus.TestClock().Now(); };
+        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0 || i == 3);
+        if (FMain->ProgramEdit->text() != program) FMain->ProgramEdit->setText(program);
+        FMain->Programuj1Click();
+        context->Bus.TestClock().AdvanceWhile([this] { return context->Bus.Ops().Busy(); }, 60000, eachMs);
+        Wait(400);
+        return FMain->ErrorEdit->toPlainText().section('\n', -1);
+    }
+    // Whether modules 0 and 3 hold exactly the compiled records.
+    bool ModulesHoldTheProgram() {
+        for (const int m : {0, 3}) {
+            const auto& records = FMain->comp()->Records[static_cast<std::size_t>(m)];
+            const std::vector<std::array<uint8_t, 11>> compiled(
+                records.begin(), records.begin() + FMain->comp()->RecordsPerModule[static_cast<std::size_t>(m)]);
+            if (sim.bus.At(m).Program() != compiled) return false;
+        }
+        return true;
+    }
 
 private slots:
     void init() {
@@ -134,6 +169,90 @@ private slots:
         QVERIFY(pane.endsWith("Programowanie osi:  0   [4/4]\n" + QString(69, '-') +
                               "\nProgramowanie zakończone - SUKCES"));
         QCOMPARE(sim.bus.At(0).Program().size(), std::size_t(4));
+    }
+
+    // Late answers to resent frames, each module's round trip within 300 ms:
+    // the download ends in SUKCES with every record in the module.
+    void LateAnswersToResentFrames_data() {
+        QTest::addColumn<int>("delayedReplies");  // from the first send of record 1 on
+        QTest::addColumn<bool>("delayedStart");   // the first start frame is held back
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("lostRecord");  // whose first request is lost; -1 none
+        // clang-format off
+        QTest::newRow("ack 201 ms late, then record 2 lost") << 1 << false << 201 << 2;
+        QTest::newRow("ack 299 ms late, then the last record lost") << 1 << false << 299 << 4;
+        QTest::newRow("two late acks of one record, then record 3 lost") << 2 << false << 250 << 3;
+        QTest::newRow("late resent start") << 0 << true << 150 << -1;
+        // clang-format on
+    }
+    void LateAnswersToResentFrames() {
+        QFETCH(int, delayedReplies);
+        QFETCH(bool, delayedStart);
+        QFETCH(int, delayMs);
+        QFETCH(int, lostRecord);
+        sim.delayPolls = delayMs;
+        if (delayedStart) sim.delayRequests = 1;
+        bool delayed = delayedReplies == 0, lost = lostRecord < 0;
+        const QString last = Download(TwoModuleProgram(5, 2), [&] {
+            const bus::Bytes& f = sim.written.back();
+            const int record = f.size() == 23 && f[3] == 0 ? f[6] : -1;
+            if (!delayed && record == 1) {
+                sim.bus.delayReplies = delayedReplies;
+                delayed = true;
+            }
+            if (!lost && record == lostRecord) {
+                sim.bus.dropRequests = 1;
+                lost = true;
+            }
+        });
+        QVERIFY(lost);
+        QCOMPARE(last, QString("Programowanie zakończone - SUKCES"));
+        QVERIFY(ModulesHoldTheProgram());
+    }
+
+    // Downloads under random faults: each frame, request or reply, lost or
+    // held back by up to 150 ms (a round trip stays within 300 ms). No
+    // download may end in SUKCES with a module holding anything else; the
+    // others end in BŁĄD, some after "nie odpowiada".
+    void RandomFaultSweep_data() {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("1 %") << 1;
+        QTest::newRow("5 %") << 5;
+        QTest::newRow("20 %") << 20;
+    }
+    void RandomFaultSweep() {
+        QFETCH(int, percent);
+        context->Settings.DebugFile = context->Settings.LogParameters = context->Settings.LogFunctions = false;
+        context->Settings.SaveComp = false;
+        std::mt19937 rng(2025u + static_cast<unsigned>(percent));
+        sim.fate = [&](bool) {
+            bus::sim::SimBus::Fate f;
+            if (static_cast<int>(rng() % 100) < percent) {
+                if (rng() % 2)
+                    f.lost = true;
+                else
+                    f.delay = 1 + static_cast<int64_t>(rng() % 150);
+            }
+            return f;
+        };
+        int right = 0, wrong = 0, failed = 0, silent = 0;
+        const QString program = TwoModuleProgram(12, 6);
+        for (int i = 0; i < 200; ++i) {
+            sim.bus.At(0).records.clear();
+            sim.bus.At(3).records.clear();
+            const QString last = Download(program);
+            const bool notAnswering = FMain->ErrorEdit->toPlainText().contains(" nie odpowiada");
+            if (last == "Programowanie zakończone - SUKCES")
+                ++(ModulesHoldTheProgram() ? right : wrong);
+            else if (last == "Programowanie zakończone - BŁĄD")
+                ++(notAnswering ? silent : failed);
+            FPodglad->BitBtn1Click();
+        }
+        sim.fate = {};
+        qInfo("%d %%: SUKCES right %d, SUKCES wrong %d, BŁĄD %d, nie odpowiada %d", percent, right, wrong, failed,
+              silent);
+        QCOMPARE(wrong, 0);
+        QCOMPARE(right + failed + silent, 200);
     }
 
     void JogNumbersWithoutThousandsSeparators() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace bus {
 
@@ -35,10 +36,13 @@ void CFtdi::StopRetry() {
     SetRetry(false);
 }
 
-void CFtdi::StartWait() {
+void CFtdi::AwaitLateReplies() {
     if (!connected_) return;
-    // A fresh interval: the timer restarts even when it was running.
-    SetRetry(false);
+    // The last send went out on the tick that counted RetryCount; the
+    // timer keeps that phase. Stopped, it counts afresh from now, which
+    // only waits longer.
+    if (!retryActive_) retryCount_ = 0;
+    waitEndTick_ = static_cast<uint8_t>(retryCount_ + kLateReplyBoundMs / kRetryIntervalMs);
     waiting_ = true;
     SetRetry(true);
 }
@@ -104,8 +108,15 @@ bool CFtdi::WriteBytes(std::span<const uint8_t> bytes) {
     const bool ok = link_.Write(bytes);
     // A failed write is counted and shown like any other.
     txFrameCount_ = NextFrameCount(txFrameCount_);
-    view_.SetTxCount(txFrameCount_);
-    view_.ShowFrame(1, bytes);
+    if (writtenInStep_ && bytes.size() <= kMaxFrameLength) {
+        WrittenInStep& w = writtenInStep_->emplace_back();
+        w.count = txFrameCount_;
+        w.length = bytes.size();
+        std::copy(bytes.begin(), bytes.end(), w.bytes.begin());
+    } else {
+        view_.SetTxCount(txFrameCount_);
+        view_.ShowFrame(1, bytes);
+    }
     if (!ok) LinkLost();
     return ok;
 }
@@ -168,9 +179,20 @@ void CFtdi::ReceiveByte(uint8_t byte) {
     std::copy(in.begin(), in.end(), copy.begin());
     const std::span<const uint8_t> frame(copy.data(), in.size());
     rxFrameCount_ = NextFrameCount(rxFrameCount_);
-    view_.SetRxCount(rxFrameCount_);
-    view_.ShowFrame(0, frame);
+    const uint32_t rxCount = rxFrameCount_;
+    // The frame step first: the request it sends goes out before the window
+    // shows anything. Then this frame is shown, then what the step wrote, so
+    // the transmission preview keeps the order of the wire.
+    std::vector<WrittenInStep> written;
+    std::vector<WrittenInStep>* outer = std::exchange(writtenInStep_, &written);
     if (sink_) sink_->OnFrame(frame);
+    writtenInStep_ = outer;
+    view_.SetRxCount(rxCount);
+    view_.ShowFrame(0, frame);
+    for (const WrittenInStep& w : written) {
+        view_.SetTxCount(w.count);
+        view_.ShowFrame(1, std::span<const uint8_t>(w.bytes.data(), w.length));
+    }
 }
 
 void CFtdi::TimeoutTimerTimer() {
@@ -180,12 +202,13 @@ void CFtdi::TimeoutTimerTimer() {
         StopRetry();
         return;
     }
+    ++retryCount_;
     if (waiting_) {
+        if (retryCount_ < waitEndTick_) return;
         StopRetry();
         if (sink_) sink_->OnWaitOver();
         return;
     }
-    ++retryCount_;
     if (retryCount_ >= kGiveUpTick) {
         SetRetry(false);
         if (sink_) sink_->OnGiveUp(lastAddress_);

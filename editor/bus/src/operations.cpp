@@ -181,23 +181,9 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame) {
         AdvanceScan();
         return;
     case FnProgramStart:
-        if (state_ != State::AwaitStart || address != progModule_) return;
-        link_.StopRetry();
-        SendNextRecord();
+    case FnProgramRecord:
+        OnAcknowledgement(FrameFunction(frame), address);
         return;
-    case FnProgramRecord: {
-        // In AwaitLateAck a second acknowledgement of the resent record is dropped.
-        if (state_ != State::AwaitRecord || address != progModule_) return;
-        const bool resent = link_.RetryCount() > 0;
-        link_.StopRetry();
-        if (resent) {
-            state_ = State::AwaitLateAck;
-            link_.StartWait();
-            return;
-        }
-        RecordDone();
-        return;
-    }
     case FnMessage:
         view_.Report(event::ModuleMessage{address, cp1250::ToUtf8(std::string(data.begin(), data.end()))});
         return;
@@ -213,6 +199,36 @@ void BusOperations::OnFrame(std::span<const uint8_t> frame) {
     default:
         return;
     }
+}
+
+void BusOperations::OnAcknowledgement(uint8_t function, uint8_t address) {
+    if (address != progModule_) return;
+    if (state_ == State::AwaitLateAck) {
+        // A late answer to an earlier send of the frame acknowledged.
+        if (function != lateFunction_) return;
+        if (--lateAcks_ > 0) return;
+        link_.StopRetry();
+        Acknowledged(function);
+        return;
+    }
+    if (state_ != (function == FnProgramStart ? State::AwaitStart : State::AwaitRecord)) return;
+    const uint8_t resends = link_.RetryCount();
+    if (resends > 0) {
+        state_ = State::AwaitLateAck;
+        lateFunction_ = function;
+        lateAcks_ = resends;
+        link_.AwaitLateReplies();
+        return;
+    }
+    link_.StopRetry();
+    Acknowledged(function);
+}
+
+void BusOperations::Acknowledged(uint8_t function) {
+    if (function == FnProgramStart)
+        SendNextRecord();
+    else
+        RecordDone();
 }
 
 void BusOperations::OnPosition(std::span<const uint8_t> frame) {
@@ -251,7 +267,7 @@ void BusOperations::OnGiveUp(uint8_t address) {
 }
 
 void BusOperations::OnWaitOver() {
-    if (state_ == State::AwaitLateAck) RecordDone();
+    if (state_ == State::AwaitLateAck) Acknowledged(lateFunction_);
 }
 
 void BusOperations::OnLinkDown() {

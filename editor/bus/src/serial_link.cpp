@@ -1,6 +1,7 @@
 #include "bus/serial_link.h"
 
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 
 #include <QSerialPort>
@@ -20,6 +21,12 @@ bool RequestLowLatency(int fd) {
     if (ss.flags & ASYNC_LOW_LATENCY) return true;
     ss.flags |= ASYNC_LOW_LATENCY;
     return ioctl(fd, TIOCSSERIAL, &ss) == 0;
+}
+
+// The terminal was hung up (the converter is gone) or cannot be asked.
+bool HungUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 }  // namespace
 
@@ -92,11 +99,17 @@ bool SerialBusLink::SetNoFlowControl() { return port_ && port_->setFlowControl(Q
 bool SerialBusLink::Purge() { return port_ && port_->clear(QSerialPort::AllDirections); }
 
 // False once the port reported an error other than a wait that timed out.
+// A read error while the terminal is not hung up is a read that found
+// nothing although the port had said it had data (the terminal layer's
+// race, seen under load, "try again" or an empty read): the line is up.
 bool SerialBusLink::Healthy() {
     if (!port_ || !port_->isOpen()) return false;
     const auto e = port_->error();
-    if (e == QSerialPort::TimeoutError) port_->clearError();
-    return e == QSerialPort::NoError || e == QSerialPort::TimeoutError;
+    const bool passing =
+        e == QSerialPort::TimeoutError || ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) &&
+                                           !HungUp(static_cast<int>(port_->handle())));
+    if (passing) port_->clearError();
+    return e == QSerialPort::NoError || passing;
 }
 
 bool SerialBusLink::WaitForData(int ms) {

@@ -3,8 +3,8 @@
 namespace bus {
 
 BusSession::BusSession(BusLink* link) : link_(link ? *link : serial_), ftdi_(link_, *this), ops_(ftdi_, *this) {
-    // A reply from the converter is handled when it comes, not at the next poll.
-    if (!link) timers_.PollOnData(serial_);
+    // A reply from a serial converter is handled when it comes, not at the next poll.
+    if (auto* serial = link ? dynamic_cast<SerialBusLink*>(link) : &serial_) timers_.PollOnData(*serial);
 }
 
 BusSession::~BusSession() = default;

@@ -188,9 +188,7 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
 
 // --- SimBus ----------------------------------------------------------------
 
-void SimBus::Inject(std::span<const uint8_t> bytes) {
-    held_.push_back({Bytes(bytes.begin(), bytes.end()), polls_ + 1});
-}
+void SimBus::Inject(std::span<const uint8_t> bytes) { held_.push_back({Bytes(bytes.begin(), bytes.end()), Now() + 1}); }
 
 void SimBus::InjectFrame(uint8_t address, uint8_t function, std::span<const uint8_t> data) {
     const Bytes f = Bus::Encode(address, function, data);
@@ -229,16 +227,28 @@ bool SimBus::Status(std::size_t& rxWaiting) {
         return false;
     }
     ++polls_;
-    // The modules answer what was written before this poll.
-    if (!inbound_.empty()) {
-        for (auto& r : bus.Receive(inbound_))
-            held_.push_back({std::move(r.bytes), polls_ + (r.delayed ? delayPolls : 0)});
-        inbound_.clear();
+    const int64_t now = Now();
+    // The modules answer what reached them before this poll.
+    for (auto in = inbound_.begin(); in != inbound_.end();) {
+        if (in->readyAt > now) {
+            ++in;
+            continue;
+        }
+        for (auto& r : bus.Receive(in->bytes)) {
+            int64_t delay = r.delayed ? delayPolls : 0;
+            if (fate) {
+                const Fate f = fate(false);
+                if (f.lost) continue;
+                delay += f.delay;
+            }
+            held_.push_back({std::move(r.bytes), now + delay});
+        }
+        in = inbound_.erase(in);
     }
     // Replies travel in order: a held reply holds back the ones after it
     // only when they are due later.
     for (auto it = held_.begin(); it != held_.end();) {
-        if (it->readyAtPoll <= polls_) {
+        if (it->readyAt <= now) {
             rx_.insert(rx_.end(), it->bytes.begin(), it->bytes.end());
             it = held_.erase(it);
         } else {
@@ -260,7 +270,17 @@ bool SimBus::Read(std::span<uint8_t> out, std::size_t& got) {
 bool SimBus::Write(std::span<const uint8_t> bytes) {
     if (portError || failWrites || !open) return false;
     written.emplace_back(bytes.begin(), bytes.end());
-    inbound_.insert(inbound_.end(), bytes.begin(), bytes.end());
+    int64_t delay = 0;
+    if (delayRequests > 0) {
+        --delayRequests;
+        delay = delayPolls;
+    }
+    if (fate) {
+        const Fate f = fate(true);
+        if (f.lost) return true;
+        delay += f.delay;
+    }
+    inbound_.push_back({written.back(), Now() + delay});
     return true;
 }
 

@@ -227,3 +227,42 @@ TEST_F(LinkFixture, TimerDriverCountsTheRetryFromItsStart) {
     EXPECT_EQ(sim.written.size(), sent + 2);
     EXPECT_EQ(view.Events<event::Resending>().back(), event::Resending{3});
 }
+
+// A frame step's request goes out before the window shows anything of the
+// frame that caused it; the window then shows that frame and its count,
+// then the request and its count: the preview keeps the order of the wire.
+TEST(LinkOrder, FrameStepWritesBeforeTheWindowShowsTheFrame) {
+    struct LoggingView : RecordingView {
+        const sim::SimBus* sim = nullptr;
+        std::vector<std::string> log;  // what was shown, with the frames written by then
+        std::string Written() const { return " (written " + std::to_string(sim->written.size()) + ")"; }
+        void ShowFrame(int d, std::span<const uint8_t> f) override {
+            log.push_back((d == 0 ? "rx frame " : "tx frame ") + std::to_string(f[5]) + Written());
+        }
+        void SetRxCount(uint32_t c) override { log.push_back("rx count " + std::to_string(c) + Written()); }
+        void SetTxCount(uint32_t c) override { log.push_back("tx count " + std::to_string(c) + Written()); }
+    };
+    // Answers every frame with an address change request to module 3.
+    struct AnsweringSink : FrameSink {
+        CFtdi* link = nullptr;
+        void OnFrame(std::span<const uint8_t>) override {
+            const uint8_t data[1] = {7};
+            link->SendFrame(FnSetAddress, 3, data);
+        }
+        void OnGiveUp(uint8_t) override {}
+        void OnLinkDown() override {}
+    };
+    sim::SimBus sim;
+    LoggingView view;
+    view.sim = &sim;
+    CFtdi link(sim, view);
+    AnsweringSink sink;
+    sink.link = &link;
+    link.SetSink(&sink);
+    link.Connect({false, 4});
+    ASSERT_TRUE(link.Connected());
+    sim.InjectFrame(3, FnScan, {});
+    link.UsbTimerTimer();
+    EXPECT_EQ(view.log, (std::vector<std::string>{"rx count 1 (written 1)", "rx frame 0 (written 1)",
+                                                  "tx count 1 (written 1)", "tx frame 7 (written 1)"}));
+}

@@ -205,33 +205,99 @@ ProgramImage FiveRecordsForModuleZero() {
 
 // The acknowledgements carry no record index: one taken for the wrong
 // record runs the download one record ahead, and a request lost then goes
-// unnoticed. However it ends, "SUKCES" means the module holds every record.
-TEST_F(BusFixture, LateAckOfAResentRecordIsNotTakenForTheNext) {
+// unnoticed. Every module here answers within 300 ms, so each download must
+// end in "SUKCES" with the module holding every record.
+struct LateAnswer {
+    const char* name;
+    int delayedRequest;  // index of the record whose first send is held back (-1 the start), -2 none
+    int delayedReplies;  // replies held back from the first send of record 1 on
+    int delayMs;         // how long each is held back
+    int lostRequest;     // index of the record whose first request is lost, -1 none
+};
+
+class DownloadWithLateAnswers : public BusFixture, public ::testing::WithParamInterface<LateAnswer> {};
+
+TEST_P(DownloadWithLateAnswers, EndsInSukcesWithEveryRecord) {
+    const LateAnswer& p = GetParam();
     sim.bus.SetPresent({0});
+    sim.clock = [this] { return timers.Now(); };
+    sim.delayPolls = p.delayMs;
     const ProgramImage img = FiveRecordsForModuleZero();
-    sim.delayPolls = 150;
-    int armed = 0;
+    bool delayed = p.delayedRequest == -1, lost = p.lostRequest < 0;
+    if (delayed) sim.delayRequests = 1;  // the start
     ops.Program(img, Sel({0}), "dziś");
     Settle([&] {
-        // Record 1's first acknowledgement comes after its resend; then the
-        // first request of record 2 is lost.
         const int index = RecordIndexOf(sim.written.back());
-        if (index == 1 && armed == 0) {
-            sim.bus.delayReplies = 1;
-            armed = 1;
-        } else if (index == 2 && armed == 1) {
+        if (!delayed && index == 1 && p.delayedReplies > 0) {
+            sim.bus.delayReplies = p.delayedReplies;
+            delayed = true;
+        }
+        if (!delayed && index == p.delayedRequest - 1) {  // the next write is its first send
+            sim.delayRequests = 1;
+            delayed = true;
+        }
+        if (!lost && index == p.lostRequest) {
             sim.bus.dropRequests = 1;
-            armed = 2;
+            lost = true;
         }
     });
-    ASSERT_EQ(armed, 2);
+    ASSERT_TRUE(lost);
     ASSERT_FALSE(ops.Busy());
-    if (view.pane.back() != "Programowanie zakończone - BŁĄD") {
-        EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
-    }
+    Run(400);  // whatever is still on its way arrives
     EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
-    // Each record went out once, records 1 and 2 twice; nothing more.
-    EXPECT_EQ(sim.written.size(), 1u + 5u + 2u);
+    EXPECT_EQ(sim.bus.At(0).Program(), AsHeld(img.modules[0]));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadWithLateAnswers,
+    ::testing::Values(LateAnswer{"AckLate101ThenRecord2Lost", -2, 1, 101, 2},
+                      LateAnswer{"AckLate201ThenRecord2Lost", -2, 1, 201, 2},
+                      LateAnswer{"AckLate250ThenRecord3Lost", -2, 1, 250, 3},
+                      LateAnswer{"AckLate299ThenLastRecordLost", -2, 1, 299, 4},
+                      // Sent three times: the first two answers come after the third's.
+                      LateAnswer{"TwoLateAcksOfOneRecordThenRecord3Lost", -2, 2, 250, 3},
+                      // The first start reaches the module after the resent one was
+                      // answered: records sent before it would be wiped.
+                      LateAnswer{"LateResentStart", -1, 0, 150, -1},
+                      LateAnswer{"LateResentRecordThenRecord3Lost", 2, 0, 250, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The wait after a resent record ends with the last late answer, or 300 ms
+// after the last send when one never comes; a clean record waits for
+// nothing.
+TEST_F(BusFixture, WaitAfterAResendEndsWithItsLastAnswer) {
+    sim.bus.SetPresent({0});
+    sim.clock = [this] { return timers.Now(); };
+    sim.delayPolls = 250;
+    struct Case {
+        std::function<void()> arm;
+        int64_t record2After;  // ms after record 1's first send
+    };
+    // clang-format off
+    const Case cases[] = {
+        {[] {}, 1},
+        // Sent at 0, 100, 200; a module hears each a poll later: answers at 201, 251, 351.
+        {[this] { sim.bus.delayReplies = 2; }, 351},
+        // Sent at 0, 100; the one answer at 101: the wait runs to 300 ms after the last send.
+        {[this] { sim.bus.dropReplies = 1; }, 400},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        int64_t record1At = -1, record2At = -1;
+        ops.Program(FiveRecordsForModuleZero(), Sel({0}), "dziś");
+        Settle([&] {
+            const int index = RecordIndexOf(sim.written.back());
+            if (index == 1 && record1At < 0) {
+                record1At = timers.Now();
+                c.arm();
+            }
+            if (index == 2 && record2At < 0) record2At = timers.Now();
+        });
+        EXPECT_EQ(record2At - record1At, c.record2After);
+        EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    }
 }
 
 // Frames that must not count as the awaited record acknowledgement: one

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bus/bus_view.h"
 #include "bus/frame.h"
@@ -29,7 +30,7 @@ public:
     virtual void OnGiveUp(uint8_t address) = 0;
     // The link went down (disconnect, device error).
     virtual void OnLinkDown() = 0;
-    // A wait armed by CFtdi::StartWait is over.
+    // A wait armed by CFtdi::AwaitLateReplies is over.
     virtual void OnWaitOver() {}
 };
 
@@ -47,6 +48,14 @@ inline constexpr const char* kPlainConverterDescription = "FT232R USB UART";
 class CFtdi {
 public:
     static constexpr uint8_t kGiveUpTick = 4;  // first send + three resends
+    static constexpr int kRetryIntervalMs = 100;
+    // The longest round trip (request there, reply back) the link allows
+    // for. Replies carry no sequence number, so a late reply to an earlier
+    // send of a request cannot be told from the reply to the next request;
+    // after a resent request is answered the link waits for the other sends'
+    // replies until this long after the last send (AwaitLateReplies). The
+    // download is exact for every module whose round trip stays within it.
+    static constexpr int kLateReplyBoundMs = 3 * kRetryIntervalMs;
 
     CFtdi(BusLink& link, BusView& view);
     CFtdi(const CFtdi&) = delete;
@@ -69,10 +78,11 @@ public:
     bool SendFrame(uint8_t function, uint8_t address, std::span<const uint8_t> data, bool expectReply = true);
     // The awaited reply arrived (or the wait is abandoned).
     void StopRetry();
-    // Runs the retry timer for one interval without a request: its next tick
-    // calls FrameSink::OnWaitOver instead of resending. A request sent,
-    // StopRetry or the link going down ends the wait without that call.
-    void StartWait();
+    // The request was answered after RetryCount() resends: the retry timer
+    // runs on without resending until kLateReplyBoundMs after the last send,
+    // then FrameSink::OnWaitOver. A request sent, StopRetry or the link
+    // going down ends the wait without that call.
+    void AwaitLateReplies();
     bool Waiting() const { return waiting_; }
 
     // Timer handlers.
@@ -101,6 +111,13 @@ private:
         int& depth;
     };
 
+    // Frames written during a frame step, shown once the step is over.
+    struct WrittenInStep {
+        uint32_t count;  // TxFrameCount after it
+        std::array<uint8_t, kMaxFrameLength> bytes;
+        std::size_t length;
+    };
+
     bool WriteBytes(std::span<const uint8_t> bytes);
     void ReceiveByte(uint8_t byte);
     // The link is down for `cause`: reported, and the window told.
@@ -118,14 +135,16 @@ private:
     bool connected_ = false;
     bool pollActive_ = false;
     bool retryActive_ = false;
-    bool waiting_ = false;  // the retry timer runs for StartWait
-    int depth_ = 0;         // calls of the link under way
+    bool waiting_ = false;     // the retry timer runs for AwaitLateReplies
+    uint8_t waitEndTick_ = 0;  // the RetryCount at which that wait is over
+    int depth_ = 0;            // calls of the link under way
     uint8_t retryCount_ = 0;
     uint8_t lastAddress_ = 0;
     std::array<uint8_t, kMaxFrameLength> txFrame_{};
     std::size_t txLength_ = 0;
     uint32_t txFrameCount_ = 0;
     uint32_t rxFrameCount_ = 0;
+    std::vector<WrittenInStep>* writtenInStep_ = nullptr;  // while a frame step runs
 };
 
 }  // namespace bus

@@ -6,11 +6,12 @@
 // awaits it and only from the module addressed. Run, pause and end are
 // broadcasts and may be sent at any time.
 //
-// The frames carry no sequence number, so a late acknowledgement of a record
+// The frames carry no sequence number, so a late acknowledgement of a frame
 // that was resent cannot be told from the acknowledgement of the next one.
-// After such a record is acknowledged the download waits one retry interval
-// (AwaitLateAck) and drops a second acknowledgement from that module before
-// it sends on. A scan reply from any module 0..15 marks it present, but only
+// After a resent start or record is acknowledged the download drops that
+// module's further acknowledgements of it, as many as it was resent, until
+// all have come or CFtdi::kLateReplyBoundMs have passed since its last send
+// (AwaitLateAck), and only then sends on. A scan reply from any module 0..15 marks it present, but only
 // the reply of the address asked moves the scan on.
 #pragma once
 
@@ -90,6 +91,11 @@ private:
     void Broadcast(BusFunction function, const ModuleSelection& sel);
     void WalkModules(uint8_t start, bool afterModule);
     void SendNextRecord();
+    // A start (FnProgramStart) or record (FnProgramRecord) acknowledgement
+    // from `address`.
+    void OnAcknowledgement(uint8_t function, uint8_t address);
+    // The frame of `function` is acknowledged, its late answers are in: on.
+    void Acknowledged(uint8_t function);
     // The record sent last was acknowledged: the next record or module.
     void RecordDone();
     bool Programming() const;
@@ -107,6 +113,10 @@ private:
     ModuleSelection selection_{};
     uint8_t progModule_ = 255;
     uint32_t progIndex_ = 0;
+    // In AwaitLateAck: the function of the frame acknowledged and how many
+    // late acknowledgements of it may still come.
+    uint8_t lateFunction_ = 0;
+    uint8_t lateAcks_ = 0;
 
     uint8_t scanAddress_ = 0;
     std::array<uint8_t, kModuleCount> found_{};

@@ -24,8 +24,9 @@ namespace bus {
 
 class BusSession : private BusView {
 public:
-    // link: the converter (not owned; a simulated bus in tests); nullptr for
-    // the serial ports of the system.
+    // link: the converter (not owned; a simulated bus in tests, a serial
+    // link to a pseudo-terminal in the benchmark); nullptr for the serial
+    // ports of the system.
     explicit BusSession(BusLink* link = nullptr);
     BusSession(const BusSession&) = delete;
     BusSession& operator=(const BusSession&) = delete;

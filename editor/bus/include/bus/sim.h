@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -100,7 +101,21 @@ public:
     bool failWrites = false;  // only writes fail
     int failStatus = 0;       // the next N status queries fail
     std::size_t chunk = 0;    // bytes readable per poll (0: all)
-    int delayPolls = 30;      // how many polls a delayed reply is held
+    int delayPolls = 30;      // how long a delayed request or reply is held
+    int delayRequests = 0;    // the next N requests written reach the modules delayPolls later
+
+    // The clock of the delays and of Inject: the caller's milliseconds when
+    // set (a test clock), else the polls counted.
+    std::function<int64_t()> clock;
+    // Faults of each frame on its own (random sweeps): asked once for each
+    // request written (request true) and for each reply the modules make. A
+    // lost frame never arrives; a delayed one arrives `delay` later on the
+    // clock above, and frames sent after it may overtake it.
+    struct Fate {
+        bool lost = false;
+        int64_t delay = 0;
+    };
+    std::function<Fate(bool request)> fate;
 
     // Bytes that arrive from the bus on the next poll (stray frames, garbage).
     void Inject(std::span<const uint8_t> bytes);
@@ -128,12 +143,14 @@ public:
 private:
     struct Held {
         Bytes bytes;
-        int readyAtPoll;
+        int64_t readyAt;  // on Now()
     };
-    int polls_ = 0;
-    Bytes inbound_;           // written, not yet seen by the modules
-    std::deque<Held> held_;   // replies on their way
-    std::deque<uint8_t> rx_;  // readable now
+    int64_t Now() const { return clock ? clock() : polls_; }
+
+    int64_t polls_ = 0;
+    std::deque<Held> inbound_;  // requests written, not yet seen by the modules
+    std::deque<Held> held_;     // replies on their way
+    std::deque<uint8_t> rx_;    // readable now
 };
 
 // The simulated modules behind a pseudo-terminal. The host opens SlavePath()

@@ -45,7 +45,7 @@ private:
 class TimerDriver {
 public:
     static constexpr int64_t kPollIntervalMs = 1;
-    static constexpr int64_t kRetryIntervalMs = 100;
+    static constexpr int64_t kRetryIntervalMs = CFtdi::kRetryIntervalMs;
 
     explicit TimerDriver(CFtdi& link) : link_(link) {}
     // Takes the timer switches of `view` from now on.
