@@ -57,12 +57,12 @@ class BusGlueTest : public QObject {
     QString Download(const QString& program, const std::function<void()>& eachMs = {}) {
         sim.bus.SetPresent({0, 3});
         sim.clock = [this] { return context->Bus.TestClock().Now(); };
-        for (int i = 0; i < 16; ++i) FMain->m[i]->setChecked(i == 0 || i == 3);
-        if (FMain->ProgramEdit->text() != program) FMain->ProgramEdit->setText(program);
+        for (int i = 0; i < 16; ++i) Inner(FMain).m[i]->setChecked(i == 0 || i == 3);
+        if (Inner(FMain).ProgramEdit->text() != program) Inner(FMain).ProgramEdit->setText(program);
         FMain->Programuj1Click();
         context->Bus.TestClock().AdvanceWhile([this] { return context->Bus.Ops().Busy(); }, 60000, eachMs);
         Wait(400);
-        return FMain->ErrorEdit->toPlainText().section('\n', -1);
+        return Inner(FMain).ErrorEdit->toPlainText().section('\n', -1);
     }
     // Whether modules 0 and 3 hold exactly the compiled records.
     bool ModulesHoldTheProgram() {
@@ -241,7 +241,7 @@ private slots:
             sim.bus.At(0).records.clear();
             sim.bus.At(3).records.clear();
             const QString last = Download(program);
-            const bool notAnswering = FMain->ErrorEdit->toPlainText().contains(" nie odpowiada");
+            const bool notAnswering = Inner(FMain).ErrorEdit->toPlainText().contains(" nie odpowiada");
             if (last == "Programowanie zakończone - SUKCES")
                 ++(ModulesHoldTheProgram() ? right : wrong);
             else if (last == "Programowanie zakończone - BŁĄD")
