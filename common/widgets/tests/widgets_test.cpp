@@ -1,6 +1,8 @@
 // The shared boxes: boxes that do not wait report when they close (real and
 // scripted), and Qt's own texts follow the language switch.
+#include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -10,6 +12,7 @@
 #include <memory>
 
 #include "widgets/dialogs.h"
+#include "widgets/line_list_view.h"
 #include "widgets/qt_translation.h"
 #include "widgets/scripted_dialogs.h"
 
@@ -40,6 +43,33 @@ QStringList ButtonTexts() {
     for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) out << box.button(b)->text().remove('&');
     return out;
 }
+
+// Lines "line N" that count how often a view asks for their text.
+class CountingLines : public QAbstractListModel {
+public:
+    void Add(int n) {
+        beginInsertRows({}, rows, rows + n - 1);
+        rows += n;
+        endInsertRows();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        ++asked;
+        return QStringLiteral("line %1").arg(index.row());
+    }
+    int rows = 0;
+    mutable int asked = 0;
+};
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
 
 }  // namespace
 
@@ -133,6 +163,55 @@ private slots:
         QVERIFY(!suite::InstallQtTranslator(app, "xx"));
         QCOMPARE(ButtonTexts(), english);
         QVERIFY(app.findChildren<QTranslator*>().isEmpty());
+    }
+
+    // A long list costs nothing per row added: new rows are painted once at
+    // the screen's next refresh, with the newest in sight, and only the rows
+    // in sight are drawn.
+    void lineListPaintsOnlyRowsInSightOncePerRefresh() {
+        CountingLines lines;
+        lines.Add(100'000);
+        suite::LineListView view;
+        view.setModel(&lines);
+        view.resize(200, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.RefreshPending());
+        PaintCounter counter;
+        view.viewport()->installEventFilter(&counter);
+        const int inSight = view.LastVisibleRow() - view.FirstVisibleRow() + 1;
+        QVERIFY(inSight > 1 && inSight < 20);
+        lines.asked = 0;
+        for (int i = 0; i < 50; ++i) {
+            lines.Add(1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 0);
+        QVERIFY(view.RefreshPending());
+        QTRY_COMPARE(counter.paints, 1);
+        QCOMPARE(view.LastVisibleRow(), 100'049);
+        // Each new row measured once, then the rows in sight drawn.
+        QVERIFY2(lines.asked <= 50 + inSight + 1, qPrintable(QString::number(lines.asked)));
+    }
+
+    // Copying gives the selected rows' text in their order.
+    void lineListCopiesTheSelectedRows() {
+        CountingLines lines;
+        lines.Add(5);
+        suite::LineListView view;
+        view.setModel(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.RefreshPending());
+        const int h = view.RowHeight();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 3 * h + h / 2));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 1 * h + h / 2));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line 1\nline 2\nline 3"));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), view.RowsText(0, 4));
+        QCOMPARE(view.RowsText(0, 4).count('\n'), 4);
     }
 };
 

@@ -1,0 +1,281 @@
+#include "widgets/line_list_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace suite {
+
+namespace {
+constexpr int kTextMargin = 2;  // pixels left of each line's text
+}  // namespace
+
+LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setAutoScroll(true);
+    refresh_.setSingleShot(true);
+    connect(&refresh_, &QTimer::timeout, this, &LineListView::Refresh);
+}
+
+int LineListView::RowHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+int LineListView::RefreshInterval() const {
+    const QScreen* s = screen();
+    const double hz = s ? s->refreshRate() : 60.0;
+    return std::clamp(static_cast<int>(std::lround(1000.0 / (hz > 0 ? hz : 60.0))), 1, 100);
+}
+
+int LineListView::Rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int LineListView::ContentWidth() const { return widest_ + 2 * kTextMargin; }
+
+void LineListView::ScheduleRefresh() {
+    if (!refresh_.isActive()) refresh_.start(RefreshInterval());
+}
+
+void LineListView::Refresh() {
+    refresh_.stop();
+    const int rows = Rows();
+    // Only the rows not measured yet: a row's text never changes.
+    const QFontMetrics metrics = fontMetrics();
+    for (; measuredRows_ < rows; ++measuredRows_) {
+        const QString text = model()->index(measuredRows_, 0, rootIndex()).data(Qt::DisplayRole).toString();
+        widest_ = std::max(widest_, metrics.horizontalAdvance(text));
+    }
+    const bool grew = rows > shownRows_;
+    shownRows_ = rows;
+    updateGeometries();
+    if (grew) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+    viewport()->update();
+}
+
+void LineListView::reset() {
+    QAbstractItemView::reset();
+    measuredRows_ = 0;
+    widest_ = 0;
+    shownRows_ = 0;
+    Refresh();
+}
+
+void LineListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    ScheduleRefresh();
+}
+
+void LineListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+    // Removing is rare (our models only clear): measure everything again.
+    measuredRows_ = 0;
+    widest_ = 0;
+    shownRows_ = 0;
+    ScheduleRefresh();
+}
+
+void LineListView::updateGeometries() {
+    const int h = RowHeight();
+    const QSize area = viewport()->size();
+    const qint64 height = static_cast<qint64>(shownRows_) * h;
+    verticalScrollBar()->setSingleStep(h);
+    verticalScrollBar()->setPageStep(area.height());
+    verticalScrollBar()->setRange(0, static_cast<int>(std::clamp<qint64>(height - area.height(), 0, INT_MAX)));
+    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    horizontalScrollBar()->setPageStep(area.width());
+    horizontalScrollBar()->setRange(0, std::max(0, ContentWidth() - area.width()));
+    QAbstractItemView::updateGeometries();
+}
+
+int LineListView::horizontalOffset() const { return horizontalScrollBar()->value(); }
+int LineListView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+QRect LineListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const int h = RowHeight();
+    return {-horizontalOffset(), index.row() * h - verticalOffset(), std::max(ContentWidth(), viewport()->width()), h};
+}
+
+QModelIndex LineListView::indexAt(const QPoint& point) const {
+    if (point.y() < 0) return {};
+    const int row = (point.y() + verticalOffset()) / RowHeight();
+    return row < Rows() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid()) return;
+    const int h = RowHeight();
+    const int top = index.row() * h;
+    const int area = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    // A row past the shown ones first needs the scroll bars to reach it.
+    if (index.row() >= shownRows_) Refresh();
+    switch (hint) {
+    case PositionAtTop:
+        bar->setValue(top);
+        break;
+    case PositionAtBottom:
+        bar->setValue(top + h - area);
+        break;
+    case PositionAtCenter:
+        bar->setValue(top - (area - h) / 2);
+        break;
+    case EnsureVisible:
+        if (top < bar->value())
+            bar->setValue(top);
+        else if (top + h > bar->value() + area)
+            bar->setValue(top + h - area);
+        break;
+    }
+}
+
+QModelIndex LineListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int rows = Rows();
+    if (rows == 0) return {};
+    const QModelIndex current = currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    const int page = std::max(1, viewport()->height() / RowHeight());
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= page;
+        break;
+    case MovePageDown:
+        row += page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    default:
+        break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+void LineListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
+    const int rows = Rows();
+    if (rows == 0) return;
+    const QRect r = rect.normalized();
+    const int h = RowHeight();
+    const int first = std::clamp((r.top() + verticalOffset()) / h, 0, rows - 1);
+    const int last = std::clamp((r.bottom() + verticalOffset()) / h, 0, rows - 1);
+    selectionModel()->select(
+        QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())), flags);
+}
+
+QRegion LineListView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const int h = RowHeight();
+    for (const QItemSelectionRange& range : selection)
+        region +=
+            QRect(0, range.top() * h - verticalOffset(), viewport()->width(), (range.bottom() - range.top() + 1) * h);
+    return region;
+}
+
+int LineListView::FirstVisibleRow() const {
+    const int rows = Rows();
+    return rows == 0 ? -1 : std::min(rows - 1, verticalOffset() / RowHeight());
+}
+
+int LineListView::LastVisibleRow() const {
+    const int rows = Rows();
+    return rows == 0 ? -1 : std::min(rows - 1, (verticalOffset() + viewport()->height() - 1) / RowHeight());
+}
+
+void LineListView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const int rows = Rows();
+    if (rows == 0) return;
+    const int h = RowHeight();
+    const QRect area = event->rect();
+    const int first = std::max(0, (area.top() + verticalOffset()) / h);
+    const int last = std::min(rows - 1, (area.bottom() + verticalOffset()) / h);
+    const QPalette& pal = palette();
+    const QItemSelectionModel* selection = selectionModel();
+    const int width = std::max(ContentWidth(), viewport()->width());
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        const QRect line(-horizontalOffset(), row * h - verticalOffset(), width, h);
+        const bool selected = selection && selection->isSelected(index);
+        if (selected) painter.fillRect(line, pal.brush(QPalette::Highlight));
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        painter.setPen(selected           ? pal.color(QPalette::HighlightedText)
+                       : colour.isValid() ? colour.value<QColor>()
+                                          : pal.color(QPalette::Text));
+        painter.drawText(line.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         index.data(Qt::DisplayRole).toString());
+    }
+}
+
+QString LineListView::RowsText(int first, int last) const {
+    QStringList lines;
+    for (int row = std::max(0, first); row <= std::min(last, Rows() - 1); ++row)
+        lines << model()->index(row, 0, rootIndex()).data(Qt::DisplayRole).toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString LineListView::SelectedText() const {
+    if (!selectionModel()) return {};
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    QStringList parts;
+    for (const auto& [top, bottom] : ranges) parts << RowsText(top, bottom);
+    return parts.join(QLatin1Char('\n'));
+}
+
+void LineListView::CopySelection() const {
+    const QString text = SelectedText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void LineListView::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        CopySelection();
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void LineListView::contextMenuEvent(QContextMenuEvent* event) {
+    // The entries and texts of a read-only text box's menu (Qt's own
+    // translations).
+    QMenu menu(this);
+    QAction* copy =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this, &LineListView::CopySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selectionModel() && selectionModel()->hasSelection());
+    menu.addSeparator();
+    QAction* all =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this, &LineListView::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(Rows() > 0);
+    menu.exec(event->globalPos());
+}
+
+}  // namespace suite
