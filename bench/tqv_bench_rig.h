@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app_rig.h"
+#include "widgets/line_list_view.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -78,6 +79,8 @@ inline QString Shown(const QWidget& form, const QString& name) {
     if (const auto* edit = form.findChild<QLineEdit*>(name)) return edit->text();
     if (const auto* label = form.findChild<QLabel*>(name)) return label->text();
     if (const auto* memo = form.findChild<QPlainTextEdit*>(name)) return memo->toPlainText();
+    if (const auto* list = form.findChild<suite::LineListView*>(name))
+        return list->RowsText(0, list->model()->rowCount() - 1);
     return QStringLiteral("?");
 }
 

@@ -26,6 +26,9 @@ LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setAutoScroll(true);
+    // Opaque: what it paints at each refresh leaves the window behind it
+    // alone.
+    setAutoFillBackground(true);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &LineListView::Refresh);
 }
@@ -50,19 +53,47 @@ void LineListView::Refresh() {
     refresh_.stop();
     const int rows = Rows();
     // Only the rows not measured yet: a row's text never changes.
-    const QFontMetrics metrics = fontMetrics();
-    for (; measuredRows_ < rows; ++measuredRows_) {
-        const QString text = model()->index(measuredRows_, 0, rootIndex()).data(Qt::DisplayRole).toString();
-        widest_ = std::max(widest_, metrics.horizontalAdvance(text));
-    }
-    const bool grew = rows > shownRows_;
+    for (; measuredRows_ < rows; ++measuredRows_)
+        widest_ = std::max(widest_, LineWidth(model()->index(measuredRows_, 0, rootIndex()).data().toString()));
+    const int before = shownRows_;
     shownRows_ = rows;
     updateGeometries();
-    if (grew) {
+    if (rows > before) {
+        // Scrolling moves what is painted already; only the new rows that
+        // come into sight are painted.
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        const int h = RowHeight();
+        viewport()->update(QRect(0, before * h - verticalOffset(), viewport()->width(), (rows - before) * h));
+    } else {
+        viewport()->update();
     }
-    viewport()->update();
+}
+
+int LineListView::LineWidth(const QString& text) {
+    if (advances_.empty()) advances_.assign(0x250, 0);
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= advances_.size()) {
+            width += metrics.horizontalAdvance(c);
+            continue;
+        }
+        int& advance = advances_[c.unicode()];
+        if (advance == 0) advance = std::max(1, metrics.horizontalAdvance(c));
+        width += advance;
+    }
+    return width;
+}
+
+void LineListView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        advances_.clear();
+        measuredRows_ = 0;
+        widest_ = 0;
+        ScheduleRefresh();
+    }
+    QAbstractItemView::changeEvent(event);
 }
 
 void LineListView::reset() {
@@ -216,6 +247,7 @@ void LineListView::paintEvent(QPaintEvent* event) {
     const QPalette& pal = palette();
     const QItemSelectionModel* selection = selectionModel();
     const int width = std::max(ContentWidth(), viewport()->width());
+    const int ascent = (h - fontMetrics().height()) / 2 + fontMetrics().ascent();
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         const QRect line(-horizontalOffset(), row * h - verticalOffset(), width, h);
@@ -225,8 +257,8 @@ void LineListView::paintEvent(QPaintEvent* event) {
         painter.setPen(selected           ? pal.color(QPalette::HighlightedText)
                        : colour.isValid() ? colour.value<QColor>()
                                           : pal.color(QPalette::Text));
-        painter.drawText(line.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         index.data(Qt::DisplayRole).toString());
+        // At the baseline: no layout of the text beyond its shaping.
+        painter.drawText(QPoint(line.left() + kTextMargin, line.top() + ascent), index.data().toString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QTranslator>
@@ -13,6 +14,7 @@
 
 #include "widgets/dialogs.h"
 #include "widgets/line_list_view.h"
+#include "widgets/paint_pacer.h"
 #include "widgets/qt_translation.h"
 #include "widgets/scripted_dialogs.h"
 
@@ -212,6 +214,34 @@ private slots:
         QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), view.RowsText(0, 4));
         QCOMPARE(view.RowsText(0, 4).count('\n'), 4);
+    }
+
+    // A window whose text changes every moment paints at once, then at most
+    // once per refresh: the changes in between are held back and painted
+    // together, the last text included.
+    void pacedWindowPaintsOncePerRefresh() {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("0"), &window);
+        label->resize(100, 20);
+        auto* pacer = new suite::PaintPacer(window);
+        int64_t now = 0;
+        pacer->SetClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!pacer->Pending());
+        PaintCounter counter;
+        label->installEventFilter(&counter);
+        now = 1000;
+        for (int i = 1; i <= 20; ++i) {
+            label->setText(QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 1);  // the first change, at once
+        QVERIFY(pacer->Pending());
+        QCOMPARE(pacer->DueAt(), 1000 + pacer->Interval());
+        now = pacer->DueAt();
+        QTRY_COMPARE(counter.paints, 2);  // the timer, once the refresh is due
+        QVERIFY(!pacer->Pending());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "preview_lines.h"
 #include "widgets/line_list_view.h"
+#include "widgets/paint_pacer.h"
 
 namespace {
 suite::LineListView* MakeList(QWidget* parent, int top, int height, PreviewLines* lines) {
@@ -55,6 +56,9 @@ TFPodglad::TFPodglad(QWidget* mainWindow)
     StatusBar1->setGeometry(0, 464, 313, 19);
     StatusBar1->setSizeGripEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFPodglad::BitBtn1Click);
+    // A download writes lines and counters every millisecond: paint them
+    // once per screen refresh.
+    new suite::PaintPacer(*this);
     FormCreate();
 }
 

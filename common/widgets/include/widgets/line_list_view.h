@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QTimer>
+#include <vector>
 
 namespace suite {
 
@@ -55,17 +56,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int Rows() const;
     int ContentWidth() const;
     void ScheduleRefresh();
     void CopySelection() const;
+    // The width of a line from the advances of its characters (kerning
+    // left out): shaping every new line would cost more than the rest.
+    int LineWidth(const QString& text);
 
     QTimer refresh_;
-    int shownRows_ = 0;     // rows the scroll bars account for
-    int measuredRows_ = 0;  // rows whose width is in widest_
-    int widest_ = 0;        // pixels of the widest measured row
+    int shownRows_ = 0;          // rows the scroll bars account for
+    int measuredRows_ = 0;       // rows whose width is in widest_
+    int widest_ = 0;             // pixels of the widest measured row
+    std::vector<int> advances_;  // of the characters below U+0250, 0 not known yet
 };
 
 }  // namespace suite
