@@ -131,6 +131,10 @@ void LineListView::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
+// Moves what is painted and paints only what comes into sight (the stock
+// scroll area paints everything again).
+void LineListView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+
 int LineListView::horizontalOffset() const { return horizontalScrollBar()->value(); }
 int LineListView::verticalOffset() const { return verticalScrollBar()->value(); }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
@@ -67,10 +68,15 @@ public:
 // Counts the paints of a widget.
 struct PaintCounter : QObject {
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += r.width() * r.height();
+        }
         return false;
     }
     int paints = 0;
+    int area = 0;  // pixels the last paint covered
 };
 
 }  // namespace
@@ -194,6 +200,14 @@ private slots:
         QCOMPARE(view.LastVisibleRow(), 100'049);
         // Each new row measured once, then the rows in sight drawn.
         QVERIFY2(lines.asked <= 50 + inSight + 1, qPrintable(QString::number(lines.asked)));
+        // One more row: what is on screen moves up, only the row is painted.
+        // One more row: what is on screen moves up, the new row is painted
+        // (and the row under the mouse pointer, which changed).
+        lines.Add(1);
+        QTRY_COMPARE(counter.paints, 2);
+        QCOMPARE(view.LastVisibleRow(), 100'050);
+        const int row = view.viewport()->width() * view.RowHeight();
+        QVERIFY2(counter.area <= 3 * row, qPrintable(QString::number(counter.area / double(row))));
     }
 
     // Copying gives the selected rows' text in their order.
