@@ -29,6 +29,8 @@ LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
     // Opaque: what it paints at each refresh leaves the window behind it
     // alone.
     setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &LineListView::Refresh);
 }
@@ -242,13 +244,18 @@ int LineListView::LastVisibleRow() const {
 
 void LineListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const int rows = Rows();
-    if (rows == 0) return;
-    const int h = RowHeight();
     const QRect area = event->rect();
+    const QPalette& pal = palette();
+    // The viewport fills its own background, a row at a time: a fill of
+    // a few lines is done at once, a tall one wakes the painter's threads.
+    const int h = RowHeight();
+    const auto fill = [&](const QRect& r, const QBrush& brush) {
+        for (int top = r.top(); top <= r.bottom(); top += h)
+            painter.fillRect(QRect(r.left(), top, r.width(), std::min(h, r.bottom() + 1 - top)), brush);
+    };
+    const int rows = Rows();
     const int first = std::max(0, (area.top() + verticalOffset()) / h);
     const int last = std::min(rows - 1, (area.bottom() + verticalOffset()) / h);
-    const QPalette& pal = palette();
     const QItemSelectionModel* selection = selectionModel();
     const int width = std::max(ContentWidth(), viewport()->width());
     const int ascent = (h - fontMetrics().height()) / 2 + fontMetrics().ascent();
@@ -256,7 +263,7 @@ void LineListView::paintEvent(QPaintEvent* event) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         const QRect line(-horizontalOffset(), row * h - verticalOffset(), width, h);
         const bool selected = selection && selection->isSelected(index);
-        if (selected) painter.fillRect(line, pal.brush(QPalette::Highlight));
+        painter.fillRect(line & area, pal.brush(selected ? QPalette::Highlight : QPalette::Base));
         const QVariant colour = index.data(Qt::ForegroundRole);
         painter.setPen(selected           ? pal.color(QPalette::HighlightedText)
                        : colour.isValid() ? colour.value<QColor>()
@@ -264,6 +271,11 @@ void LineListView::paintEvent(QPaintEvent* event) {
         // At the baseline: no layout of the text beyond its shaping.
         painter.drawText(QPoint(line.left() + kTextMargin, line.top() + ascent), index.data().toString());
     }
+    // Below the last row.
+    const int end = (last + 1) * h - verticalOffset();
+    if (end <= area.bottom())
+        fill(QRect(area.left(), std::max(end, area.top()), area.width(), area.bottom() + 1 - std::max(end, area.top())),
+             pal.brush(QPalette::Base));
 }
 
 QString LineListView::RowsText(int first, int last) const {
