@@ -93,20 +93,16 @@ void PardexTransmissionPreview(benchmark::State& state) {
 BENCHMARK(PardexTransmissionPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void TqvModbusPreview(benchmark::State& state) {
-    const std::vector<uint8_t> frame =
-        tqv::proto::EncodeReply(tqv::proto::ModbusFrame{{0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4}});
-    const QString line = QStringLiteral("01  03  00  32  00  02  65  C4    ->>  Odczyt n rejestrow");
     for (auto _ : state) {
         tqv::bench::WindowBenchRig rig;
-        rig.model.PageControl1Change(tqv::Tab::TabSheet2);
-        rig.Settle();
-        auto* memo = rig.main().findChild<suite::LineListView*>(QStringLiteral("MemoMbusTrans"));
-        if (memo == nullptr || !memo->isVisible()) {
+        suite::LineListView* memo = tqv::bench::ShownModbusPreview(rig);
+        if (memo == nullptr) {
             state.SkipWithError("the preview is not shown");
             return;
         }
         const auto send = [&](int frames) {
-            for (int i = 0; i < frames; ++i) rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, frame);
+            for (int i = 0; i < frames; ++i)
+                rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, tqv::bench::kModbusFrame);
             rig.Settle();
         };
         send(100);
@@ -119,7 +115,7 @@ void TqvModbusPreview(benchmark::State& state) {
         const int64_t before = HeapInUse();
         for (int i = 0; i < kLines; i += 1000) send(1000);
         const char* wrong = rig.model.ModbusFrameCount != kLines ? "a frame was not counted" : nullptr;
-        if (!wrong) wrong = ListWrong(*memo, kLines, line);
+        if (!wrong) wrong = ListWrong(*memo, kLines, tqv::bench::kModbusLine);
         if (wrong) {
             state.SkipWithError(wrong);
             return;

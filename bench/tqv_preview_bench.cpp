@@ -17,9 +17,8 @@
 
 namespace {
 
-const std::vector<uint8_t> kFrame =
-    tqv::proto::EncodeReply(tqv::proto::ModbusFrame{{0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4}});
-const QString kLine = QStringLiteral("01  03  00  32  00  02  65  C4    ->>  Odczyt n rejestrow");
+using tqv::bench::kModbusFrame;
+using tqv::bench::kModbusLine;
 
 // What a window keeps: a copy of each control it rendered.
 struct CopyingView : tqv::ConfiguratorView {
@@ -36,7 +35,7 @@ int64_t MostLines(int64_t held) { return held + std::max<int64_t>(held / 10, 100
 const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
     const tqv::Control& memo = model.Form1["MemoMbusTrans"];
     if (model.ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
-    if ((*memo.lines)[count - 1] != kLine) return "the preview does not show the frame";
+    if ((*memo.lines)[count - 1] != kModbusLine) return "the preview does not show the frame";
     if (model.Form1["EditMbusFrameCnt"].text != QString::number(count)) return "the counter does not show the count";
     return nullptr;
 }
@@ -44,7 +43,7 @@ const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
 // "Wyczysc", then `lines` frames straight into the model's reply handler.
 uint32_t Refill(tqv::Configurator& model, int64_t lines) {
     model.btn_MbusPrevievClearClick();
-    for (int64_t i = 0; i < lines; ++i) model.HidDataReceived(kFrame);
+    for (int64_t i = 0; i < lines; ++i) model.HidDataReceived(kModbusFrame);
     return model.ModbusFrameCount;
 }
 
@@ -60,7 +59,7 @@ void FrameIntoALongPreview(benchmark::State& state) {
             count = Refill(rig.model, state.range(0));
             state.ResumeTiming();
         }
-        rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, kFrame);
+        rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, kModbusFrame);
         rig.Drive();
         const char* wrong = ModelWrong(rig.model, ++count);
         if (!wrong && view.shown.lineCount != count) wrong = "the view was not told";
@@ -101,10 +100,8 @@ private:
 
 void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
     tqv::bench::WindowBenchRig rig;
-    rig.model.PageControl1Change(tqv::Tab::TabSheet2);
-    rig.Settle();
-    auto* memo = rig.main().findChild<suite::LineListView*>(QStringLiteral("MemoMbusTrans"));
-    if (memo == nullptr || !memo->isVisible()) {
+    suite::LineListView* memo = tqv::bench::ShownModbusPreview(rig);
+    if (memo == nullptr) {
         state.SkipWithError("the preview is not shown");
         return;
     }
@@ -133,12 +130,12 @@ void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
             waitingSince = -1;
             state.ResumeTiming();
         }
-        rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, kFrame);
+        rig.sim.SendInput(rig.path, tqv::sim::Controller::kReportId, kModbusFrame);
         rig.Settle();
         time.Tick();
         const char* wrong = ModelWrong(rig.model, ++count);
         const int rows = memo->model()->rowCount();
-        if (!wrong && (rows != static_cast<int>(count) || memo->RowsText(rows - 1, rows - 1) != kLine))
+        if (!wrong && (rows != static_cast<int>(count) || memo->RowsText(rows - 1, rows - 1) != kModbusLine))
             wrong = "the preview does not hold the frame";
         if (memo->RefreshPending()) {
             if (waitingSince < 0) waitingSince = time.Now();
