@@ -4,8 +4,9 @@
 // whether the preview holds a hundred lines or a hundred thousand, in the
 // model and in the shown window. Only frames after which the preview holds
 // one more line, the frame's, count. Each variant holds about the lines its
-// name says: when the frames timed have added a tenth (at least 100), the
-// preview is cleared and filled again outside the timing.
+// name says: when the frames timed have added a tenth (at least 100, so
+// that several screen refreshes fall among them), the preview is cleared
+// and filled again outside the timing.
 #include "tqv_bench_rig.h"
 
 #include "widgets/line_list_view.h"
@@ -105,22 +106,22 @@ void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
         state.SkipWithError("the preview is not shown");
         return;
     }
-    // Filled by the model alone, then rendered once before the timing.
-    const auto refill = [&] {
-        rig.model.SetView(nullptr);
-        const uint32_t count = Refill(rig.model, state.range(0));
-        rig.model.SetView(rig.view.get());
-        rig.view->Changed();
-        memo->Refresh();
-        rig.Settle();
-        return count;
-    };
-    uint32_t count = refill();
     auto* pacer = rig.main().findChild<suite::PaintPacer*>();
     if (pacer == nullptr) {
         state.SkipWithError("the window has no paint pacer");
         return;
     }
+    // Filled by the model alone, then rendered and painted before the timing.
+    const auto refill = [&] {
+        rig.model.SetView(nullptr);
+        const uint32_t count = Refill(rig.model, state.range(0));
+        rig.model.SetView(rig.view.get());
+        rig.view->Changed();
+        rig.Settle();
+        pacer->Flush();
+        return count;
+    };
+    uint32_t count = refill();
     SimulatedTime time(*pacer);
     int64_t waitingSince = -1;  // a line not yet on screen since then
     for (auto _ : state) {
