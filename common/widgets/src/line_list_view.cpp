@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,6 +19,55 @@ namespace suite {
 
 namespace {
 constexpr int kTextMargin = 2;  // pixels left of each line's text
+
+// A scroll bar whose changes between Hold() and Release() paint it again
+// only when it then looks different: each refresh of a long list changes
+// its range and value, but once the slider is at its least length, at the
+// end, it stays where it was.
+class QuietScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+    void Hold() {
+        if (held_) return;
+        held_ = true;
+        before_ = LookNow();
+    }
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        if (LookNow() != before_) update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (held_ && change != SliderOrientationChange) return;
+        QScrollBar::sliderChange(change);
+    }
+
+private:
+    struct Look {
+        QRect slider;
+        bool atStart = false, atEnd = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookNow() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    bool held_ = false;
+    Look before_;
+};
+
+void Hold(QScrollBar* bar) {
+    if (auto* quiet = dynamic_cast<QuietScrollBar*>(bar)) quiet->Hold();
+}
+void Release(QScrollBar* bar) {
+    if (auto* quiet = dynamic_cast<QuietScrollBar*>(bar)) quiet->Release();
+}
 }  // namespace
 
 LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
@@ -29,6 +80,8 @@ LineListView::LineListView(QWidget* parent) : QAbstractItemView(parent) {
     // Opaque: what it paints at each refresh leaves the window behind it
     // alone.
     setAutoFillBackground(true);
+    setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     refresh_.setSingleShot(true);
@@ -59,6 +112,8 @@ void LineListView::Refresh() {
         widest_ = std::max(widest_, LineWidth(model()->index(measuredRows_, 0, rootIndex()).data().toString()));
     const int before = shownRows_;
     shownRows_ = rows;
+    Hold(verticalScrollBar());
+    Hold(horizontalScrollBar());
     updateGeometries();
     if (rows > before) {
         // Scrolling moves what is painted already; only the new rows that
@@ -70,6 +125,8 @@ void LineListView::Refresh() {
     } else {
         viewport()->update();
     }
+    Release(verticalScrollBar());
+    Release(horizontalScrollBar());
 }
 
 int LineListView::LineWidth(const QString& text) {

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
@@ -202,12 +203,16 @@ private slots:
         QVERIFY2(lines.asked <= 50 + inSight + 1, qPrintable(QString::number(lines.asked)));
         // One more row: what is on screen moves up, only the row is painted.
         // One more row: what is on screen moves up, the new row is painted
-        // (and the row under the mouse pointer, which changed).
+        // (and the row under the mouse pointer, which changed); the scroll
+        // bar, its slider as short as it gets and at the end, stays as it is.
+        PaintCounter bar;
+        view.verticalScrollBar()->installEventFilter(&bar);
         lines.Add(1);
         QTRY_COMPARE(counter.paints, 2);
         QCOMPARE(view.LastVisibleRow(), 100'050);
         const int row = view.viewport()->width() * view.RowHeight();
         QVERIFY2(counter.area <= 3 * row, qPrintable(QString::number(counter.area / double(row))));
+        QCOMPARE(bar.paints, 0);
     }
 
     // Copying gives the selected rows' text in their order.
