@@ -348,9 +348,9 @@ QString LineListView::SelectedText() const {
     for (const QItemSelectionRange& range : selectionModel()->selection())
         ranges.emplace_back(range.top(), range.bottom());
     std::sort(ranges.begin(), ranges.end());
-    QStringList parts;
-    for (const auto& [top, bottom] : ranges) parts << RowsText(top, bottom);
-    return parts.join(QLatin1Char('\n'));
+    QStringList runs;
+    for (const auto& [top, bottom] : ranges) runs << RowsText(top, bottom);
+    return runs.join(QLatin1Char('\n'));
 }
 
 void LineListView::CopySelection() const {
