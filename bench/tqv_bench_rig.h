@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app_rig.h"
+#include "widgets/line_list_view.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 
 #include <string>
+#include <vector>
 
 namespace tqv::bench {
 
@@ -72,12 +74,28 @@ struct WindowBenchRig : testing::Rig {
     std::string path;
 };
 
+// A frame the controller reports in the Modbus preview (reply 87: read two
+// holding registers from 50) and the line the preview shows for it.
+inline const std::vector<uint8_t> kModbusFrame =
+    tqv::proto::EncodeReply(tqv::proto::ModbusFrame{{0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4}});
+inline const QString kModbusLine = QStringLiteral("01  03  00  32  00  02  65  C4    ->>  Odczyt n rejestrow");
+
+// The RS485 tab made current; its Modbus preview, nullptr unless shown.
+inline suite::LineListView* ShownModbusPreview(WindowBenchRig& rig) {
+    rig.model.PageControl1Change(tqv::Tab::TabSheet2);
+    rig.Settle();
+    auto* memo = rig.main().findChild<suite::LineListView*>(QStringLiteral("MemoMbusTrans"));
+    return memo != nullptr && memo->isVisible() ? memo : nullptr;
+}
+
 // The text a line edit, label or memo of `form` shows; "?" when there is
 // no such control.
 inline QString Shown(const QWidget& form, const QString& name) {
     if (const auto* edit = form.findChild<QLineEdit*>(name)) return edit->text();
     if (const auto* label = form.findChild<QLabel*>(name)) return label->text();
     if (const auto* memo = form.findChild<QPlainTextEdit*>(name)) return memo->toPlainText();
+    if (const auto* list = form.findChild<suite::LineListView*>(name))
+        return list->RowsText(0, list->model()->rowCount() - 1);
     return QStringLiteral("?");
 }
 

@@ -3,6 +3,7 @@
 #include "build_helpers.h"
 #include "captions.h"
 #include "pictures.h"
+#include "widgets/paint_pacer.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -59,6 +60,9 @@ TForm1::TForm1(QWidget* parent)
     dataTimer_.setParent(this);
     dataTimer_.setObjectName(QStringLiteral("DataTimer"));
     dataTimer_.setInterval(200);
+    // A controller may report every millisecond (Modbus frames, their
+    // counter): the window paints at most once per screen refresh.
+    new suite::PaintPacer(*this);
 
     SetCaptions(*this, Window::Main, Language::Polish, std::nullopt);
     for (const texts::ToolTipEntry& tip : texts::ToolTips())

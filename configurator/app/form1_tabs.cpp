@@ -3,7 +3,9 @@
 // the captions come from the text layer afterwards.
 #include "build_helpers.h"
 #include "form1.h"
+#include "memo_lines_model.h"
 #include "pictures.h"
+#include "widgets/line_list_view.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -165,6 +167,7 @@ QWidget* TForm1::BuildRs485Tab() {
     top->addWidget(Make<QLabel>(preview, "Label_FrameCount"));
     QLineEdit* count = ReadOnlyEdit(preview, "EditMbusFrameCnt", QStringLiteral("0"));
     count->setFixedWidth(kNumberEditWidth);
+    count->setAutoFillBackground(true);  // opaque: a new count repaints only itself
     top->addWidget(count);
     top->addStretch(1);
     g->addLayout(top, 0, 0);
@@ -174,8 +177,10 @@ QWidget* TForm1::BuildRs485Tab() {
     auto* frames = new QWidget(preview);
     auto* framesColumn = new QVBoxLayout(frames);
     framesColumn->setContentsMargins(0, 0, 0, 0);
-    auto* memo = Make<QPlainTextEdit>(frames, "MemoMbusTrans");
-    memo->setReadOnly(true);
+    // Frames may come every millisecond for hours: a list that holds them
+    // compactly and paints at the screen's refresh.
+    auto* memo = Make<suite::LineListView>(frames, "MemoMbusTrans");
+    memo->setModel(new MemoLinesModel(memo));
     framesColumn->addWidget(memo, 1);
     framesColumn->addWidget(Make<QPushButton>(frames, "btn_MbusPrevievClear"), 0, Qt::AlignLeft);
     g->addWidget(frames, 1, 0);

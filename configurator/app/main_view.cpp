@@ -4,9 +4,11 @@
 #include "captions.h"
 #include "click_filter.h"
 #include "help_filter.h"
+#include "memo_lines_model.h"
 #include "pictures.h"
 
 #include "widgets/dialogs.h"
+#include "widgets/line_list_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -432,7 +434,14 @@ void MainView::RenderForm(const Form& form, bool allTexts) {
     if (window.windowTitle() != form.caption && !form.caption.isEmpty()) window.setWindowTitle(form.caption);
     Rendered& rendered = rendered_[form.window];
     rendered.window = form.window;
-    for (const auto& [name, control] : form.controls) RenderControl(window, rendered, name, control, allTexts);
+    // Both maps hold the same names in the same order: the copy of each
+    // control is found by walking along, and an unchanged one is passed
+    // over without looking it up (a frame every millisecond changes two).
+    auto last = rendered.controls.begin();
+    for (const auto& [name, control] : form.controls) {
+        last = std::next(rendered.controls.try_emplace(last, name));
+        if (allTexts || std::prev(last)->second != control) RenderControl(window, rendered, name, control, allTexts);
+    }
 }
 
 QObject* MainView::WidgetOf(QWidget& window, Rendered& rendered, const QString& name) {
@@ -538,13 +547,7 @@ void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString&
             FitValueColumns(*grid);
         }
     if (last.lines != now.lines || last.lineCount != now.lineCount)
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
-            // A memo that only grows gets only its new lines.
-            if (now.lines && last.lines == now.lines && now.lineCount >= last.lineCount)
-                for (size_t i = last.lineCount; i < now.lineCount; ++i) memo->appendPlainText((*now.lines)[i]);
-            else
-                memo->setPlainText(now.LinesText());
-        }
+        if (auto* memo = qobject_cast<suite::LineListView*>(object)) ShowMemoLines(*memo, now);
     if (last.colour != now.colour && widget) SetColour(*widget, now.colour);
     if (last.textColour != now.textColour && widget) SetTextColour(*widget, now.textColour);
     last = now;

@@ -1,17 +1,25 @@
 // The shared boxes: boxes that do not wait report when they close (real and
 // scripted), and Qt's own texts follow the language switch; what the pure
-// layers hand the windows (UTF-8 views, message kinds) reaches Qt unchanged.
+// layers hand the windows (UTF-8 views, message kinds) reaches Qt unchanged;
+// long line lists and paced windows paint only what is needed.
+#include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
 
 #include "qtcore/utf8.h"
 #include "widgets/dialogs.h"
+#include "widgets/line_list_view.h"
+#include "widgets/paint_pacer.h"
 #include "widgets/qt_translation.h"
 #include "widgets/scripted_dialogs.h"
 
@@ -42,6 +50,38 @@ QStringList ButtonTexts() {
     for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) out << box.button(b)->text().remove('&');
     return out;
 }
+
+// Lines "line N" that count how often a view asks for their text.
+class CountingLines : public QAbstractListModel {
+public:
+    void Add(int n) {
+        beginInsertRows({}, rows, rows + n - 1);
+        rows += n;
+        endInsertRows();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        ++asked;
+        return QStringLiteral("line %1").arg(index.row());
+    }
+    int rows = 0;
+    mutable int asked = 0;
+};
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += r.width() * r.height();
+        }
+        return false;
+    }
+    int paints = 0;
+    int area = 0;  // pixels the last paint covered
+};
 
 }  // namespace
 
@@ -146,6 +186,95 @@ private slots:
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Information), QMessageBox::Information);
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Warning), QMessageBox::Warning);
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Error), QMessageBox::Critical);
+    }
+
+    // A long list costs nothing per row added: new rows are painted once at
+    // the screen's next refresh, with the newest in sight, and only the rows
+    // in sight are drawn.
+    void lineListPaintsOnlyRowsInSightOncePerRefresh() {
+        CountingLines lines;
+        lines.Add(100'000);
+        suite::LineListView view;
+        view.setModel(&lines);
+        view.resize(200, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.RefreshPending());
+        PaintCounter counter;
+        view.viewport()->installEventFilter(&counter);
+        const int inSight = view.LastVisibleRow() - view.FirstVisibleRow() + 1;
+        QVERIFY(inSight > 1 && inSight < 20);
+        lines.asked = 0;
+        for (int i = 0; i < 50; ++i) {
+            lines.Add(1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 0);
+        QVERIFY(view.RefreshPending());
+        QTRY_COMPARE(counter.paints, 1);
+        QCOMPARE(view.LastVisibleRow(), 100'049);
+        // Each new row measured once, then the rows in sight drawn.
+        QVERIFY2(lines.asked <= 50 + inSight + 1, qPrintable(QString::number(lines.asked)));
+        // One more row: what is on screen moves up, only the row is painted.
+        // One more row: what is on screen moves up, the new row is painted
+        // (and the row under the mouse pointer, which changed); the scroll
+        // bar, its slider as short as it gets and at the end, stays as it is.
+        PaintCounter bar;
+        view.verticalScrollBar()->installEventFilter(&bar);
+        lines.Add(1);
+        QTRY_COMPARE(counter.paints, 2);
+        QCOMPARE(view.LastVisibleRow(), 100'050);
+        const int row = view.viewport()->width() * view.RowHeight();
+        QVERIFY2(counter.area <= 3 * row, qPrintable(QString::number(counter.area / double(row))));
+        QCOMPARE(bar.paints, 0);
+    }
+
+    // Copying gives the selected rows' text in their order.
+    void lineListCopiesTheSelectedRows() {
+        CountingLines lines;
+        lines.Add(5);
+        suite::LineListView view;
+        view.setModel(&lines);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.RefreshPending());
+        const int h = view.RowHeight();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 3 * h + h / 2));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 1 * h + h / 2));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line 1\nline 2\nline 3"));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), view.RowsText(0, 4));
+        QCOMPARE(view.RowsText(0, 4).count('\n'), 4);
+    }
+
+    // A window whose text changes every moment paints at once, then at most
+    // once per refresh: the changes in between are held back and painted
+    // together, the last text included.
+    void pacedWindowPaintsOncePerRefresh() {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("0"), &window);
+        label->resize(100, 20);
+        auto* pacer = new suite::PaintPacer(window);
+        int64_t now = 0;
+        pacer->SetClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!pacer->Pending());
+        PaintCounter counter;
+        label->installEventFilter(&counter);
+        now = 1000;
+        for (int i = 1; i <= 20; ++i) {
+            label->setText(QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 1);  // the first change, at once
+        QVERIFY(pacer->Pending());
+        QCOMPARE(pacer->DueAt(), 1000 + pacer->Interval());
+        now = pacer->DueAt();
+        QTRY_COMPARE(counter.paints, 2);  // the timer, once the refresh is due
+        QVERIFY(!pacer->Pending());
     }
 };
 

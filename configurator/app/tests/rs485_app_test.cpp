@@ -3,6 +3,7 @@
 // test results reach the windows.
 #include "app_rig.h"
 #include "captions.h"
+#include "widgets/line_list_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextBlock>
 
 #include <bit>
 
@@ -114,15 +114,16 @@ private slots:
             rig.controller().SendReply(rig.sim, rig.path, proto::EncodeReply(proto::ModbusFrame{std::move(bytes)}));
             rig.Drive();
         };
-        auto& memo = rig.W<QPlainTextEdit>("MemoMbusTrans");
+        auto& memo = rig.W<suite::LineListView>("MemoMbusTrans");
+        const auto text = [&memo] { return memo.RowsText(0, memo.model()->rowCount() - 1); };
         frame({0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4});
-        QCOMPARE(memo.toPlainText(), "01  03  00  32  00  02  65  C4  " + Ids(97));
-        memo.document()->firstBlock().setUserState(42);  // gone if the text were set anew
+        QCOMPARE(text(), "01  03  00  32  00  02  65  C4  " + Ids(97));
+        const QPersistentModelIndex first = memo.model()->index(0, 0);  // gone if the lines were set anew
         for (int i = 0; i < 50; ++i) frame({0x02, 0x06});
-        QCOMPARE(memo.document()->blockCount(), 51);
-        QCOMPARE(memo.document()->firstBlock().userState(), 42);
-        QCOMPARE(memo.document()->lastBlock().text(), "02  06  " + Ids(94));
-        QCOMPARE(memo.toPlainText(), rig.model.Form1["MemoMbusTrans"].LinesText());
+        QCOMPARE(memo.model()->rowCount(), 51);
+        QVERIFY(first.isValid());
+        QCOMPARE(memo.RowsText(50, 50), "02  06  " + Ids(94));
+        QCOMPARE(text(), rig.model.Form1["MemoMbusTrans"].LinesText());
         auto& count = rig.W<QLineEdit>("EditMbusFrameCnt");
         QCOMPARE(count.text(), QStringLiteral("51"));
         const QColor blue(0x00, 0xA5, 0xFF);  // $00FFA500
@@ -132,10 +133,10 @@ private slots:
         QVERIFY(Background(rig.W<QLineEdit>("EditRx")) != blue);
 
         rig.W<QPushButton>("btn_MbusPrevievClear").click();
-        QCOMPARE(memo.toPlainText(), QString());
+        QCOMPARE(text(), QString());
         QCOMPARE(count.text(), QStringLiteral("51"));
         frame({0x01, 0x04});
-        QCOMPARE(memo.toPlainText(), QStringLiteral("01  04  "));
+        QCOMPARE(text(), QStringLiteral("01  04  "));
         QCOMPARE(count.text(), QStringLiteral("1"));
     }
 

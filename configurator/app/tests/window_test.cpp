@@ -2,6 +2,7 @@
 // switch, the small windows and a layout where nothing overlaps or is cut.
 #include "captions.h"
 #include "forms.h"
+#include "widgets/line_list_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -44,6 +45,7 @@ QString Shown(const QObject* control) {
     if (auto* w = qobject_cast<const QGroupBox*>(control)) return w->title();
     if (auto* w = qobject_cast<const QComboBox*>(control)) return w->currentText();
     if (auto* w = qobject_cast<const QPlainTextEdit*>(control)) return w->toPlainText();
+    if (auto* w = qobject_cast<const suite::LineListView*>(control)) return w->RowsText(0, w->model()->rowCount() - 1);
     if (auto* w = qobject_cast<const QMenu*>(control)) return w->title();
     if (auto* w = qobject_cast<const QAction*>(control)) return w->text();
     return QStringLiteral("<%1>").arg(QLatin1String(control->metaObject()->className()));
@@ -173,7 +175,7 @@ private slots:
         row("ComboBox_MBusRate", "QComboBox", "");
         row("EditRx", "QLineEdit", "Rx", true, false);
         row("EditMbusFrameCnt", "QLineEdit", "0");
-        row("MemoMbusTrans", "QPlainTextEdit", "");
+        row("MemoMbusTrans", "suite::LineListView", "");
         row("UserRegisters", "QGroupBox", "Rejestry użytkownika (adr. 50...150)", false);
         row("RadioButton_REAL", "QRadioButton", "REAL", false);
         row("LabelSelectUserReg", "QLabel", "50-51", false);

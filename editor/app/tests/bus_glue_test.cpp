@@ -22,6 +22,7 @@
 #include "main_test_access.h"
 #include "options.h"
 #include "podglad.h"
+#include "widgets/line_list_view.h"
 #include "widgets/scripted_dialogs.h"
 
 using suite::ScriptedDialogs;
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0]->text(), QString("Adres modułu 3 został zmieniony na 5"));
         QVERIFY(!boxes[0]->isModal());
-        QCOMPARE(FPodglad->RichEditKom->toPlainText(), QString("Wiadomość: <i>gotowe</i>"));
+        QCOMPARE(FPodglad->RichEditKom->RowsText(0, 1), QString("Wiadomość: <i>gotowe</i>"));
     }
 
     void ManualControls() {

@@ -1,22 +1,24 @@
 // The transmission preview and the address dialog.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QtTest>
 
 #include "adres.h"
 #include "bus/frame.h"
 #include "podglad.h"
+#include "widgets/line_list_view.h"
 
 namespace {
-QColor LineColour(QPlainTextEdit* e, int line) {
-    const QTextBlock b = e->document()->findBlockByNumber(line);
-    return b.begin().fragment().charFormat().foreground().color();
+// Every line of a list, as copying them all gives them.
+QString Text(const suite::LineListView* list) { return list->RowsText(0, list->model()->rowCount() - 1); }
+
+QColor LineColour(const suite::LineListView* list, int line) {
+    return list->model()->index(line, 0).data(Qt::ForegroundRole).value<QColor>();
 }
 }  // namespace
 
@@ -36,10 +38,10 @@ private slots:
         const uint8_t rx[] = {0xFF, 0xFF, 0xFF, 0x02, 0x09, 0x07, 0x05, 0x03, 0x14};
         p.ShowFrame(0, rx);
         p.ShowFrame(2, rx);  // no such direction: nothing
-        QCOMPARE(p.RichEditRS->toPlainText(), QString("FF FF FF 03 08 00     03 08 \n"
-                                                      "Timeout: wysyłanie danych do  - 1\n"
-                                                      "FF FF FF 03 08 00     03 08 \n"
-                                                      "FF FF FF 02 09 07   05   03 14 "));
+        QCOMPARE(Text(p.RichEditRS), QString("FF FF FF 03 08 00     03 08 \n"
+                                             "Timeout: wysyłanie danych do  - 1\n"
+                                             "FF FF FF 03 08 00     03 08 \n"
+                                             "FF FF FF 02 09 07   05   03 14 "));
         QCOMPARE(LineColour(p.RichEditRS, 0), TFPodglad::kSentColour);
         QCOMPARE(LineColour(p.RichEditRS, 1), TFPodglad::kNoteColour);
         QCOMPARE(LineColour(p.RichEditRS, 3), TFPodglad::kReceivedColour);
@@ -56,7 +58,7 @@ private slots:
             p.ShowFrame(1, bus::BuildFrame(1, bus::FnProgramRecord, data));
             p.ShowFrame(0, bus::BuildFrame(1, bus::FnProgramRecord, {}));
         }
-        QApplication::processEvents();
+        QTRY_VERIFY(!p.RichEditRS->RefreshPending());                 // shown at the screen's next refresh
         QVERIFY(p.RichEditRS->horizontalScrollBar()->maximum() > 0);  // the record lines are wider
         QCOMPARE(p.RichEditRS->horizontalScrollBar()->value(), 0);
         QCOMPARE(p.RichEditRS->verticalScrollBar()->value(), p.RichEditRS->verticalScrollBar()->maximum());
@@ -69,7 +71,7 @@ private slots:
         p.FrameIfEnabled(1, f);
         p.SetTxCount(7);
         p.FrameIfEnabled(0, f);
-        QCOMPARE(p.RichEditRS->toPlainText(), QString::fromStdString(bus::PreviewLine(f)));
+        QCOMPARE(Text(p.RichEditRS), QString::fromStdString(bus::PreviewLine(f)));
         QCOMPARE(p.TXlen->text(), QString("Wysłano ramek:  7"));
     }
 
@@ -78,10 +80,10 @@ private slots:
         p.SetRxCount(4);
         p.ShowFrame(0, bus::BuildFrame(1, bus::FnScan, {}));
         p.AddModuleMessage("Wiadomość: <b>x</b>");
-        QCOMPARE(p.RichEditKom->toPlainText(), QString("Wiadomość: <b>x</b>"));
+        QCOMPARE(Text(p.RichEditKom), QString("Wiadomość: <b>x</b>"));
         p.BitBtn1->click();
-        QVERIFY(p.RichEditRS->toPlainText().isEmpty());
-        QVERIFY(p.RichEditKom->toPlainText().isEmpty());
+        QVERIFY(Text(p.RichEditRS).isEmpty());
+        QVERIFY(Text(p.RichEditKom).isEmpty());
         QCOMPARE(p.RXlen->text(), QString("Odebrano ramek: 4"));
     }
 

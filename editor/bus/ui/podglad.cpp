@@ -3,52 +3,37 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextCursor>
 
-#include "bus/frame.h"
+#include "preview_lines.h"
+#include "widgets/line_list_view.h"
+#include "widgets/paint_pacer.h"
 
 namespace {
-QPlainTextEdit* MakeList(QWidget* parent, int top, int height) {
-    auto* e = new QPlainTextEdit(parent);
-    e->setGeometry(4, top, 305, height);
-    e->setReadOnly(true);
-    e->setLineWrapMode(QPlainTextEdit::NoWrap);
-    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+suite::LineListView* MakeList(QWidget* parent, int top, int height, PreviewLines* lines) {
+    auto* list = new suite::LineListView(parent);
+    list->setGeometry(4, top, 305, height);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font("Courier New", 8);
     font.setStyleHint(QFont::Monospace);
-    e->setFont(font);
-    return e;
-}
-
-// Appends one line of plain text in the colour and brings the start of
-// that line into view: a frame wider than the list must not leave the list
-// scrolled to the right, hiding the start of the lines after it.
-void AppendLine(QPlainTextEdit* edit, const QString& text, const QColor& colour) {
-    QTextCursor c(edit->document());
-    c.movePosition(QTextCursor::End);
-    if (!edit->document()->isEmpty()) c.insertBlock();
-    QTextCharFormat f;
-    f.setForeground(colour);
-    c.insertText(text, f);
-    c.movePosition(QTextCursor::StartOfBlock);
-    edit->setTextCursor(c);
-    edit->horizontalScrollBar()->setValue(0);
-    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    list->setFont(font);
+    list->setModel(lines);
+    return list;
 }
 }  // namespace
 
 TFPodglad::TFPodglad(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), main_(mainWindow) {
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint),
+      main_(mainWindow),
+      frames_(new PreviewLines(kReceivedColour, kSentColour, kNoteColour, this)),
+      messages_(new PreviewLines(kReceivedColour, kSentColour, QColor(0, 0, 0), this)) {
     setObjectName("FPodglad");
     setFixedSize(313, 483);
-    RichEditRS = MakeList(this, 4, 305);
+    RichEditRS = MakeList(this, 4, 305, frames_);
     RichEditRS->setObjectName("RichEditRS");
-    RichEditKom = MakeList(this, 313, 105);
+    RichEditKom = MakeList(this, 313, 105, messages_);
     RichEditKom->setObjectName("RichEditKom");
     TXenable = new QCheckBox("TX", this);
     TXenable->setObjectName("TXenable");
@@ -71,6 +56,9 @@ TFPodglad::TFPodglad(QWidget* mainWindow)
     StatusBar1->setGeometry(0, 464, 313, 19);
     StatusBar1->setSizeGripEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFPodglad::BitBtn1Click);
+    // A download writes lines and counters every millisecond: paint them
+    // once per screen refresh.
+    new suite::PaintPacer(*this);
     FormCreate();
 }
 
@@ -83,8 +71,7 @@ void TFPodglad::FormCreate() {
 
 void TFPodglad::ShowFrame(int direction, std::span<const uint8_t> frame) {
     if (direction != 0 && direction != 1) return;
-    AppendLine(RichEditRS, QString::fromStdString(bus::PreviewLine(frame)),
-               direction == 0 ? kReceivedColour : kSentColour);
+    frames_->AddFrame(direction == 0 ? PreviewLines::Kind::Received : PreviewLines::Kind::Sent, frame);
 }
 
 void TFPodglad::FrameIfEnabled(int direction, std::span<const uint8_t> frame) {
@@ -92,17 +79,17 @@ void TFPodglad::FrameIfEnabled(int direction, std::span<const uint8_t> frame) {
     if (box->isChecked()) ShowFrame(direction, frame);
 }
 
-void TFPodglad::AddNote(const QString& text) { AppendLine(RichEditRS, text, kNoteColour); }
+void TFPodglad::AddNote(const QString& text) { frames_->AddText(text); }
 
 void TFPodglad::SetTxCount(uint32_t count) { TXlen->setText("Wysłano ramek:  " + QString::number(count)); }
 
 void TFPodglad::SetRxCount(uint32_t count) { RXlen->setText("Odebrano ramek: " + QString::number(count)); }
 
-void TFPodglad::AddModuleMessage(const QString& text) { AppendLine(RichEditKom, text, QColor(0, 0, 0)); }
+void TFPodglad::AddModuleMessage(const QString& text) { messages_->AddText(text); }
 
 void TFPodglad::BitBtn1Click() {
-    RichEditRS->clear();
-    RichEditKom->clear();
+    frames_->Clear();
+    messages_->Clear();
 }
 
 void TFPodglad::ShowCentred() { ShowCentredOn(this, main_); }

@@ -1,5 +1,7 @@
 // TFPodglad: the transmission preview. Shows the bus traffic as hex lines,
-// the resend notes, the frame counters and the messages modules send.
+// the resend notes, the frame counters and the messages modules send. Every
+// line stays until "Wyczyść": each is held as the frame's bytes or the
+// note's text and drawn when it comes into sight.
 #pragma once
 
 #include <QColor>
@@ -9,9 +11,12 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class PreviewLines;
+namespace suite {
+class LineListView;
+}
 
 class TFPodglad : public QWidget {
     Q_OBJECT
@@ -23,8 +28,8 @@ public:
     // `mainWindow` is the window the preview is centred on.
     explicit TFPodglad(QWidget* mainWindow = nullptr);
 
-    QPlainTextEdit* RichEditRS = nullptr;
-    QPlainTextEdit* RichEditKom = nullptr;
+    suite::LineListView* RichEditRS = nullptr;   // frames and notes
+    suite::LineListView* RichEditKom = nullptr;  // module messages
     QCheckBox* TXenable = nullptr;
     QCheckBox* RXenable = nullptr;
     QLabel* TXlen = nullptr;
@@ -50,4 +55,6 @@ public slots:
 private:
     void FormCreate();
     QWidget* main_;
+    PreviewLines* frames_;
+    PreviewLines* messages_;
 };

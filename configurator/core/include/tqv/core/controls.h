@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tqv/core/memo_lines.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv {
@@ -48,14 +49,14 @@ struct Control {
     // the first `lineCount` of them, so adding a line, copying the control
     // and telling what a window has not shown yet cost the same however
     // many lines there are. Such a memo shows these lines, not `text`.
-    std::shared_ptr<std::vector<QString>> lines;
+    std::shared_ptr<MemoLines> lines;
     size_t lineCount = 0;
 
     void AppendLine(const QString& line) {
         if (!lines)
-            lines = std::make_shared<std::vector<QString>>();
+            lines = std::make_shared<MemoLines>();
         else if (lines->size() != lineCount)  // another copy went on: part from it
-            lines = std::make_shared<std::vector<QString>>(lines->begin(), lines->begin() + std::ptrdiff_t(lineCount));
+            lines = std::make_shared<MemoLines>(*lines, lineCount);
         lines->push_back(line);
         ++lineCount;
     }
