@@ -65,41 +65,42 @@ QString TooLongNote(Language language, uint8_t code) {
 }  // namespace
 
 ReplyRoute RouteOf(uint8_t code) {
-    switch (code) {
-    case 35:
-    case 86:
-    case 97:
-    case 99:
-    case 100:
+    using proto::ReplyCode;
+    switch (static_cast<ReplyCode>(code)) {
+    case ReplyCode::EncoderMode:
+    case ReplyCode::MotionControlSettings:
+    case ReplyCode::StatusReport:
+    case ReplyCode::SettingsReport:
+    case ReplyCode::IdentityReport:
         return ReplyRoute::Display;
-    case 151:
-    case 152:
-    case 153:
-    case 162:
-    case 214:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
-    case 224:
-    case 226:
-    case 234:
-    case 235:
-    case 236:
+    case ReplyCode::DriveOn:
+    case ReplyCode::DriveOff:
+    case ReplyCode::DriveStopped:
+    case ReplyCode::Homing:
+    case ReplyCode::MotionControlSettingsSaved:
+    case ReplyCode::EncoderSettingsSaved:
+    case ReplyCode::FactorySettingsRestored:
+    case ReplyCode::Rs485ParametersSaved:
+    case ReplyCode::DefaultMotionParametersSaved:
+    case ReplyCode::MotionParametersSet:
+    case ReplyCode::DriveParametersSaved:
+    case ReplyCode::UserRegisterSet:
+    case ReplyCode::UserRegistersSaved:
+    case ReplyCode::AllSettingsSaved:
         return ReplyRoute::Notice;
-    case 87:
-    case 90:
-    case 91:
-    case 106:
+    case ReplyCode::ModbusFrame:
+    case ReplyCode::EncoderCount:
+    case ReplyCode::EncoderTestResult:
+    case ReplyCode::UserRegisters:
         return ReplyRoute::Test;
-    case 31:
-    case 103:
-    case 104:
-    case 230:
+    case ReplyCode::ProgramState:
+    case ReplyCode::ProgramLength:
+    case ReplyCode::ReadBackCommand:
+    case ReplyCode::UploadRequest:
         return ReplyRoute::Program;
-    default:
-        return ReplyRoute::Ignored;
     }
+    // Any other byte is not a reply TQV knows.
+    return ReplyRoute::Ignored;
 }
 
 Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
