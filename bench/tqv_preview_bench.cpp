@@ -33,7 +33,7 @@ void Fill(Rig& rig, int64_t lines, Drive drive) {
 // Empty when the model's preview holds `count` lines, the last the frame's.
 const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
     const tqv::Control& memo = model.Form1["MemoMbusTrans"];
-    if (model.ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
+    if (model.rs485Tab().ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
     if ((*memo.lines)[count - 1] != kLine) return "the preview does not show the frame";
     if (model.Form1["EditMbusFrameCnt"].text != QString::number(count)) return "the counter does not show the count";
     return nullptr;
@@ -45,7 +45,7 @@ void FrameIntoALongPreview(benchmark::State& state) {
     rig.model.SetView(&view);
     rig.model.PageControl1Change(tqv::Tab::TabSheet2);
     Fill(rig, state.range(0), [&] { rig.Drive(); });
-    uint32_t count = rig.model.ModbusFrameCount;
+    uint32_t count = rig.model.rs485Tab().ModbusFrameCount;
     for (auto _ : state) {
         Fill(rig, 1, [&] { rig.Drive(); });
         const char* wrong = ModelWrong(rig.model, ++count);
@@ -71,7 +71,7 @@ void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
     rig.view->Changed();
     rig.Settle();
     const auto* memo = rig.main().findChild<QPlainTextEdit*>(QStringLiteral("MemoMbusTrans"));
-    uint32_t count = rig.model.ModbusFrameCount;
+    uint32_t count = rig.model.rs485Tab().ModbusFrameCount;
     for (auto _ : state) {
         Fill(rig, 1, [&] { rig.Settle(); });
         const char* wrong = ModelWrong(rig.model, ++count);

@@ -109,7 +109,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress.window = Window::Progress;
     Form2.window = Window::About;
     Form3.window = Window::EncoderTest;
-    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, std::nullopt);
+    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) language_.ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         FormOf(entry.window)[ToQString(entry.control)].items = ListOf(entry.items);
 
@@ -146,8 +146,8 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     for (const char* button : {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
         m[button].enabled = false;
     m["CheckBox_SSI_8bit"].checked = true;
-    DesignControlTab();
-    DesignFunctionsTab();
+    control_.DesignControlTab();
+    functions_.DesignFunctionsTab();
     m["RadioButton_REAL"].checked = true;
     for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
         (void)m[control];
@@ -160,36 +160,12 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress["ProgressBar"].maximum = 5;
     FormProgress["Message"];
     FormProgress["BtnOK"].enabled = false;
-    InitProgramTab();
+    program_.InitProgramTab();
 }
 
 Configurator::~Configurator() = default;
 
-Form& Configurator::FormOf(Window window) { return const_cast<Form&>(std::as_const(*this).FormOf(window)); }
-
-const Form& Configurator::FormOf(Window window) const {
-    switch (window) {
-    case Window::Main:
-        return Form1;
-    case Window::Progress:
-        return FormProgress;
-    case Window::About:
-        return Form2;
-    case Window::EncoderTest:
-        return Form3;
-    }
-    return Form1;
-}
-
 QString Configurator::TabName(Tab tab) { return QString::fromLatin1(kTabNames[static_cast<int>(tab)]); }
-
-QString Configurator::Ids(Window window, int number) const {
-    return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
-}
-
-void Configurator::Changed() {
-    if (view_) view_->Changed();
-}
 
 // ---- start ------------------------------------------------------------------
 
@@ -206,8 +182,8 @@ void Configurator::FormCreate(const QString& appDir) {
 
     AppDir = QDir::fromNativeSeparators(appDir);
     if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
-    OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
-    ProgramPath = OpenDialog2Folder + QStringLiteral("/program_data.kqp");
+    program_.OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
+    ProgramPath = program_.OpenDialog2Folder + QStringLiteral("/program_data.kqp");
     LoadProgram();  // a file missing or too long leaves the tab as it was
     StatusBar[0] = ProgramPath;
     DecimalPlaces = 3;
@@ -237,7 +213,7 @@ void Configurator::LinkDisconnected() {
             : QString::fromUtf8(texts::kControllerNoAccess.Text(Form1.language)).arg(QString::fromStdString(denied));
     status.colour = kColourRed;
     // A transfer does not outlive its controller.
-    if (TransferRunning()) FailTransfer(TransferFailure::ControllerLost);
+    if (TransferRunning()) program_.FailTransfer(ProgramTab::TransferFailure::ControllerLost);
     Changed();
 }
 
@@ -294,16 +270,16 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
     ++routed[static_cast<size_t>(route)];
     switch (route) {
     case ReplyRoute::Display:
-        HandleDisplayReply(reply);
+        config_.HandleDisplayReply(reply);
         break;
     case ReplyRoute::Notice:
         HandleNoticeReply(reply);
         break;
     case ReplyRoute::Program:
-        HandleProgramReply(reply);
+        program_.HandleProgramReply(reply);
         break;
     case ReplyRoute::Test:
-        HandleTestReply(reply);
+        rs485_.HandleTestReply(reply);
         break;
     case ReplyRoute::Ignored:
         break;
@@ -341,12 +317,12 @@ void Configurator::SetupForModel() {
         m["Edit_AF_Speed"].text = QStringLiteral("1");
         m["LabelInStop"].text = QStringLiteral("Stop");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), 0);
+            language_.WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), 0);
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
-        WriteProgramCaption("RadioButton_EncINKR",
-                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
-                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
+        language_.WriteProgramCaption(
+            "RadioButton_EncINKR", ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
+            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
         CurrentScale = tqv962 ? 4.0f : 3.0f;
         show({"RadioButton_EncABS", "Label_Vpower", "Label_Vzas"}, tqv962);
         Control& steps = m["ComboBox_StepDiv"];
@@ -359,13 +335,13 @@ void Configurator::SetupForModel() {
         show({"cb_InStartStopMode", "cb_AutoSavePos", "label_encres", "RadioButton_EncABS"}, false);
         enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, false);
         show({"btn_EncoderTest", "LabelTemp", "label_UcTemp"}, true);
-        WriteProgramCaption("RadioButton_EncINKR", QStringLiteral("Enkoder absolutny"),
-                            QStringLiteral("Absolute encoder"));
+        language_.WriteProgramCaption("RadioButton_EncINKR", QStringLiteral("Enkoder absolutny"),
+                                      QStringLiteral("Absolute encoder"));
         setCurrentMaximum(80);
         m["Edit_AF_Speed"].text = QStringLiteral("100");
         m["LabelInStop"].text = QStringLiteral("In3");
         for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), 1);
+            language_.WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), 1);
         // The amperes of 100 % on this model are not known.
         CurrentScale.reset();
     }
@@ -381,75 +357,5 @@ void Configurator::SetupForModel() {
 // ---- language ---------------------------------------------------------------
 
 // The switch itself, the designed captions and the program's own: language.cpp.
-
-// ---- small windows ----------------------------------------------------------
-
-void Configurator::ShowForm(Window window) {
-    switch (window) {
-    case Window::About:
-        Form2_FormShow();
-        break;
-    case Window::EncoderTest:
-        Form3_FormShow();
-        break;
-    case Window::Progress:
-        FormProgress_FormShow();
-        break;
-    case Window::Main:
-        return;
-    }
-    if (view_) view_->ShowModal(window);
-}
-
-void Configurator::Oprogramie1Click() { ShowForm(Window::About); }
-
-void Configurator::btn_EncoderTestClick() { ShowForm(Window::EncoderTest); }
-
-void Configurator::Form3_FormShow() {
-    const Language from = std::exchange(Form3.language, Form1.language);
-    ApplyCaptions(Form3, from);
-    const QString blank = QStringLiteral(" ");
-    Form3["Memo_Enc"].text =
-        QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank, Ids(Window::EncoderTest, 2)}.join(
-            QLatin1Char('\n'));
-    Changed();
-}
-
-void Configurator::Form3_btn_EncoderTestClick() {
-    Send(proto::EncoderTest());
-    Control& memo = Form3["Memo_Enc"];
-    memo.text = Ids(Window::EncoderTest, 3);
-    memo.colour = kColourWindow;
-    Changed();
-}
-
-void Configurator::Form3_JvXPButton1Click() {
-    if (view_) view_->CloseWindow(Window::EncoderTest);
-}
-
-void Configurator::Form2_FormShow() {
-    const Language from = std::exchange(Form2.language, Form1.language);
-    ApplyCaptions(Form2, from);
-    const QString blank = QStringLiteral(" ");
-    Form2["Info"].text = QStringList{Ids(Window::About, 0) + ToQString(texts::kVersion), blank, Ids(Window::About, 2),
-                                     blank, Ids(Window::About, 1) + ToQString(kAboutWebAddress)}
-                             .join(QLatin1Char('\n'));
-    Changed();
-}
-
-void Configurator::Form2_btn_CloseClick() {
-    if (view_) view_->CloseWindow(Window::About);
-}
-
-void Configurator::FormProgress_FormShow() {
-    FormProgress["BtnOK"].enabled = false;
-    const Language from = std::exchange(FormProgress.language, Form1.language);
-    ApplyCaptions(FormProgress, from);
-    Changed();
-}
-
-void Configurator::FormProgress_BtnOKClick() {
-    if (view_) view_->CloseWindow(Window::Progress);
-}
 
 }  // namespace tqv
