@@ -1,7 +1,7 @@
 // Drive-state notices and confirmations of stored settings (151 to 236):
 // the text of status panel 0, a box that does not hold up further replies,
 // and what follows once the user has closed it.
-#include "tqv/core/configurator.h"
+#include "tqv/core/connection.h"
 
 #include "tqv/proto/replies.h"
 
@@ -43,12 +43,12 @@ constexpr Notice kNotices[] = {
 
 }  // namespace
 
-void Configurator::HandleNoticeReply(std::span<const uint8_t> reply) {
+void Connection::HandleNoticeReply(std::span<const uint8_t> reply) {
     const auto* notice = std::find_if(std::begin(kNotices), std::end(kNotices), [code = reply[0]](const Notice& n) {
         return static_cast<uint8_t>(n.code) == code;
     });
     if (notice == std::end(kNotices)) return;
-    StatusBar[0] = Ids(Window::Main, notice->panel);
+    context_.StatusBar[0] = Ids(Window::Main, notice->panel);
     Changed();
     if (notice->boxText == 0) return;
     std::function<void()> afterwards;
@@ -57,8 +57,8 @@ void Configurator::HandleNoticeReply(std::span<const uint8_t> reply) {
     else if (notice->after == After::Reconnect)
         afterwards = [this] { btn_ReconnectClick(); };
     const QString caption = Ids(Window::Main, notice->boxCaption), text = Ids(Window::Main, notice->boxText);
-    if (view_)
-        view_->ShowNoticeThen(MessageIcon::Information, caption, text, std::move(afterwards));
+    if (View())
+        View()->ShowNoticeThen(MessageIcon::Information, caption, text, std::move(afterwards));
     else if (afterwards)
         afterwards();
 }

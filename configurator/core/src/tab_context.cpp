@@ -8,10 +8,17 @@
 
 #include "common/numformat.h"
 #include "common/numtext.h"
+#include "qtcore/utf8.h"
 
 namespace tqv {
 
 using texts::Window;
+
+QStringList ListOf(std::span<const std::string_view> items) {
+    QStringList list;
+    for (std::string_view item : items) list << suite::ToQString(item);
+    return list;
+}
 
 std::string SystemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 std::string SystemThousandsSeparator() { return QLocale::system().groupSeparator().toStdString(); }

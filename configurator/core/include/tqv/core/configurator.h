@@ -25,6 +25,7 @@
 
 #include "hid/hid.h"
 #include "tqv/core/config_tab.h"
+#include "tqv/core/connection.h"
 #include "tqv/core/context_help.h"
 #include "tqv/core/control_tab.h"
 #include "tqv/core/controls.h"
@@ -82,7 +83,6 @@ public:
     const std::string& ModelName() const override { return link_.ModelName(); }
     bool DataTimerEnabled() const { return link_.DataTimerEnabled(); }
     const Link& link() const { return link_; }
-    static QString TabName(Tab tab);  // "TabSheet1" ...
 
     // The tabs and small windows, each with its own state.
     LanguageSwitch& languageSwitch() { return language_; }
@@ -103,6 +103,8 @@ public:
     const FunctionsTab& functionsTab() const { return functions_; }
     SettingsFile& settingsFile() { return settings_; }
     const SettingsFile& settingsFile() const { return settings_; }
+    Connection& connection() { return connection_; }
+    const Connection& connection() const { return connection_; }
 
     // Reports routed to each handling since start (Ignored counts the rest).
     std::array<size_t, 5> routed{};
@@ -114,11 +116,11 @@ public:
     void Start();
 
     // ---- main window: connection, tabs, poll -------------------------------
-    void btn_ReconnectClick();     // 100, then 99
-    void btn_ReadSettingsClick();  // 99, then 100
+    void btn_ReconnectClick() { connection_.btn_ReconnectClick(); }        // 100, then 99
+    void btn_ReadSettingsClick() { connection_.btn_ReadSettingsClick(); }  // 99, then 100
     void PageControl1Change(Tab tab);
     void DataTimerTimer();  // every 200 ms while DataTimerEnabled()
-    void SetupForModel();
+    void SetupForModel() { connection_.SetupForModel(); }
     // One input report of the current controller (offset 0 the reply code).
     void HidDataReceived(std::span<const uint8_t> reply);
     SendResult Send(const proto::Command& command) override;
@@ -215,9 +217,6 @@ private:
     void LinkConnected() override;
     void LinkReply(std::span<const uint8_t> reply) override;
 
-    // 151..236: notices.cpp.
-    void HandleNoticeReply(std::span<const uint8_t> reply);
-
     ConfiguratorView* view_;
     Link link_;
     LanguageSwitch language_{*this};
@@ -229,6 +228,7 @@ private:
     ProgramTab program_{*this, windows_};
     FunctionsTab functions_{*this, program_};
     SettingsFile settings_{*this, config_};
+    Connection connection_{*this, link_, language_, config_, program_};
 };
 
 }  // namespace tqv

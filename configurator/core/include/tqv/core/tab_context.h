@@ -6,11 +6,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "tqv/core/controls.h"
 #include "tqv/core/link.h"
@@ -24,6 +27,9 @@ namespace tqv {
 // the user types and the numbers shown.
 std::string SystemDecimalSeparator();
 std::string SystemThousandsSeparator();
+
+// The entries of a list as shown.
+QStringList ListOf(std::span<const std::string_view> items);
 
 class TabContext {
 public:
