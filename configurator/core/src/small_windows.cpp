@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "qtcore/utf8.h"
-#include "tqv/core/configurator.h"
 
 namespace tqv {
 

@@ -44,9 +44,9 @@ public:
     ConfigTab(TabContext& context, ControlTab& control, LanguageSwitch& language)
         : TabBase(context), control_(control), language_(language) {}
 
-    // Number texts use the context's separators.
     // Status reports in the blinking drive states 5 and 7 (one counter for both).
     int8_t StateBlinkCount = 0;
+    // The firmware version and text last reported.
     QString FirmwareVersion, FirmwareInfo;
 
     // "Konfiguracja"

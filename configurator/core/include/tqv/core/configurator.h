@@ -53,9 +53,6 @@ inline constexpr QSize kAboutClientSize{483, 234};
 inline constexpr QSize kProgressClientSize{307, 106};
 inline constexpr std::array<int, 3> kStatusPanelWidths = {320, 120, 50};
 
-// The about window's web address (placeholder until the project has one).
-inline constexpr std::string_view kAboutWebAddress = "www.example.com/tqv";
-
 // Which handling a reply code goes to.
 enum class ReplyRoute {
     Ignored,  // not a reply TQV knows

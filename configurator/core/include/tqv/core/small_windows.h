@@ -3,10 +3,15 @@
 // window's language.
 #pragma once
 
+#include <string_view>
+
 #include "tqv/core/language.h"
 #include "tqv/core/tab_context.h"
 
 namespace tqv {
+
+// The about window's web address (placeholder until the project has one).
+inline constexpr std::string_view kAboutWebAddress = "www.example.com/tqv";
 
 class SmallWindows : TabBase {
 public:
