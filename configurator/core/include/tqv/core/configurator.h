@@ -117,7 +117,6 @@ public:
     void btn_ReadSettingsClick() { connection_.btn_ReadSettingsClick(); }  // 99, then 100
     void PageControl1Change(Tab tab);
     void DataTimerTimer();  // every 200 ms while DataTimerEnabled()
-    void SetupForModel() { connection_.SetupForModel(); }
     // One input report of the current controller (offset 0 the reply code).
     void HidDataReceived(std::span<const uint8_t> reply);
     SendResult Send(const proto::Command& command) override;
@@ -129,7 +128,6 @@ public:
     void Form3_FormShow() { windows_.Form3_FormShow(); }
     void Form3_btn_EncoderTestClick() { windows_.Form3_btn_EncoderTestClick(); }
     void Form3_JvXPButton1Click() { windows_.Form3_JvXPButton1Click(); }
-    void Form2_FormShow() { windows_.Form2_FormShow(); }
     void Form2_btn_CloseClick() { windows_.Form2_btn_CloseClick(); }
     void FormProgress_FormShow() { windows_.FormProgress_FormShow(); }
     void FormProgress_BtnOKClick() { windows_.FormProgress_BtnOKClick(); }
