@@ -35,7 +35,7 @@ int64_t MostLines(int64_t held) { return held + std::max<int64_t>(held / 10, 100
 // Empty when the model's preview holds `count` lines, the last the frame's.
 const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
     const tqv::Control& memo = model.Form1["MemoMbusTrans"];
-    if (model.ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
+    if (model.rs485Tab().ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
     if ((*memo.lines)[count - 1] != kModbusLine) return "the preview does not show the frame";
     if (model.Form1["EditMbusFrameCnt"].text != QString::number(count)) return "the counter does not show the count";
     return nullptr;
@@ -45,7 +45,7 @@ const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
 uint32_t Refill(tqv::Configurator& model, int64_t lines) {
     model.btn_MbusPrevievClearClick();
     for (int64_t i = 0; i < lines; ++i) model.HidDataReceived(kModbusFrame);
-    return model.ModbusFrameCount;
+    return model.rs485Tab().ModbusFrameCount;
 }
 
 void FrameIntoALongPreview(benchmark::State& state) {

@@ -139,8 +139,8 @@ private slots:
 
         rig.Click("JvXPButton3");
         rig.Drive();
-        QCOMPARE(rig.model.ProgramCount, 16u);
-        QVERIFY(std::equal(module0.begin(), module0.end(), rig.model.ProgramBuffer.begin()));
+        QCOMPARE(rig.model.programTab().ProgramCount, 16u);
+        QVERIFY(std::equal(module0.begin(), module0.end(), rig.model.programTab().ProgramBuffer.begin()));
         QVERIFY(rig.progress().isVisible());
         QCOMPARE(rig.progress().windowModality(), Qt::NonModal);
         QCOMPARE(rig.progress().Message->text(), QStringLiteral("Odebrano program ze sterownika"));
@@ -218,7 +218,7 @@ private slots:
             QVERIFY(clock.isActive());
             QVERIFY(!rig.progress().BtnOK->isEnabled());
             QVERIFY(rig.progress().focusWidget() != rig.progress().Message);
-            rig.model.TransferTick(Configurator::kTransferTimeoutMs);
+            rig.model.TransferTick(ProgramTab::kTransferTimeoutMs);
         }
         QVERIFY(!clock.isActive());
         QCOMPARE(rig.main().StatusPanel(0).text(), status.isEmpty() ? statusBefore : status);
@@ -248,7 +248,7 @@ private slots:
         rig.Click("JvXPButton3");
         rig.Drive();
         rig.model.TransferTick(0);
-        rig.model.TransferTick(Configurator::kTransferTimeoutMs);
+        rig.model.TransferTick(ProgramTab::kTransferTimeoutMs);
         QCOMPARE(rig.progress().Message->text(), QStringLiteral("Przerwano: sterownik nie odpowiada"));
         rig.progress().BtnOK->click();
 

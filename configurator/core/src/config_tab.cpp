@@ -1,7 +1,7 @@
 // The tab "Konfiguracja": number entry, the configuration block of command
 // 236 ("Zapisz"), the current readouts, the encoder rule, the unit captions
 // and the help shown when a list opens.
-#include "tqv/core/configurator.h"
+#include "tqv/core/config_tab.h"
 
 #include <cmath>
 
@@ -30,31 +30,14 @@ std::optional<float> Clamped(double value, const ConfigNumberField& field) {
 
 }  // namespace
 
-// ---- number texts -------------------------------------------------------------
-
-QString Configurator::Fixed(double value, int precision, int digits) const {
-    const std::string d = DecimalSeparator, t = ThousandsSeparator;
-    return QString::fromStdString(numformat::FormatFixed(value, precision, digits, {d, t}));
-}
-
-QString Configurator::Number(double value, int precision, int digits) const {
-    const std::string d = DecimalSeparator, t = ThousandsSeparator;
-    return QString::fromStdString(numformat::FormatNumber(value, precision, digits, {d, t}));
-}
-
-QString Configurator::General(double value, int precision, int digits) const {
-    const std::string d = DecimalSeparator, t = ThousandsSeparator;
-    return QString::fromStdString(numformat::FormatGeneral(value, precision, digits, {d, t}));
-}
-
 // ---- number entry ------------------------------------------------------------
 
 // The program writes `value` into the edit: normalised as a typed value
 // would be, its text in the field's format, and the exact float behind it.
 // A value that is no finite float is shown as it is and parsed at "Zapisz".
-void Configurator::SetNumberEdit(const ConfigNumberField& field, float value) {
+void ConfigTab::SetNumberEdit(const ConfigNumberField& field, float value) {
     const std::optional<float> exact = Clamped(value, field);
-    const QString text = Fixed(exact.value_or(value), field.precision, DecimalPlaces);
+    const QString text = Fixed(exact.value_or(value), field.precision, context_.DecimalPlaces);
     Form1[field.edit].text = text;
     if (exact)
         exactValues_[QString::fromLatin1(field.edit)] = {text, *exact};
@@ -62,17 +45,11 @@ void Configurator::SetNumberEdit(const ConfigNumberField& field, float value) {
         exactValues_.erase(QString::fromLatin1(field.edit));
 }
 
-void Configurator::EntryFailed(const char* control, int text) {
-    if (control) Form1[control].colour = kColourRed;
-    Changed();
-    if (view_) view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, text));
-}
-
 // A number edit of the tab: the float it stands for, the edit rewritten in
 // its format; nothing (the edit red, the warning shown) when its text is no
 // number. A text the program wrote itself stands for the exact float behind
 // it, so a save without edits sends what was shown, digit for digit or not.
-std::optional<float> Configurator::NumberEntry(const ConfigNumberField& field) {
+std::optional<float> ConfigTab::NumberEntry(const ConfigNumberField& field) {
     Control& edit = Form1[field.edit];
     edit.colour = kColourWindow;
     const QString name = QString::fromLatin1(field.edit);
@@ -88,18 +65,8 @@ std::optional<float> Configurator::NumberEntry(const ConfigNumberField& field) {
     return value;
 }
 
-// An integer edit: the typed integer, or nothing (the edit red, the warning
-// with text `failText` shown).
-std::optional<int32_t> Configurator::IntegerEntry(const char* name, int failText) {
-    Control& edit = Form1[name];
-    edit.colour = kColourWindow;
-    const std::optional<int32_t> typed = numtext::ParseDecimalInt(edit.text.toStdString());
-    if (!typed) EntryFailed(name, failText);
-    return typed;
-}
-
 // The encoder resolution, compared unsigned: a negative entry is very large.
-std::optional<uint32_t> Configurator::EncoderResolutionEntry() {
+std::optional<uint32_t> ConfigTab::EncoderResolutionEntry() {
     const std::optional<int32_t> typed = IntegerEntry("Edit_EncResol", 132);
     if (!typed) return std::nullopt;
     const uint32_t value =
@@ -109,7 +76,7 @@ std::optional<uint32_t> Configurator::EncoderResolutionEntry() {
 }
 
 // The position controller's gain, compared signed.
-std::optional<int32_t> Configurator::GainEntry() {
+std::optional<int32_t> ConfigTab::GainEntry() {
     const std::optional<int32_t> typed = IntegerEntry("Edit_KP", 109);
     if (!typed) return std::nullopt;
     const int32_t value = std::clamp(*typed, proto::kPositionGainMin, proto::kPositionGainMax);
@@ -125,7 +92,7 @@ std::optional<int32_t> Configurator::GainEntry() {
 // model or firmware hides it: it turns red, as a bad number's edit does,
 // and the warning names it. The encoder fields the current choice does not
 // write repeat the last block sent.
-void Configurator::btn_SaveConfigSettingsClick() {
+void ConfigTab::btn_SaveConfigSettingsClick() {
     Form& m = Form1;
     // A list or option group: its normal colour once reached, red with the
     // warning when nothing in it is chosen.
@@ -134,9 +101,9 @@ void Configurator::btn_SaveConfigSettingsClick() {
         if (isChosen) return true;
         Changed();
         const std::string_view text = missing.Text(m.language);
-        if (view_)
-            view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
-                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        if (View())
+            View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
+                                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         return false;
     };
     proto::ConfigBlock b;
@@ -218,7 +185,7 @@ void Configurator::btn_SaveConfigSettingsClick() {
 // ---- bars and readouts ---------------------------------------------------------
 
 // A new position set by the program runs the bar's change handler.
-void Configurator::SetBarPosition(const char* name, int position) {
+void ConfigTab::SetBarPosition(const char* name, int position) {
     Control& bar = Form1[name];
     position = std::clamp(position, bar.minimum, bar.maximum);
     if (bar.value == position) return;
@@ -232,7 +199,7 @@ void Configurator::SetBarPosition(const char* name, int position) {
 namespace {
 
 // Amperes of a bar's percent; empty while the model's scale is unknown.
-QString Amperes(const Configurator& c, int percent) {
+QString Amperes(const TabContext& c, int percent) {
     if (!c.CurrentScale) return {};
     const auto amperes = static_cast<float>(percent * static_cast<double>(*c.CurrentScale) * 0.01);
     return QString::fromStdString(numformat::FormatGeneral(amperes, 2, 2, {c.DecimalSeparator, c.ThousandsSeparator}));
@@ -240,39 +207,39 @@ QString Amperes(const Configurator& c, int percent) {
 
 }  // namespace
 
-void Configurator::ScrollBar_CurrentChange() {
-    Form1["Text_Current"].text = Amperes(*this, Form1["ScrollBar_Current"].value);
+void ConfigTab::ScrollBar_CurrentChange() {
+    Form1["Text_Current"].text = Amperes(context_, Form1["ScrollBar_Current"].value);
     if (Form1["ScrollBar_Current"].value < Form1["ScrollBar_RedCurrent"].value)
         SetBarPosition("ScrollBar_RedCurrent", Form1["ScrollBar_Current"].value);
     Changed();
 }
 
-void Configurator::ScrollBar_RedCurrentChange() {
-    Form1["Text_RedCurrent"].text = Amperes(*this, Form1["ScrollBar_RedCurrent"].value);
+void ConfigTab::ScrollBar_RedCurrentChange() {
+    Form1["Text_RedCurrent"].text = Amperes(context_, Form1["ScrollBar_RedCurrent"].value);
     if (Form1["ScrollBar_Current"].value < Form1["ScrollBar_RedCurrent"].value)
         SetBarPosition("ScrollBar_RedCurrent", Form1["ScrollBar_Current"].value);
     Changed();
 }
 
-void Configurator::cb_AutoRedClick() {
+void ConfigTab::cb_AutoRedClick() {
     Form1["ScrollBar_RedCurrent"].enabled = Form1["cb_AutoRed"].checked;
     Changed();
 }
 
 // ---- encoder ---------------------------------------------------------------------
 
-void Configurator::CheckOneOf(std::initializer_list<const char*> group, const char* option) {
+void ConfigTab::CheckOneOf(std::initializer_list<const char*> group, const char* option) {
     for (const char* name : group) Form1[name].checked = QLatin1String(name) == QLatin1String(option);
 }
 
 // Checking an option that was not checked runs its click handler.
-void Configurator::SelectEncoderOption(const char* option) {
+void ConfigTab::SelectEncoderOption(const char* option) {
     const bool was = Form1[option].checked;
     CheckOneOf({kEncoderOptions[0], kEncoderOptions[1], kEncoderOptions[2]}, option);
     if (!was) RadioButton_EncModeSelected();
 }
 
-void Configurator::RadioButton_EncModeSelected() {
+void ConfigTab::RadioButton_EncModeSelected() {
     Form& m = Form1;
     const char* const followers[] = {"RadioButtonHome2", "Edit_EncResol", "cb_MotorAutoOff", "btn_EncoderTest"};
     if (m["RadioButton_EncOFF"].checked || m["RadioButton_EncINKR"].checked) {
@@ -286,14 +253,14 @@ void Configurator::RadioButton_EncModeSelected() {
     Changed();
 }
 
-void Configurator::cb_MotorAutoOffClick() {
-    if (Form1["RadioButton_EncOFF"].checked && view_)
-        view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 55), Ids(Window::Main, 171));
+void ConfigTab::cb_MotorAutoOffClick() {
+    if (Form1["RadioButton_EncOFF"].checked && View())
+        View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 55), Ids(Window::Main, 171));
 }
 
 // ---- units, decimals, help ---------------------------------------------------------
 
-void Configurator::ComboBox_UnitsChange() {
+void ConfigTab::ComboBox_UnitsChange() {
     // The unit by its index: the entry shown may be in the other language.
     const int index = Form1["ComboBox_Units"].index;
     const auto units = texts::Items(Window::Main, "ComboBox_Units", texts::Language::Polish);
@@ -314,23 +281,23 @@ void Configurator::ComboBox_UnitsChange() {
         {"GroupBoxSpeedSets", QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
         {"GroupBox_PosSets", QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
     };
-    for (const auto& [control, caption] : captions) WriteUnitCaption(control, caption, index);
+    for (const auto& [control, caption] : captions) language_.WriteUnitCaption(control, caption, index);
     Changed();
 }
 
-void Configurator::ComboBox_DecpChange() {
+void ConfigTab::ComboBox_DecpChange() {
     const int index = Form1["ComboBox_Decp"].index;
-    if (index >= 0) DecimalPlaces = static_cast<uint8_t>(index);
+    if (index >= 0) context_.DecimalPlaces = static_cast<uint8_t>(index);
 }
 
-void Configurator::ComboBox_StepDivDropDown() {
+void ConfigTab::ComboBox_StepDivDropDown() {
     QStringList lines;
     for (int number = 189; number <= 198; ++number) lines << Ids(Window::Main, number);
     Form1["MemoHelp"].text = lines.join(QLatin1Char('\n'));
     Changed();
 }
 
-void Configurator::ComboBox_MotorResolDropDown() {
+void ConfigTab::ComboBox_MotorResolDropDown() {
     Form1["MemoHelp"].text = Ids(Window::Main, 199) + QLatin1Char('\n') + Ids(Window::Main, 200);
     Changed();
 }

@@ -1,12 +1,10 @@
+// The model: the forms as designed, start-up, the poll and the tab change,
+// and the replies routed to the tab that handles them.
 #include "tqv/core/configurator.h"
-#include "qtcore/utf8.h"
 
 #include <QDir>
 
-#include <algorithm>
-#include <utility>
-
-#include "tqv/texts/transfer_texts.h"
+#include "qtcore/utf8.h"
 
 namespace tqv {
 
@@ -17,43 +15,11 @@ using texts::Window;
 
 using suite::ToQString;
 
-QStringList ListOf(std::span<const std::string_view> items) {
-    QStringList list;
-    for (std::string_view item : items) list << ToQString(item);
-    return list;
-}
-
 QStringList Numbers(int from, int to) {
     QStringList list;
     for (int n = from; n <= to; ++n) list << QString::number(n);
     return list;
 }
-
-constexpr std::string_view kTqv962 = "TQV962", kTqv952 = "TQV952", kKqaTqv = "KQA-TQV";
-
-// Captions that name the unit, per model family: revolutions for TQV962 and
-// TQV952, millimetres for KQA-TQV.
-struct UnitCaption {
-    const char* control;
-    const char* revolutions;
-    const char* millimetres;
-};
-constexpr UnitCaption kUnitCaptions[] = {
-    {"GroupBoxSpeedSets", "Prędkosc zadana [obr/s]", "Prędkosc zadana [mm/s]"},
-    {"GroupBox_PosSets", "Pozycja zadana [obr]", "Pozycja zadana [mm]"},
-    {"Label_SpeedMax", "Prędkosc maks [obr/s]", "Prędkosc maks [mm/s]"},
-    {"Label_Acc", "Przyspieszenie [obr/sek2]", "Przyspieszenie [mm/sek2]"},
-    {"Label_HomeSpeed", "Prędkosc [obr/sek]", "Prędkosc [mm/sek]"},
-    {"Label_SpeedActual", "Prędkosc aktualna [obr/s]", "Prędkosc aktualna [mm/s]"},
-    {"Label_PosActual", "Pozycja aktualna [obr]", "Pozycja aktualna [mm]"},
-    {"Label_PosDest", "Pozycja docelowa [obr]", "Pozycja docelowa [mm]"},
-    {"Label_ConfigSpeedMin", "Prędkosc min. [obr/s]", "Prędkosc min. [mm/s]"},
-    {"Label_ConfigSpeedMax", "Prędkosc maks.[obr/s]", "Prędkosc maks.[mm/s]"},
-    {"Label_ConfigAcc", "Przyspieszenie [obr/s^2]", "Przyspieszenie [mm/s^2]"},
-    {"Labe_lAutoFunc1_Speed", "Prędkosc [obr/s]", "Prędkosc [mm/s]"},
-};
-
-constexpr const char* kTabNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"};
 
 // The note when a command does not fit the device's output report.
 QString TooLongNote(Language language, uint8_t code) {
@@ -65,41 +31,42 @@ QString TooLongNote(Language language, uint8_t code) {
 }  // namespace
 
 ReplyRoute RouteOf(uint8_t code) {
-    switch (code) {
-    case 35:
-    case 86:
-    case 97:
-    case 99:
-    case 100:
+    using proto::ReplyCode;
+    switch (static_cast<ReplyCode>(code)) {
+    case ReplyCode::EncoderMode:
+    case ReplyCode::MotionControlSettings:
+    case ReplyCode::StatusReport:
+    case ReplyCode::SettingsReport:
+    case ReplyCode::IdentityReport:
         return ReplyRoute::Display;
-    case 151:
-    case 152:
-    case 153:
-    case 162:
-    case 214:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
-    case 224:
-    case 226:
-    case 234:
-    case 235:
-    case 236:
+    case ReplyCode::DriveOn:
+    case ReplyCode::DriveOff:
+    case ReplyCode::DriveStopped:
+    case ReplyCode::Homing:
+    case ReplyCode::MotionControlSettingsSaved:
+    case ReplyCode::EncoderSettingsSaved:
+    case ReplyCode::FactorySettingsRestored:
+    case ReplyCode::Rs485ParametersSaved:
+    case ReplyCode::DefaultMotionParametersSaved:
+    case ReplyCode::MotionParametersSet:
+    case ReplyCode::DriveParametersSaved:
+    case ReplyCode::UserRegisterSet:
+    case ReplyCode::UserRegistersSaved:
+    case ReplyCode::AllSettingsSaved:
         return ReplyRoute::Notice;
-    case 87:
-    case 90:
-    case 91:
-    case 106:
+    case ReplyCode::ModbusFrame:
+    case ReplyCode::EncoderCount:
+    case ReplyCode::EncoderTestResult:
+    case ReplyCode::UserRegisters:
         return ReplyRoute::Test;
-    case 31:
-    case 103:
-    case 104:
-    case 230:
+    case ReplyCode::ProgramState:
+    case ReplyCode::ProgramLength:
+    case ReplyCode::ReadBackCommand:
+    case ReplyCode::UploadRequest:
         return ReplyRoute::Program;
-    default:
-        return ReplyRoute::Ignored;
     }
+    // Any other byte is not a reply TQV knows.
+    return ReplyRoute::Ignored;
 }
 
 Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
@@ -108,7 +75,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress.window = Window::Progress;
     Form2.window = Window::About;
     Form3.window = Window::EncoderTest;
-    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) ApplyCaptions(*form, std::nullopt);
+    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) language_.ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         FormOf(entry.window)[ToQString(entry.control)].items = ListOf(entry.items);
 
@@ -145,8 +112,8 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     for (const char* button : {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
         m[button].enabled = false;
     m["CheckBox_SSI_8bit"].checked = true;
-    DesignControlTab();
-    DesignFunctionsTab();
+    control_.DesignControlTab();
+    functions_.DesignFunctionsTab();
     m["RadioButton_REAL"].checked = true;
     for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
         (void)m[control];
@@ -159,36 +126,10 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     FormProgress["ProgressBar"].maximum = 5;
     FormProgress["Message"];
     FormProgress["BtnOK"].enabled = false;
-    InitProgramTab();
+    program_.InitProgramTab();
 }
 
 Configurator::~Configurator() = default;
-
-Form& Configurator::FormOf(Window window) { return const_cast<Form&>(std::as_const(*this).FormOf(window)); }
-
-const Form& Configurator::FormOf(Window window) const {
-    switch (window) {
-    case Window::Main:
-        return Form1;
-    case Window::Progress:
-        return FormProgress;
-    case Window::About:
-        return Form2;
-    case Window::EncoderTest:
-        return Form3;
-    }
-    return Form1;
-}
-
-QString Configurator::TabName(Tab tab) { return QString::fromLatin1(kTabNames[static_cast<int>(tab)]); }
-
-QString Configurator::Ids(Window window, int number) const {
-    return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
-}
-
-void Configurator::Changed() {
-    if (view_) view_->Changed();
-}
 
 // ---- start ------------------------------------------------------------------
 
@@ -205,8 +146,8 @@ void Configurator::FormCreate(const QString& appDir) {
 
     AppDir = QDir::fromNativeSeparators(appDir);
     if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
-    OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
-    ProgramPath = OpenDialog2Folder + QStringLiteral("/program_data.kqp");
+    program_.OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
+    ProgramPath = program_.OpenDialog2Folder + QStringLiteral("/program_data.kqp");
     LoadProgram();  // a file missing or too long leaves the tab as it was
     StatusBar[0] = ProgramPath;
     DecimalPlaces = 3;
@@ -226,42 +167,11 @@ SendResult Configurator::Send(const proto::Command& command) {
     return result;
 }
 
-void Configurator::LinkDisconnected() {
-    StatusBar[1] = Ids(Window::Main, 16);
-    Control& status = Form1["TextStatus"];
-    const std::string& denied = link_.DeniedProduct();
-    status.text =
-        denied.empty()
-            ? Ids(Window::Main, 17)
-            : QString::fromUtf8(texts::kControllerNoAccess.Text(Form1.language)).arg(QString::fromStdString(denied));
-    status.colour = kColourRed;
-    // A transfer does not outlive its controller.
-    if (TransferRunning()) FailTransfer(TransferFailure::ControllerLost);
-    Changed();
-}
+void Configurator::LinkDisconnected() { connection_.LinkDisconnected(); }
 
-void Configurator::LinkConnected() {
-    const QString text = Ids(Window::Main, 20) + QString::fromStdString(link_.ModelName());
-    StatusBar[1] = text;
-    Control& status = Form1["TextStatus"];
-    status.text = text;
-    status.colour = kColourLightGreen;
-    for (Tab tab : {Tab::TabSheet2, Tab::TabSheet3, Tab::TabSheet4, Tab::TabSheet5}) Form1[TabName(tab)].enabled = true;
-    SetupForModel();
-    Changed();
-}
+void Configurator::LinkConnected() { connection_.LinkConnected(); }
 
 void Configurator::LinkReply(std::span<const uint8_t> reply) { HidDataReceived(reply); }
-
-void Configurator::btn_ReconnectClick() {
-    Send(proto::IdentityRequest());
-    Send(proto::SettingsRequest());
-}
-
-void Configurator::btn_ReadSettingsClick() {
-    Send(proto::SettingsRequest());
-    Send(proto::IdentityRequest());
-}
 
 void Configurator::PageControl1Change(Tab tab) {
     ActivePage = tab;
@@ -293,16 +203,16 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
     ++routed[static_cast<size_t>(route)];
     switch (route) {
     case ReplyRoute::Display:
-        HandleDisplayReply(reply);
+        config_.HandleDisplayReply(reply);
         break;
     case ReplyRoute::Notice:
-        HandleNoticeReply(reply);
+        connection_.HandleNoticeReply(reply);
         break;
     case ReplyRoute::Program:
-        HandleProgramReply(reply);
+        program_.HandleProgramReply(reply);
         break;
     case ReplyRoute::Test:
-        HandleTestReply(reply);
+        rs485_.HandleTestReply(reply);
         break;
     case ReplyRoute::Ignored:
         break;
@@ -312,143 +222,5 @@ void Configurator::HidDataReceived(std::span<const uint8_t> reply) {
 // The live display, settings and identity: display_replies.cpp; the
 // notices and confirmations: notices.cpp; the program transfer:
 // program_tab.cpp.
-
-// ---- model adaptation -------------------------------------------------------
-
-void Configurator::SetupForModel() {
-    const std::string& model = link_.ModelName();
-    Form& m = Form1;
-    auto show = [&m](std::initializer_list<const char*> names, bool visible) {
-        for (const char* name : names) m[name].visible = visible;
-    };
-    auto enable = [&m](std::initializer_list<const char*> names, bool enabled) {
-        for (const char* name : names) m[name].enabled = enabled;
-    };
-    auto setCurrentMaximum = [&m](int maximum) {
-        Control& bar = m["ScrollBar_Current"];
-        bar.maximum = maximum;
-        bar.value = std::clamp(bar.value, bar.minimum, bar.maximum);
-    };
-
-    if (model == kTqv962 || model == kTqv952) {
-        const bool tqv962 = model == kTqv962;
-        DecimalPlaces = 3;
-        show({"cb_InStartStopMode", "cb_AutoSavePos", "btn_EncoderTest", "Edit_EncResol", "label_encres", "LabelTemp",
-              "label_UcTemp"},
-             true);
-        enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, true);
-        m["Edit_AF_Speed"].text = QStringLiteral("1");
-        m["LabelInStop"].text = QStringLiteral("Stop");
-        for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.revolutions), 0);
-        setCurrentMaximum(100);
-        // A KQA-TQV before may have renamed the incremental option.
-        WriteProgramCaption("RadioButton_EncINKR",
-                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
-                            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
-        CurrentScale = tqv962 ? 4.0f : 3.0f;
-        show({"RadioButton_EncABS", "Label_Vpower", "Label_Vzas"}, tqv962);
-        Control& steps = m["ComboBox_StepDiv"];
-        steps.items = tqv962 ? ListOf(texts::kStepDivisionsTqv962) : ListOf(texts::kStepDivisionsTqv952);
-        steps.index = -1;  // the settings report selects the controller's entry
-        m["Label9"].text = tqv962 ? QStringLiteral("In1") : QStringLiteral("EncA");
-        m["Label10"].text = tqv962 ? QStringLiteral("In2") : QStringLiteral("EncB");
-    } else if (model == kKqaTqv) {
-        DecimalPlaces = 1;
-        show({"cb_InStartStopMode", "cb_AutoSavePos", "label_encres", "RadioButton_EncABS"}, false);
-        enable({"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"}, false);
-        show({"btn_EncoderTest", "LabelTemp", "label_UcTemp"}, true);
-        WriteProgramCaption("RadioButton_EncINKR", QStringLiteral("Enkoder absolutny"),
-                            QStringLiteral("Absolute encoder"));
-        setCurrentMaximum(80);
-        m["Edit_AF_Speed"].text = QStringLiteral("100");
-        m["LabelInStop"].text = QStringLiteral("In3");
-        for (const UnitCaption& unit : kUnitCaptions)
-            WriteUnitCaption(unit.control, QString::fromUtf8(unit.millimetres), 1);
-        // The amperes of 100 % on this model are not known.
-        CurrentScale.reset();
-    }
-    m["ComboBox_Decp"].index = DecimalPlaces;
-    // The scale and the bar's maximum may have changed: the readouts and
-    // the rule that the reduced current stays at most the current follow
-    // now, not only when a bar moves.
-    ScrollBar_CurrentChange();
-    ScrollBar_RedCurrentChange();
-    Changed();
-}
-
-// ---- language ---------------------------------------------------------------
-
-// The switch itself, the designed captions and the program's own: language.cpp.
-
-// ---- small windows ----------------------------------------------------------
-
-void Configurator::ShowForm(Window window) {
-    switch (window) {
-    case Window::About:
-        Form2_FormShow();
-        break;
-    case Window::EncoderTest:
-        Form3_FormShow();
-        break;
-    case Window::Progress:
-        FormProgress_FormShow();
-        break;
-    case Window::Main:
-        return;
-    }
-    if (view_) view_->ShowModal(window);
-}
-
-void Configurator::Oprogramie1Click() { ShowForm(Window::About); }
-
-void Configurator::btn_EncoderTestClick() { ShowForm(Window::EncoderTest); }
-
-void Configurator::Form3_FormShow() {
-    const Language from = std::exchange(Form3.language, Form1.language);
-    ApplyCaptions(Form3, from);
-    const QString blank = QStringLiteral(" ");
-    Form3["Memo_Enc"].text =
-        QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank, Ids(Window::EncoderTest, 2)}.join(
-            QLatin1Char('\n'));
-    Changed();
-}
-
-void Configurator::Form3_btn_EncoderTestClick() {
-    Send(proto::EncoderTest());
-    Control& memo = Form3["Memo_Enc"];
-    memo.text = Ids(Window::EncoderTest, 3);
-    memo.colour = kColourWindow;
-    Changed();
-}
-
-void Configurator::Form3_JvXPButton1Click() {
-    if (view_) view_->CloseWindow(Window::EncoderTest);
-}
-
-void Configurator::Form2_FormShow() {
-    const Language from = std::exchange(Form2.language, Form1.language);
-    ApplyCaptions(Form2, from);
-    const QString blank = QStringLiteral(" ");
-    Form2["Info"].text = QStringList{Ids(Window::About, 0) + ToQString(texts::kVersion), blank, Ids(Window::About, 2),
-                                     blank, Ids(Window::About, 1) + ToQString(kAboutWebAddress)}
-                             .join(QLatin1Char('\n'));
-    Changed();
-}
-
-void Configurator::Form2_btn_CloseClick() {
-    if (view_) view_->CloseWindow(Window::About);
-}
-
-void Configurator::FormProgress_FormShow() {
-    FormProgress["BtnOK"].enabled = false;
-    const Language from = std::exchange(FormProgress.language, Form1.language);
-    ApplyCaptions(FormProgress, from);
-    Changed();
-}
-
-void Configurator::FormProgress_BtnOKClick() {
-    if (view_) view_->CloseWindow(Window::Progress);
-}
 
 }  // namespace tqv

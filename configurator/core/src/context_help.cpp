@@ -1,17 +1,17 @@
 // The context help: the hint of a control in the help pane MemoHelp when
 // the mouse moves over it or the user chooses an entry of its list.
+#include "tqv/core/context_help.h"
 #include "qtcore/utf8.h"
-#include "tqv/core/configurator.h"
 
 namespace tqv {
 
-void Configurator::HelpMouseMove(const QString& control) { ShowHelp(control, texts::HelpTrigger::MouseMove); }
+void ContextHelp::HelpMouseMove(const QString& control) { ShowHelp(control, texts::HelpTrigger::MouseMove); }
 
-void Configurator::HelpListClick(const QString& control) { ShowHelp(control, texts::HelpTrigger::ListClick); }
+void ContextHelp::HelpListClick(const QString& control) { ShowHelp(control, texts::HelpTrigger::ListClick); }
 
 // The first text replaces the pane's text, each further one is a new line;
 // IDS texts in the active language, fixed texts as they are.
-void Configurator::ShowHelp(const QString& control, texts::HelpTrigger trigger) {
+void ContextHelp::ShowHelp(const QString& control, texts::HelpTrigger trigger) {
     const texts::HelpBinding* binding = texts::FindHelp(control.toStdString());
     if (!binding || binding->trigger != trigger) return;
     QStringList lines;

@@ -2,7 +2,7 @@
 // "Sterowanie", the settings report (99) on "Konfiguracja" and "RS485", the
 // identity report (100) with the firmware check and gates, and the small
 // replies 35 and 86. A reply shorter than its layout changes nothing.
-#include "tqv/core/configurator.h"
+#include "tqv/core/config_tab.h"
 
 #include <cmath>
 
@@ -35,7 +35,7 @@ double ShownVersion(float version) {
 
 }  // namespace
 
-void Configurator::HandleDisplayReply(std::span<const uint8_t> reply) {
+void ConfigTab::HandleDisplayReply(std::span<const uint8_t> reply) {
     const Control& units = Form1["ComboBox_Units"];
     const QString unit = units.items.value(units.index);
     switch (static_cast<proto::ReplyCode>(reply[0])) {
@@ -68,12 +68,12 @@ void Configurator::HandleDisplayReply(std::span<const uint8_t> reply) {
 
 // ---- 97 ---------------------------------------------------------------------------
 
-void Configurator::HandleStatusReport(std::span<const uint8_t> reply, const QString& unit) {
+void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString& unit) {
     const std::optional<proto::StatusReport> r = proto::DecodeStatusReport(reply);
     if (!r) return;
     Form& m = Form1;
-    m["Text_Xact"].text = Number(r->position, 5, DecimalPlaces);
-    m["Text_Vact"].text = Number(r->speed, 5, DecimalPlaces);
+    m["Text_Xact"].text = Number(r->position, 5, context_.DecimalPlaces);
+    m["Text_Vact"].text = Number(r->speed, 5, context_.DecimalPlaces);
 
     const char* const bitEdits[] = {"Edit_Run",   "Edit_StopIn3", "Edit_In1",  "Edit_In2",
                                     "Edit_Home1", "Edit_Home2",   "Edit_Out1", "Edit_Out2"};
@@ -83,8 +83,8 @@ void Configurator::HandleStatusReport(std::span<const uint8_t> reply, const QStr
         edit.text = on ? QStringLiteral("On") : QStringLiteral("Off");
         edit.colour = on ? kColourGreen : kColourRed;
     }
-    StatusInputBits = r->ioBits & 0x3F;
-    StatusOutputBits = (r->ioBits >> 6) & 3;
+    control_.StatusInputBits = r->ioBits & 0x3F;
+    control_.StatusOutputBits = (r->ioBits >> 6) & 3;
 
     Control& state = m["Edit_MotorStatus"];
     auto steady = [&](int ids, uint32_t colour) {
@@ -145,18 +145,18 @@ void Configurator::HandleStatusReport(std::span<const uint8_t> reply, const QStr
     supply.textColour = r->supplyMillivolts < 12000 || r->supplyMillivolts > 36000 ? kColourRed : kColourBlack;
 
     m["Label_EncRAW"].text = QString::number(r->encoderCount) + QStringLiteral(" [imp]");
-    m["Text_Xdest"].text = Number(r->targetPosition, 5, DecimalPlaces);
+    m["Text_Xdest"].text = Number(r->targetPosition, 5, context_.DecimalPlaces);
     m["Label_Time"].text = Number(r->profileTime, 4, 2) + QStringLiteral(" [s]");
     m["Label_TimeAccDec"].text = Number(r->accelerationTime, 4, 2) + QStringLiteral(" [s]");
     m["Label_DistAccDec"].text =
-        Number(r->accelerationDistance, 5, DecimalPlaces) + QStringLiteral(" [") + unit + QStringLiteral("]");
+        Number(r->accelerationDistance, 5, context_.DecimalPlaces) + QStringLiteral(" [") + unit + QStringLiteral("]");
 }
 
 // ---- 99 ---------------------------------------------------------------------------
 
 // Field by field; a value out of its control's range leaves the control as
 // it was. Only the encoder options and the bars run their handlers.
-void Configurator::HandleSettingsReport(std::span<const uint8_t> reply) {
+void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     const std::optional<proto::SettingsReport> r = proto::DecodeSettingsReport(reply);
     if (!r) return;
     Form& m = Form1;
@@ -235,7 +235,7 @@ void Configurator::HandleSettingsReport(std::span<const uint8_t> reply) {
 
 // The identity; the warning box on an old firmware opens after the gates
 // are applied and does not hold up further replies.
-void Configurator::HandleIdentityReport(std::span<const uint8_t> reply) {
+void ConfigTab::HandleIdentityReport(std::span<const uint8_t> reply) {
     const std::optional<proto::IdentityReport> r = proto::DecodeIdentityReport(reply);
     if (!r) return;
     FirmwareVersion = General(r->firmwareVersion, 3, 2);
@@ -275,7 +275,7 @@ void Configurator::HandleIdentityReport(std::span<const uint8_t> reply) {
     }
     if (old) {
         Changed();
-        if (view_) view_->ShowNotice(MessageIcon::Information, Ids(Window::Main, 27), Ids(Window::Main, 26));
+        if (View()) View()->ShowNotice(MessageIcon::Information, Ids(Window::Main, 27), Ids(Window::Main, 26));
     }
 }
 

@@ -1,7 +1,7 @@
 // The tab "Funkcje": the ready-made back-and-forth program between the inputs
 // Home1 and Home2, built from the typed speed and waits (or the speed of the
 // analog input) and uploaded as a file's program is.
-#include "tqv/core/configurator.h"
+#include "tqv/core/functions_tab.h"
 
 #include <algorithm>
 
@@ -20,18 +20,18 @@ constexpr int kBarPosition = 9, kBarMaximum = 10;
 
 }  // namespace
 
-void Configurator::DesignFunctionsTab() {
+void FunctionsTab::DesignFunctionsTab() {
     Form1["Edit_AF_Wait1"].text = QStringLiteral("500");
     Form1["Edit_AF_Wait2"].text = QStringLiteral("500");
 }
 
-void Configurator::Edit_AF_AinClick() {
+void FunctionsTab::Edit_AF_AinClick() {
     Form1["Edit_AF_Speed"].enabled = !Form1["Edit_AF_Ain"].checked;
     Changed();
 }
 
 // Read and checked also while the analog input gives the speed.
-std::optional<float> Configurator::AutoSpeedEntry() {
+std::optional<float> FunctionsTab::AutoSpeedEntry() {
     Control& edit = Form1["Edit_AF_Speed"];
     const std::optional<double> typed = TypedNumber(edit);
     if (!typed) return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<float> Configurator::AutoSpeedEntry() {
     return speed;
 }
 
-std::optional<int32_t> Configurator::AutoWaitEntry(const char* edit) {
+std::optional<int32_t> FunctionsTab::AutoWaitEntry(const char* edit) {
     const std::optional<int32_t> typed = IntegerEntry(edit, 109);
     if (!typed) return std::nullopt;
     const int32_t wait = std::max(std::min(*typed, proto::kAutoWaitMax), proto::kAutoWaitMin);
@@ -51,7 +51,7 @@ std::optional<int32_t> Configurator::AutoWaitEntry(const char* edit) {
     return wait;
 }
 
-void Configurator::btn_MotionFunctionSetClick() {
+void FunctionsTab::btn_MotionFunctionSetClick() {
     // The first field that holds no number ends it; the ones after it are
     // not looked at.
     const std::optional<float> speed = AutoSpeedEntry();
@@ -62,15 +62,15 @@ void Configurator::btn_MotionFunctionSetClick() {
     if (!wait2) return;
     const proto::AutoMotion settings{*speed, *wait1, *wait2, Form1["Edit_AF_Ain"].checked};
 
-    if (!view_ || !view_->AskOkCancel(Ids(Window::Main, 58), Ids(Window::Main, 43))) return;
+    if (!View() || !View()->AskOkCancel(Ids(Window::Main, 58), Ids(Window::Main, 43))) return;
 
     // The program replaces the held one; the program tab's displays and
     // ProgramPath stay, so "Wyslij program" still sends the file's program.
     const std::vector<proto::ProgramCommand> program = proto::AutoMotionProgram(settings);
-    ProgramBuffer.fill({});
-    std::copy(program.begin(), program.end(), ProgramBuffer.begin());
-    ProgramCount = static_cast<uint32_t>(program.size());
-    UploadHeldProgram(kBarPosition, kBarMaximum);
+    program_.ProgramBuffer.fill({});
+    std::copy(program.begin(), program.end(), program_.ProgramBuffer.begin());
+    program_.ProgramCount = static_cast<uint32_t>(program.size());
+    program_.UploadHeldProgram(kBarPosition, kBarMaximum);
 }
 
 }  // namespace tqv

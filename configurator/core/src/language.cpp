@@ -1,7 +1,7 @@
 // The language switch: the designed captions of the windows and the
 // captions the program writes itself, in Polish or English.
+#include "tqv/core/language.h"
 #include "qtcore/utf8.h"
-#include "tqv/core/configurator.h"
 
 #include <string_view>
 #include <utility>
@@ -30,7 +30,7 @@ constexpr UnitCaptionEnglish kUnitCaptionsEnglish[] = {
 
 }  // namespace
 
-void Configurator::siLangCombo1Change(int index) {
+void LanguageSwitch::siLangCombo1Change(int index) {
     const Language from = std::exchange(Form1.language, index == 1 ? Language::English : Language::Polish);
     Form1["siLangCombo1"].index = index == 1 ? 1 : 0;
     ApplyCaptions(Form1, from);
@@ -45,7 +45,7 @@ void Configurator::siLangCombo1Change(int index) {
     Changed();
 }
 
-void Configurator::ApplyCaptions(Form& form, std::optional<Language> from) {
+void LanguageSwitch::ApplyCaptions(Form& form, std::optional<Language> from) {
     for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
         const bool window = entry.kind == texts::Kind::Window;
         QString& shown = window ? form.caption : form[ToQString(entry.control)].text;
@@ -54,12 +54,12 @@ void Configurator::ApplyCaptions(Form& form, std::optional<Language> from) {
     }
 }
 
-void Configurator::WriteProgramCaption(const char* control, const QString& polish, const QString& english) {
+void LanguageSwitch::WriteProgramCaption(const char* control, const QString& polish, const QString& english) {
     const ProgramCaption& caption = programCaptions_[QString::fromUtf8(control)] = {polish, english};
     Form1[control].text = Form1.language == Language::English ? caption.english : caption.polish;
 }
 
-void Configurator::WriteUnitCaption(const char* control, const QString& polish, int unit) {
+void LanguageSwitch::WriteUnitCaption(const char* control, const QString& polish, int unit) {
     const QString word = unit >= 0 && unit < static_cast<int>(texts::kUnitWordsEnglish.size())
                              ? ToQString(texts::kUnitWordsEnglish[static_cast<size_t>(unit)])
                              : QString();
@@ -71,7 +71,7 @@ void Configurator::WriteUnitCaption(const char* control, const QString& polish, 
     throw std::logic_error(std::string("no unit caption ") + control);
 }
 
-void Configurator::RewriteProgramCaptions() {
+void LanguageSwitch::RewriteProgramCaptions() {
     for (const auto& [control, caption] : programCaptions_)
         Form1[control].text = Form1.language == Language::English ? caption.english : caption.polish;
 }

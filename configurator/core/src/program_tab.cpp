@@ -1,7 +1,7 @@
 // The tab "Program": the held program loaded from a compiled file, saved,
 // uploaded to the controller and read back from it; the program state and
 // its start, pause and stop; the start of the program editor.
-#include "tqv/core/configurator.h"
+#include "tqv/core/program_tab.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ QString Listing(std::span<const proto::ProgramCommand> commands) {
 
 }  // namespace
 
-void Configurator::InitProgramTab() {
+void ProgramTab::InitProgramTab() {
     Form& m = Form1;
     Control& modules = m["ComboBoxModulNumer"];
     modules.items.clear();
@@ -47,20 +47,20 @@ void Configurator::InitProgramTab() {
 }
 
 // Shows a count of commands and the share of the memory it takes.
-void Configurator::ShowHeldProgram(uint32_t shownCount) {
+void ProgramTab::ShowHeldProgram(uint32_t shownCount) {
     Form1["EditProgSize"].text = QString::number(shownCount);
     Form1["EditProgMemory"].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
 }
 
-QString Configurator::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
+QString ProgramTab::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
 
-int Configurator::LoadProgram() {
-    if (ProgramPath.isEmpty()) return kNoPath;
+int ProgramTab::LoadProgram() {
+    if (context_.ProgramPath.isEmpty()) return kNoPath;
     // Pardex writes at most kMaxProgramFileBytes; a longer file is not read.
     // A named pipe or a device is no program file.
     std::string bytes;
     const file_read::Result read =
-        file_read::Read(QFile::encodeName(ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
+        file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
     if (read.Kind == file_read::Error::TooLarge) return kTooLong;
     if (!read) return kNoProgram;
     const int module = std::max(Form1["ComboBoxModulNumer"].index, 0);
@@ -71,7 +71,7 @@ int Configurator::LoadProgram() {
     // Slots above the count keep what they held.
     std::copy_n(taken.commands.begin(), taken.count, ProgramBuffer.begin());
     ProgramCount = static_cast<uint32_t>(taken.count);
-    Form1["LabelFileName"].text = QFileInfo(ProgramPath).fileName();
+    Form1["LabelFileName"].text = QFileInfo(context_.ProgramPath).fileName();
     Form1["MemoProgram"].text = ProgramListing();
     ShowHeldProgram(ProgramCount);
     Form1["btn_SaveProg"].enabled = true;
@@ -79,22 +79,22 @@ int Configurator::LoadProgram() {
     return ProgramCount > 0 ? kLoaded : kNoProgram;
 }
 
-void Configurator::ComboBoxModulNumerChange() { LoadProgram(); }
+void ProgramTab::ComboBoxModulNumerChange() { LoadProgram(); }
 
-void Configurator::btn_ProgOpenClick() {
-    if (!view_) return;
+void ProgramTab::btn_ProgOpenClick() {
+    if (!View()) return;
     const QString chosen =
-        view_->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
+        View()->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
-    ProgramPath = chosen;
+    context_.ProgramPath = chosen;
     LoadProgram();
-    StatusBar[0] = ProgramPath;
+    context_.StatusBar[0] = context_.ProgramPath;
     Changed();
 }
 
-void Configurator::btn_SaveProgClick() {
-    if (!view_) return;
-    const QString chosen = view_->SaveFileName(Form1["SaveDialog1"].text);
+void ProgramTab::btn_SaveProgClick() {
+    if (!View()) return;
+    const QString chosen = View()->SaveFileName(Form1["SaveDialog1"].text);
     if (chosen.isEmpty()) return;
     const Language language = Form1.language;
     QString path = chosen;
@@ -102,41 +102,41 @@ void Configurator::btn_SaveProgClick() {
     // The dialog judged the name it returned; a file under the name with the
     // extension added has not been asked about yet.
     if (path != chosen && QFileInfo::exists(path) &&
-        !view_->AskYesNo(Ids(Window::Main, 120), Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
-                                                      "The file %1 already exists.\nReplace it?")
-                                                     .arg(path)))
+        !View()->AskYesNo(Ids(Window::Main, 120), Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
+                                                       "The file %1 already exists.\nReplace it?")
+                                                      .arg(path)))
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
-        view_->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
-                           Both(language, "Nie można zapisać pliku %1", "The file %1 could not be written").arg(path));
+        View()->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
+                            Both(language, "Nie można zapisać pliku %1", "The file %1 could not be written").arg(path));
         return;
     }
-    view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
-    StatusBar[0] = path;
+    View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
+    context_.StatusBar[0] = path;
     Changed();
 }
 
-void Configurator::btn_SendProgClick() {
+void ProgramTab::btn_SendProgClick() {
     switch (LoadProgram()) {
     case kLoaded:
         UploadHeldProgram();
         return;
     case kNoProgram:
-        if (view_) view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 139));
+        if (View()) View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 139));
         return;
     case kTooLong:
-        if (view_) view_->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 119));
+        if (View()) View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 119));
         return;
     default:  // the same Polish text in both languages
-        if (view_)
-            view_->ShowMessage(MessageIcon::Information, QStringLiteral("Program"),
-                               QStringLiteral("Nie mozna otworzyc pliku"));
+        if (View())
+            View()->ShowMessage(MessageIcon::Information, QStringLiteral("Program"),
+                                QStringLiteral("Nie mozna otworzyc pliku"));
         return;
     }
 }
 
-void Configurator::UploadHeldProgram(int barPosition, int barMaximum) {
+void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
     TransferIndex = 0;
     const proto::Command start = upload_.Start({ProgramBuffer.data(), ProgramCount});
     transferActivity_ = true;
@@ -147,14 +147,14 @@ void Configurator::UploadHeldProgram(int barPosition, int barMaximum) {
     bar.maximum = barMaximum < 0 ? upload_.Count() : barMaximum;
     bar.value = barPosition;
     FormProgress["Message"].text = Ids(Window::Main, 138);
-    ShowForm(Window::Progress);
+    windows_.ShowForm(Window::Progress);
     // Without a controller nobody would ever ask: it fails at once.
     if (!connected) FailTransfer(TransferFailure::NoController);
 }
 
-void Configurator::JvXPButton3Click() {
+void ProgramTab::JvXPButton3Click() {
     if (Connected() == 0) {
-        StatusBar[0] = QString::fromUtf8(texts::kTransferNoController.Text(Form1.language));
+        context_.StatusBar[0] = QString::fromUtf8(texts::kTransferNoController.Text(Form1.language));
         Changed();
         return;
     }
@@ -164,7 +164,7 @@ void Configurator::JvXPButton3Click() {
     Changed();  // the transfer clock starts
 }
 
-void Configurator::TransferTick(int64_t elapsedMs) {
+void ProgramTab::TransferTick(int64_t elapsedMs) {
     if (!TransferRunning()) return;
     if (std::exchange(transferActivity_, false)) {
         transferWaitedMs_ = 0;
@@ -174,7 +174,7 @@ void Configurator::TransferTick(int64_t elapsedMs) {
     if (transferWaitedMs_ >= kTransferTimeoutMs) FailTransfer(TransferFailure::NoReply);
 }
 
-void Configurator::FailTransfer(TransferFailure why) {
+void ProgramTab::FailTransfer(TransferFailure why) {
     const Language language = Form1.language;
     auto text = [language](const texts::OwnText& own) { return QString::fromUtf8(own.Text(language)); };
     const QString reason = text(why == TransferFailure::NoController     ? texts::kTransferNoController
@@ -188,7 +188,8 @@ void Configurator::FailTransfer(TransferFailure why) {
     if (upload_.Open()) {
         upload_.Cancel();
         showInProgress();
-        StatusBar[0] = text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete);
+        context_.StatusBar[0] =
+            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete);
     }
     if (readBack_.Running()) {
         readBack_.Cancel();
@@ -198,28 +199,28 @@ void Configurator::FailTransfer(TransferFailure why) {
         if (readBackShown_)
             showInProgress();
         else
-            StatusBar[0] = reason;
+            context_.StatusBar[0] = reason;
     }
     transferWaitedMs_ = 0;
     Changed();
 }
 
-void Configurator::btn_ProgStartClick() {
-    if (Form1["cb_InStartStopMode"].checked && ModelName() == "TQV962" && view_)
-        view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 27), Ids(Window::Main, 143));
+void ProgramTab::btn_ProgStartClick() {
+    if (Form1["cb_InStartStopMode"].checked && ModelName() == "TQV962" && View())
+        View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 27), Ids(Window::Main, 143));
     Send(proto::ProgramStart());
 }
 
-void Configurator::btn_StopProgClick() { Send(proto::Stop()); }
+void ProgramTab::btn_StopProgClick() { Send(proto::Stop()); }
 
-void Configurator::btn_ProgPauseClick() { Send(proto::ProgramPause()); }
+void ProgramTab::btn_ProgPauseClick() { Send(proto::ProgramPause()); }
 
-void Configurator::btn_EmergencyStopClick() { Send(proto::Stop()); }
+void ProgramTab::btn_EmergencyStopClick() { Send(proto::Stop()); }
 
-void Configurator::btn_MlProgClick() {
-    const QString program = AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
-    if (!view_ || view_->StartDetached(program)) return;
-    view_->ShowMessage(
+void ProgramTab::btn_MlProgClick() {
+    const QString program = context_.AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
+    if (!View() || View()->StartDetached(program)) return;
+    View()->ShowMessage(
         MessageIcon::Warning, QStringLiteral("KQ-PROG"),
         Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1", "KQ-PROG could not be started:\n%1")
             .arg(program));
@@ -227,7 +228,7 @@ void Configurator::btn_MlProgClick() {
 
 // ---- replies ----------------------------------------------------------------
 
-void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
+void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
     const std::optional<proto::Reply> decoded = proto::DecodeReply(reply);
     if (!decoded) return;
     Control& bar = FormProgress["ProgressBar"];
@@ -260,7 +261,7 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
         } else {
             FormProgress["Message"].text = Ids(Window::Main, 104);
             FormProgress["BtnOK"].enabled = true;
-            if (view_) view_->Beep();
+            if (View()) View()->Beep();
         }
     } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Length(length->count);
@@ -273,24 +274,25 @@ void Configurator::HandleProgramReply(std::span<const uint8_t> reply) {
             ProgramCount = 0;
             Form1["MemoProgram"].text.clear();
             ShowHeldProgram(0);
-            StatusBar[0] = length->count == 0
-                               ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
-                               : QString::fromUtf8(texts::kReadBackTooShort.Text(Form1.language)).arg(length->count);
+            context_.StatusBar[0] =
+                length->count == 0
+                    ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
+                    : QString::fromUtf8(texts::kReadBackTooShort.Text(Form1.language)).arg(length->count);
             Changed();
             return;
         }
         if (step.cut)
-            StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
-                                "The controller reported %1 commands, reading the first %2")
-                               .arg(length->count)
-                               .arg(proto::kMaxProgramCommands);
+            context_.StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
+                                         "The controller reported %1 commands, reading the first %2")
+                                        .arg(length->count)
+                                        .arg(proto::kMaxProgramCommands);
         bar.minimum = 0;
         bar.value = 0;
         bar.maximum = readBack_.Count();
         FormProgress["Message"].text = Ids(Window::Main, 105);
-        FormProgress_FormShow();
+        windows_.FormProgress_FormShow();
         readBackShown_ = true;
-        if (view_) view_->ShowModeless(Window::Progress);
+        if (View()) View()->ShowModeless(Window::Progress);
         Send(proto::ReadBackNext());
     } else if (const auto* received = std::get_if<proto::ReadBackCommand>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Received(received->index, received->command);

@@ -1,7 +1,7 @@
 // The tab "RS485" (Modbus address and rate, the preview of the frames the
 // controller sees, the user-register table) and the user-register group of
 // the tab "Program".
-#include "tqv/core/configurator.h"
+#include "tqv/core/rs485_tab.h"
 
 #include <QLocale>
 
@@ -23,21 +23,21 @@ constexpr int kLastRegisterEdit = 96;  // the pair 98 has no edit and no button
 
 }  // namespace
 
-void Configurator::btn_SaveParamModbusClick() {
+void Rs485Tab::btn_SaveParamModbusClick() {
     const int rate = Form1["ComboBox_MBusRate"].index;
     const int address = Form1["ComboBox_ModbusAdr"].index;
     // Without a rate it would go out as 255, without an address as 0 (the
     // broadcast address): either may cut the controller off its bus.
     if (rate < 0 || rate >= kRateCount || address < 0 || address >= kAddressCount) {
-        if (view_)
-            view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
-                               QString::fromUtf8(texts::kModbusChoiceMissing.Text(Form1.language)));
+        if (View())
+            View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
+                                QString::fromUtf8(texts::kModbusChoiceMissing.Text(Form1.language)));
         return;
     }
     Send(proto::SaveRs485Parameters(rate, static_cast<uint8_t>(address + 1)));
 }
 
-void Configurator::CheckBox_ModbusPrevClick() {
+void Rs485Tab::CheckBox_ModbusPrevClick() {
     using proto::PreviewMode;
     PreviewMode mode = PreviewMode::Off;
     if (Form1["CheckBox_ModbusPrev"].checked)
@@ -45,7 +45,7 @@ void Configurator::CheckBox_ModbusPrevClick() {
     Send(proto::ModbusPreview(mode));
 }
 
-void Configurator::btn_DispUserRegiClick() {
+void Rs485Tab::btn_DispUserRegiClick() {
     Form1["UserRegisters"].visible = true;
     Form1["btn_DispModbusReg"].visible = true;
     Form1["btn_DispUserRegi"].visible = false;
@@ -54,7 +54,7 @@ void Configurator::btn_DispUserRegiClick() {
     Changed();
 }
 
-void Configurator::btn_DispModbusRegClick() {
+void Rs485Tab::btn_DispModbusRegClick() {
     Form1["UserRegisters"].visible = false;
     Form1["btn_DispModbusReg"].visible = false;
     Form1["btn_DispUserRegi"].visible = true;
@@ -63,14 +63,14 @@ void Configurator::btn_DispModbusRegClick() {
     Changed();
 }
 
-void Configurator::btn_MbusPrevievClearClick() {
+void Rs485Tab::btn_MbusPrevievClearClick() {
     // The counter's text stays until the next frame is counted.
     Form1["MemoMbusTrans"].ClearLines();
     ModbusFrameCount = 0;
     Changed();
 }
 
-void Configurator::StringGrid1SelectCell(int column, int row) {
+void Rs485Tab::StringGrid1SelectCell(int column, int row) {
     // The header row and column hold no pair.
     if (column < 1 || column > 5 || row < 1 || row > 5) return;
     const proto::GridCell cell{column, row};
@@ -81,18 +81,18 @@ void Configurator::StringGrid1SelectCell(int column, int row) {
     Changed();
 }
 
-void Configurator::ReadUserRegisters() {
+void Rs485Tab::ReadUserRegisters() {
     Send(proto::UserRegistersRequest());
     UserRegReadRequested = true;
 }
 
-void Configurator::btn_ReadUserRegisterClick() { ReadUserRegisters(); }
+void Rs485Tab::btn_ReadUserRegisterClick() { ReadUserRegisters(); }
 
-void Configurator::btn_ReadUserRegClick() { ReadUserRegisters(); }
+void Rs485Tab::btn_ReadUserRegClick() { ReadUserRegisters(); }
 
-void Configurator::btn_saveUserRegClick() { Send(proto::SaveUserRegisters()); }
+void Rs485Tab::btn_saveUserRegClick() { Send(proto::SaveUserRegisters()); }
 
-void Configurator::SetUserReg(int registerNumber) {
+void Rs485Tab::SetUserReg(int registerNumber) {
     if (registerNumber < proto::kFirstUserRegister || registerNumber > kLastRegisterEdit || registerNumber % 2 != 0)
         return;
     Control& edit = Form1[QStringLiteral("editR%1").arg(registerNumber)];
@@ -100,14 +100,14 @@ void Configurator::SetUserReg(int registerNumber) {
     // The system's separator only, no range: a value beyond float32 would go
     // out as an infinity, so it is "not a number" like any other bad text.
     const std::string typed = edit.text.toStdString();
-    const std::optional<double> parsed = numtext::ParseUserFloat(typed, DecimalSeparator);
+    const std::optional<double> parsed = numtext::ParseUserFloat(typed, context_.DecimalSeparator);
     const float value = parsed ? static_cast<float>(*parsed) : 0.0f;
     const std::optional<proto::Command> command =
         parsed && std::isfinite(value) ? proto::SetUserRegister(registerNumber, value) : std::nullopt;
     if (!command) {
         edit.colour = kColourRed;
         Changed();
-        if (view_) view_->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, 122));
+        if (View()) View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, 122));
         return;
     }
     Changed();

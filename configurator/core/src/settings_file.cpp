@@ -1,7 +1,7 @@
 // The controller settings file: the settings of the tabs "Konfiguracja" and
 // "RS485" saved into an INI file (code page 1250) and loaded back into the
 // controls. Loading only fills the controls; the tabs' "Zapisz" sends them.
-#include "tqv/core/configurator.h"
+#include "tqv/core/settings_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,16 +95,16 @@ bool HoldsSettings(const ini::IniFile& file) {
 
 }  // namespace
 
-void Configurator::Zapiszdopliku1Click() {
-    if (!view_) return;
-    const QString chosen = view_->SaveFileName(Form1["SaveDialog_Config"].text);
+void SettingsFile::Zapiszdopliku1Click() {
+    if (!View()) return;
+    const QString chosen = View()->SaveFileName(Form1["SaveDialog_Config"].text);
     if (chosen.isEmpty()) return;
     SaveSettingsFile(chosen);
 }
 
 // One replace of the file for all keys: the file holds all of them or is
 // as before. Other sections and keys of an existing file stay.
-std::optional<QString> Configurator::SaveSettingsFile(const QString& chosen) {
+std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
     const QString path = WithExtension(chosen);
     ini::IniFile file(FsPath(path));
     ini::IniFile::Batch batch(file);
@@ -134,24 +134,24 @@ std::optional<QString> Configurator::SaveSettingsFile(const QString& chosen) {
         }
     }
     if (!batch.Commit()) {
-        if (view_)
-            view_->ShowMessage(MessageIcon::Error, ToQString(texts::kApplicationTitle),
-                               ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
+        if (View())
+            View()->ShowMessage(MessageIcon::Error, ToQString(texts::kApplicationTitle),
+                                ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
         return std::nullopt;
     }
     return path;
 }
 
-void Configurator::Odczytajzpliku1Click() {
-    if (!view_) return;
-    const QString path = view_->OpenFileName(Form1["OpenDialog_Config"].text, QString(), QString());
+void SettingsFile::Odczytajzpliku1Click() {
+    if (!View()) return;
+    const QString path = View()->OpenFileName(Form1["OpenDialog_Config"].text, QString(), QString());
     if (path.isEmpty()) return;
-    if (!view_->AskWarningOkCancel(ToQString(texts::kSettingsFileCaption), ToQString(texts::kSettingsFileQuestion)))
+    if (!View()->AskWarningOkCancel(ToQString(texts::kSettingsFileCaption), ToQString(texts::kSettingsFileQuestion)))
         return;
     LoadSettingsFile(path);
 }
 
-bool Configurator::LoadSettingsFile(const QString& path) {
+bool SettingsFile::LoadSettingsFile(const QString& path) {
     const ini::IniFile file(FsPath(path));
     const texts::OwnText* refusal = nullptr;
     if (!file.Exists() || file.ReadError())
@@ -159,30 +159,30 @@ bool Configurator::LoadSettingsFile(const QString& path) {
     else if (!HoldsSettings(file))
         refusal = &texts::kSettingsFileForeign;
     if (refusal) {
-        if (view_)
-            view_->ShowMessage(MessageIcon::Error, ToQString(texts::kSettingsFileCaption),
-                               ToQString(refusal->Text(Form1.language)).arg(path));
+        if (View())
+            View()->ShowMessage(MessageIcon::Error, ToQString(texts::kSettingsFileCaption),
+                                ToQString(refusal->Text(Form1.language)).arg(path));
         return false;
     }
     ReadSettingsFile(file);
-    ActivePage = Tab::TabSheet3;
+    context_.ActivePage = Tab::TabSheet3;
     Changed();
-    if (view_)
-        view_->ShowMessage(MessageIcon::Information, ToQString(texts::kSettingsFileCaption),
-                           ToQString(texts::kSettingsFileLoaded));
+    if (View())
+        View()->ShowMessage(MessageIcon::Information, ToQString(texts::kSettingsFileCaption),
+                            ToQString(texts::kSettingsFileLoaded));
     return true;
 }
 
 // Every key but the version, in table order, each with its default. Bars
 // and the encoder options run their handlers as the user's change would;
 // the edits take their texts raw, to be checked by the next "Zapisz".
-void Configurator::ReadSettingsFile(const ini::IniFile& file) {
+void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
     for (const SettingKey& k : kKeys) {
         if (k.kind == Kind::Version) continue;
         Control& c = Form1[QLatin1String(k.control)];
         switch (k.kind) {
         case Kind::Bar:
-            SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber));
+            config_.SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber));
             break;
         case Kind::List: {
             const int32_t index = file.ReadInteger(k.section, k.key, k.defaultNumber);
@@ -197,9 +197,9 @@ void Configurator::ReadSettingsFile(const ini::IniFile& file) {
             if (!file.ReadBool(k.section, k.key, k.defaultNumber != 0))
                 c.checked = false;
             else if (k.kind == Kind::EncoderOption)
-                SelectEncoderOption(k.control);
+                config_.SelectEncoderOption(k.control);
             else
-                CheckOneOf({"RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"}, k.control);
+                config_.CheckOneOf({"RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"}, k.control);
             break;
         case Kind::Edit:
             c.text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
@@ -210,9 +210,9 @@ void Configurator::ReadSettingsFile(const ini::IniFile& file) {
     }
     // What the user's change of these would show at once; the decimal
     // places stay with the model until the next connection.
-    cb_AutoRedClick();
-    if (Form1["ComboBox_Units"].index >= 0) ComboBox_UnitsChange();
-    ForgetExactValues();
+    config_.cb_AutoRedClick();
+    if (Form1["ComboBox_Units"].index >= 0) config_.ComboBox_UnitsChange();
+    config_.ForgetExactValues();
 }
 
 }  // namespace tqv

@@ -1,6 +1,6 @@
 // What the controller reports about the encoder test (90, 91), the Modbus
 // frames it sees (87) and its user registers (106).
-#include "tqv/core/configurator.h"
+#include "tqv/core/rs485_tab.h"
 
 #include <bit>
 
@@ -30,7 +30,7 @@ uint32_t ColourOf(proto::VerdictColour colour) {
 
 }  // namespace
 
-void Configurator::HandleTestReply(std::span<const uint8_t> reply) {
+void Rs485Tab::HandleTestReply(std::span<const uint8_t> reply) {
     using proto::ReplyCode;
     switch (static_cast<ReplyCode>(reply[0])) {
     case ReplyCode::ModbusFrame:
@@ -54,13 +54,13 @@ void Configurator::HandleTestReply(std::span<const uint8_t> reply) {
     }
 }
 
-void Configurator::CountModbusFrame() {
+void Rs485Tab::CountModbusFrame() {
     Form1["EditRx"].colour = kColourBlue;  // until the next poll tick
     ++ModbusFrameCount;
     Form1["EditMbusFrameCnt"].text = QString::number(ModbusFrameCount);
 }
 
-void Configurator::ShowModbusFrame(std::span<const uint8_t> frame) {
+void Rs485Tab::ShowModbusFrame(std::span<const uint8_t> frame) {
     QString line = QString::fromStdString(proto::ModbusFrameHex(frame));
     CountModbusFrame();
     if (const auto note = proto::ModbusFrameNote(frame, Form1["ComboBox_ModbusAdr"].index + 1))
@@ -69,8 +69,8 @@ void Configurator::ShowModbusFrame(std::span<const uint8_t> frame) {
     Changed();
 }
 
-void Configurator::ShowUserRegisters(const proto::UserRegisters& block) {
-    const numformat::Separators separators{DecimalSeparator, {}};
+void Rs485Tab::ShowUserRegisters(const proto::UserRegisters& block) {
+    const numformat::Separators separators{context_.DecimalSeparator, {}};
     const bool real = Form1["RadioButton_REAL"].checked;
     Control& grid = Form1["StringGrid1"];
     for (size_t i = 0; i < block.count; ++i) {
@@ -91,7 +91,7 @@ void Configurator::ShowUserRegisters(const proto::UserRegisters& block) {
 }
 
 // The pulses per revolution the main window's encoder settings expect now.
-int64_t Configurator::ExpectedEncoderPulses(proto::EncoderKind* kind) const {
+int64_t Rs485Tab::ExpectedEncoderPulses(proto::EncoderKind* kind) const {
     auto checked = [this](const char* name) {
         const Control* control = Form1.Find(QString::fromLatin1(name));
         return control != nullptr && control->checked;
@@ -114,7 +114,7 @@ int64_t Configurator::ExpectedEncoderPulses(proto::EncoderKind* kind) const {
     return 0;
 }
 
-void Configurator::ShowEncoderVerdict(int32_t pulses, uint8_t result) {
+void Rs485Tab::ShowEncoderVerdict(int32_t pulses, uint8_t result) {
     proto::EncoderKind kind;
     const int64_t expected = ExpectedEncoderPulses(&kind);
     const auto verdict = proto::EncoderTestVerdict(pulses, result, kind, expected);

@@ -299,7 +299,7 @@ TEST(ConfigTab, SecondSaveWithoutEditsSendsTheSameBlock) {
         EXPECT_EQ(F32At(rig.LastBlock(), 36), 0.5f);
         // A settings file wrote the edits: parsed even where they read the same.
         rig.C("Edit_Vmin").text = product == "KQA-TQV" ? "0,0" : "0,012";
-        rig.tqv.ForgetExactValues();
+        rig.tqv.configTab().ForgetExactValues();
         rig.Save();
         EXPECT_EQ(F32At(rig.LastBlock(), 5), product == "KQA-TQV" ? 0.001f : 0.012f);
     }

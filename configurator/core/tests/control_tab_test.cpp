@@ -248,13 +248,13 @@ TEST(ControlTab, OutputsAndInputsInvertTheLastReportedBits) {
     Rig rig;
     rig.Connect();
     for (const Case& c : cases) {
-        rig.tqv.StatusOutputBits = c.outputs;
-        rig.tqv.StatusInputBits = c.inputs;
+        rig.tqv.controlTab().StatusOutputBits = c.outputs;
+        rig.tqv.controlTab().StatusInputBits = c.inputs;
         (rig.tqv.*c.click)();
         EXPECT_EQ(rig.Sent(), std::vector<Bytes>{c.sent}) << int(c.outputs) << " " << int(c.inputs);
         // What is shown waits for the next status.
-        EXPECT_EQ(rig.tqv.StatusOutputBits, c.outputs);
-        EXPECT_EQ(rig.tqv.StatusInputBits, c.inputs);
+        EXPECT_EQ(rig.tqv.controlTab().StatusOutputBits, c.outputs);
+        EXPECT_EQ(rig.tqv.controlTab().StatusInputBits, c.inputs);
     }
 }
 

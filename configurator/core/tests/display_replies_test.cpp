@@ -31,12 +31,12 @@ TEST(StatusReply, InputAndOutputBits) {
         EXPECT_EQ(rig.C(edits[bit]).text, on ? "On" : "Off") << edits[bit];
         EXPECT_EQ(rig.C(edits[bit]).colour, on ? kColourGreen : kColourRed) << edits[bit];
     }
-    EXPECT_EQ(rig.tqv.StatusInputBits, 1);
-    EXPECT_EQ(rig.tqv.StatusOutputBits, 1);
+    EXPECT_EQ(rig.tqv.controlTab().StatusInputBits, 1);
+    EXPECT_EQ(rig.tqv.controlTab().StatusOutputBits, 1);
     s.ioBits = 0xBE;
     rig.Reply(s);
-    EXPECT_EQ(rig.tqv.StatusInputBits, 0x3E);
-    EXPECT_EQ(rig.tqv.StatusOutputBits, 2);
+    EXPECT_EQ(rig.tqv.controlTab().StatusInputBits, 0x3E);
+    EXPECT_EQ(rig.tqv.controlTab().StatusOutputBits, 2);
 }
 
 TEST(StatusReply, TemperatureAndSupply) {
@@ -231,7 +231,7 @@ TEST(SettingsReply, FieldTable) {
              EXPECT_FALSE(r.C("RadioButtonHome0").checked);
              EXPECT_EQ(r.C("Edit_KP").text, "42");
              EXPECT_EQ(r.C("Edit_SetVmax").text, "5,000");
-             EXPECT_EQ(r.tqv.FirmwareVersion, "2,04");
+             EXPECT_EQ(r.tqv.configTab().FirmwareVersion, "2,04");
          }},
     };
     for (const Case& c : cases) {
@@ -311,8 +311,8 @@ TEST(IdentityReply, TextWarningAndGates) {
     EXPECT_EQ(rig.C("TextStatus").text, "Połączono z TQV962 ver. 2,04 [ver ąć]");
     std::vector<uint8_t> cut = {100, 0, 0, 0x80, 0x3F, 'a', 'b'};
     rig.tqv.HidDataReceived(cut);
-    EXPECT_EQ(rig.tqv.FirmwareInfo, "ab");
-    EXPECT_EQ(rig.tqv.FirmwareVersion, "1");
+    EXPECT_EQ(rig.tqv.configTab().FirmwareInfo, "ab");
+    EXPECT_EQ(rig.tqv.configTab().FirmwareVersion, "1");
     // A lower firmware afterwards keeps what the gates of 2.04 showed.
     EXPECT_TRUE(rig.C("Label_EncRAW").visible);
 }

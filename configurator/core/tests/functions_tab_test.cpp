@@ -56,8 +56,8 @@ struct Rig : testing::SimComputer {
         if (connected) path = sim.Listed().back().path;
         seen = sim.writes.size();
         const std::vector<ProgramCommand> earlier = Earlier();
-        std::copy(earlier.begin(), earlier.end(), tqv.ProgramBuffer.begin());
-        tqv.ProgramCount = static_cast<uint32_t>(earlier.size());
+        std::copy(earlier.begin(), earlier.end(), tqv.programTab().ProgramBuffer.begin());
+        tqv.programTab().ProgramCount = static_cast<uint32_t>(earlier.size());
     }
     Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
     Control& P(const char* name) { return tqv.FormProgress[QString::fromUtf8(name)]; }
@@ -71,7 +71,8 @@ struct Rig : testing::SimComputer {
     // The commands written since the last call, each cut to its length.
     std::vector<Bytes> Sent() { return CommandsSince(seen); }
     std::vector<ProgramCommand> Held() const {
-        return {tqv.ProgramBuffer.begin(), tqv.ProgramBuffer.begin() + tqv.ProgramCount};
+        const ProgramTab& tab = tqv.programTab();
+        return {tab.ProgramBuffer.begin(), tab.ProgramBuffer.begin() + tab.ProgramCount};
     }
     sim::Controller& controller() { return *sim.ControllerAt(path); }
 
@@ -146,7 +147,8 @@ TEST(FunctionsTab, BuildsAndUploadsTheProgram) {
         ASSERT_EQ(program.size(), c.analog ? 14u : 11u);
         EXPECT_EQ(rig.Held(), program);
         // Every slot behind the program is cleared, the earlier program's too.
-        EXPECT_TRUE(std::all_of(rig.tqv.ProgramBuffer.begin() + rig.tqv.ProgramCount, rig.tqv.ProgramBuffer.end(),
+        const ProgramTab& tab = rig.tqv.programTab();
+        EXPECT_TRUE(std::all_of(tab.ProgramBuffer.begin() + tab.ProgramCount, tab.ProgramBuffer.end(),
                                 [](const ProgramCommand& command) { return command == ProgramCommand{}; }));
         EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{229, 0, uint8_t(program.size())}}));
         EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
@@ -177,7 +179,7 @@ TEST(FunctionsTab, SpeedAndWaitBytes) {
     rig.Type("1", "500", "700");
     rig.tqv.btn_MotionFunctionSetClick();
     const auto bytes = [&rig](size_t position) {
-        const ProgramCommand& c = rig.tqv.ProgramBuffer[position];
+        const ProgramCommand& c = rig.tqv.programTab().ProgramBuffer[position];
         return Bytes(c.begin() + 1, c.begin() + 5);
     };
     EXPECT_EQ(bytes(2), (Bytes{0x00, 0x00, 0x80, 0x3F}));
@@ -234,7 +236,7 @@ TEST(FunctionsTab, RefusalsChangeAndSendNothing) {
             EXPECT_EQ(rig.view.questions.size(), 1u);
         }
         EXPECT_EQ(rig.Held(), Earlier());
-        EXPECT_EQ(rig.tqv.ProgramBuffer[20], ProgramCommand{});
+        EXPECT_EQ(rig.tqv.programTab().ProgramBuffer[20], ProgramCommand{});
         EXPECT_TRUE(rig.Sent().empty());
         EXPECT_TRUE(rig.view.modal.empty());
     }
@@ -249,7 +251,7 @@ TEST(FunctionsTab, RedFieldRecovers) {
     rig.Type("1", "500", "500");
     rig.tqv.btn_MotionFunctionSetClick();
     EXPECT_EQ(rig.C("Edit_AF_Wait1").colour, kColourWindow);
-    EXPECT_EQ(rig.tqv.ProgramCount, 11u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 11u);
 }
 
 // Without a controller the program is replaced all the same, and the
@@ -261,7 +263,7 @@ TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     const Control size = rig.C("EditProgSize"), memory = rig.C("EditProgMemory"), file = rig.C("LabelFileName");
     rig.tqv.btn_MotionFunctionSetClick();
     rig.Drive();
-    EXPECT_EQ(rig.tqv.ProgramCount, 11u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 11u);
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
     EXPECT_TRUE(rig.P("BtnOK").enabled);
     EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");

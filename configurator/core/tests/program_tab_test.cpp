@@ -99,7 +99,8 @@ Bytes Records(const std::vector<uint8_t>& modules) {
 }
 
 std::vector<ProgramCommand> Held(const Configurator& t) {
-    return {t.ProgramBuffer.begin(), t.ProgramBuffer.begin() + t.ProgramCount};
+    const ProgramTab& tab = t.programTab();
+    return {tab.ProgramBuffer.begin(), tab.ProgramBuffer.begin() + tab.ProgramCount};
 }
 
 struct Rig : testing::SimComputer {
@@ -169,7 +170,7 @@ struct StartRig {
 // The start loads the default file for module 0.
 TEST(ProgramTab, StartLoadsPardexsFile) {
     StartRig rig([](const QString& file) { QFile::copy(kCases + "/two_modules.kqp", file); });
-    EXPECT_EQ(rig.tqv.ProgramCount, 5u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
     EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "program_data.kqp");
     EXPECT_TRUE(rig.tqv.Form1["btn_SaveProg"].enabled);
 }
@@ -189,7 +190,7 @@ TEST(ProgramTab, SpecialFilesLoadNothing) {
         SCOPED_TRACE(hostile::Name(c.kind));
         // Oversized: a gigabyte, so that reading it would show.
         StartRig rig([&](const QString& file) { hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30); });
-        EXPECT_EQ(rig.tqv.ProgramCount, 0u);
+        EXPECT_EQ(rig.tqv.programTab().ProgramCount, 0u);
         EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "Brak pliku");
         EXPECT_FALSE(rig.tqv.Form1["btn_SaveProg"].enabled);
         EXPECT_EQ(rig.tqv.StatusBar[0], rig.file);
@@ -237,12 +238,12 @@ TEST(ProgramTab, LoadProgramResults) {
 
         EXPECT_EQ(rig.Load(file, c.module), c.result);
         if (c.memory == nullptr) {  // nothing changed
-            EXPECT_EQ(rig.tqv.ProgramCount, 3u);
+            EXPECT_EQ(rig.tqv.programTab().ProgramCount, 3u);
             EXPECT_EQ(rig.C("LabelFileName").text, "before.kqp");
             EXPECT_EQ(rig.C("EditProgSize").text, "3");
             continue;
         }
-        EXPECT_EQ(rig.tqv.ProgramCount, c.count);
+        EXPECT_EQ(rig.tqv.programTab().ProgramCount, c.count);
         EXPECT_EQ(rig.C("EditProgSize").text, QString::number(c.count));
         EXPECT_EQ(rig.C("EditProgMemory").text, c.memory);
         EXPECT_EQ(rig.C("LabelFileName").text, QFileInfo(file).fileName());
@@ -255,7 +256,7 @@ TEST(ProgramTab, LoadProgramResults) {
             EXPECT_EQ(listing[0].toStdString(), proto::ListingLine(expected[0]));
         }
         if (c.count < 3) {  // the slots above the count are kept
-            EXPECT_EQ(rig.tqv.ProgramBuffer[2], CommandsOf(Records({0, 0, 0}), 0)[2]);
+            EXPECT_EQ(rig.tqv.programTab().ProgramBuffer[2], CommandsOf(Records({0, 0, 0}), 0)[2]);
         }
     }
 }
@@ -268,10 +269,10 @@ TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
               (QStringList{"Plik programu KQ-PROG|*.kqp", rig.tqv.AppDir + "KQ_PROG/build", "program_data.kqp"}));
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
     EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
-    EXPECT_EQ(rig.tqv.ProgramCount, 5u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
     rig.C("ComboBoxModulNumer").index = 1;
     rig.tqv.ComboBoxModulNumerChange();
-    EXPECT_EQ(rig.tqv.ProgramCount, 7u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 7u);
 
     rig.tqv.btn_ProgOpenClick();  // cancelled
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
@@ -308,7 +309,7 @@ TEST(ProgramTab, UploadAnswersTheControllersRequests) {
     EXPECT_EQ(rig.P("ProgressBar").value, 7);
     EXPECT_TRUE(rig.P("BtnOK").enabled);
     EXPECT_EQ(rig.view.beeps, 1);
-    EXPECT_EQ(rig.tqv.TransferIndex, 7u);
+    EXPECT_EQ(rig.tqv.programTab().TransferIndex, 7u);
 
     // After the end a request is a stray one: nothing sent, no beep.
     rig.Reply({230, 0, 3});
@@ -413,7 +414,7 @@ TEST(ProgramTab, ReadBack) {
             // Silent from here: the clock ends it.
             EXPECT_TRUE(rig.tqv.TransferRunning());
             rig.tqv.TransferTick(0);
-            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+            rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
             EXPECT_EQ(rig.P("Message").text, "Przerwano: sterownik nie odpowiada");
         }
         EXPECT_FALSE(rig.tqv.TransferRunning());
@@ -434,8 +435,8 @@ TEST(ProgramTab, ReadBack) {
         }
         EXPECT_TRUE(rig.P("BtnOK").enabled || c.held == After::Empty);
         // The count and the memory share show what is held.
-        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(rig.tqv.ProgramCount));
-        EXPECT_EQ(rig.C("EditProgMemory").text, QString::number(rig.tqv.ProgramCount * 100 / 300) + "%");
+        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(rig.tqv.programTab().ProgramCount));
+        EXPECT_EQ(rig.C("EditProgMemory").text, QString::number(rig.tqv.programTab().ProgramCount * 100 / 300) + "%");
         EXPECT_EQ(rig.tqv.StatusBar[0], c.status.isEmpty() ? statusBefore : c.status);
         EXPECT_EQ(rig.tqv.StatusBar[2].contains("400"), c.length == 400);
         EXPECT_EQ(rig.C("LabelFileName").text, "old.kqp");
@@ -488,12 +489,12 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
             rig.controller().faults_.silent = true;
         rig.Drive();
         const int stopped = rig.P("ProgressBar").value;
-        EXPECT_GT(rig.tqv.TransferIndex, 0u);
-        EXPECT_LT(rig.tqv.TransferIndex, count);
+        EXPECT_GT(rig.tqv.programTab().TransferIndex, 0u);
+        EXPECT_LT(rig.tqv.programTab().TransferIndex, count);
         if (!c.unplug) {
             // The wait counts from the first tick after the last reply.
-            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
-            rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
+            rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
+            rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs - 1);
             EXPECT_TRUE(rig.tqv.TransferRunning());
             EXPECT_FALSE(rig.P("BtnOK").enabled);
             rig.tqv.TransferTick(1);
@@ -539,7 +540,7 @@ TEST(ProgramTab, UnansweredReadBackSaysSoInTheStatusBar) {
     rig.tqv.JvXPButton3Click();
     rig.Drive();
     rig.tqv.TransferTick(0);
-    rig.tqv.TransferTick(Configurator::kTransferTimeoutMs);
+    rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
     EXPECT_FALSE(rig.tqv.TransferRunning());
     EXPECT_EQ(rig.tqv.StatusBar[0], "Przerwano: sterownik nie odpowiada");
     EXPECT_TRUE(rig.view.modeless.empty());
@@ -553,8 +554,8 @@ TEST(ProgramTab, SlowControllerFinishes) {
     ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp", 1), 0);
     rig.tqv.btn_SendProgClick();
     for (int turn = 0; turn < 100 && rig.tqv.TransferRunning(); ++turn) {
-        rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
-        rig.tqv.TransferTick(Configurator::kTransferTimeoutMs - 1);
+        rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs - 1);
+        rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs - 1);
         rig.sim.Pump(1);
     }
     EXPECT_FALSE(rig.tqv.TransferRunning());
@@ -615,7 +616,7 @@ TEST(ProgramTab, SaveRoundTrip) {
     rig.C("ComboBoxModulNumer").index = 7;
     rig.tqv.JvXPButton3Click();
     rig.Drive();
-    ASSERT_EQ(rig.tqv.ProgramCount, 12u);
+    ASSERT_EQ(rig.tqv.programTab().ProgramCount, 12u);
     ASSERT_TRUE(rig.C("btn_SaveProg").enabled);
 
     rig.view.files << rig.File(QStringLiteral("saved"));
@@ -631,7 +632,7 @@ TEST(ProgramTab, SaveRoundTrip) {
     EXPECT_EQ(CommandsOf(file, 0), Program(12));
 
     EXPECT_EQ(rig.Load(saved, 7), 1);
-    EXPECT_EQ(rig.tqv.ProgramCount, 0u);
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 0u);
     EXPECT_EQ(rig.Load(saved, 0), 0);
     EXPECT_EQ(Held(rig.tqv), Program(12));
 }

@@ -180,7 +180,7 @@ TEST(Rs485Tab, ModbusFramesAreShownCountedAndCleared) {
     EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), hex + Ids(97));
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
     EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 1u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 1u);
 
     struct Case {
         Bytes reply;
@@ -218,7 +218,7 @@ TEST(Rs485Tab, ModbusFramesAreShownCountedAndCleared) {
 
     rig.tqv.btn_MbusPrevievClearClick();
     EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), "");
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 0u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, QString::number(lines.size() + 1));  // until the next frame
     rig.Reply(FrameReply({2}));
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
@@ -236,9 +236,9 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     rig.C("EditMbusFrameCnt").text = "7";
     rig.tqv.btn_ReadUserRegClick();
     EXPECT_EQ(rig.Sent(), std::vector<Bytes>{{106}});
-    EXPECT_TRUE(rig.tqv.UserRegReadRequested);
+    EXPECT_TRUE(rig.tqv.rs485Tab().UserRegReadRequested);
     rig.Drive();
-    EXPECT_FALSE(rig.tqv.UserRegReadRequested);
+    EXPECT_FALSE(rig.tqv.rs485Tab().UserRegReadRequested);
     const auto& cells = rig.C("StringGrid1").cells;
     EXPECT_EQ(cells.at({1, 1}), "1");
     EXPECT_EQ(cells.at({2, 1}), "1,5");
@@ -253,7 +253,7 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     // A read the user asked for is no frame.
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "7");
     EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 0u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);
 
     rig.tqv.StringGrid1SelectCell(5, 5);
     EXPECT_EQ(rig.C("LabelSelectUserReg").text, "98-99");
@@ -268,19 +268,19 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     rig.Reply({106, 0, 0x00, 0x00, 0x3F, 0x80});  // cut after its first value
     EXPECT_EQ(cells.at({1, 1}), "1065353216");
     EXPECT_EQ(rig.C("editR50").text, "1");
-    EXPECT_EQ(cells.at({2, 1}), "1,5");       // not in the reply: kept
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 0u);  // a block 0 is never counted
+    EXPECT_EQ(cells.at({2, 1}), "1,5");                  // not in the reply: kept
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);  // a block 0 is never counted
 
     // Unasked blocks 1 (the preview's) are frames, once each.
     Bytes block1 = proto::EncodeReply(proto::UserRegisters{true, 10, 80, {}});
     block1[2] = 0xFF;  // pair 80 = 0x0000FFFF... as b1 b0 b3 b2
     rig.Reply(block1);
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 1u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 1u);
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
     EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);
     EXPECT_EQ(cells.at({1, 4}), QString::number(0xFF00));
     rig.Reply({106, 1});  // a block 1 without values still ends a read
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 2u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 2u);
     EXPECT_EQ(cells.at({1, 4}), QString::number(0xFF00));
 }
 
@@ -356,7 +356,7 @@ TEST(Rs485Tab, RepliesOfAnyLength) {
     EXPECT_EQ(rig.tqv.Form3["Edit_EncoderVal"].text, QString::number(0x5A5A5A5A));
     // Every 87 of two bytes or more is one frame, every unasked block 1
     // (the odd lengths from 3) too.
-    EXPECT_EQ(rig.tqv.ModbusFrameCount, 299u + 149u);
+    EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 299u + 149u);
 }
 
 }  // namespace

@@ -99,7 +99,6 @@ public:
     const std::string& ModelName() const { return modelName_; }
     // The last listing's labels (product string or "Device VID=... PID=...").
     const std::vector<std::string>& DeviceLabels() const { return labels_; }
-    hid::Device* CurrentDevice() const { return current_; }
     // The product string of the known controller that decided the last
     // scan but may not be opened by this user (no udev rule); empty when
     // the link is connected or failed for another reason.

@@ -1,0 +1,95 @@
+// The tab "Konfiguracja" with the block of command 236, and the replies that
+// feed the main window's live display, settings and identity (35, 86, 97,
+// 99, 100).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "tqv/core/control_tab.h"
+#include "tqv/core/language.h"
+#include "tqv/core/tab_context.h"
+#include "tqv/proto/config_block.h"
+
+namespace tqv {
+
+// A number edit of the configuration tab: its range (NaN limits: none) and
+// the significant digits of the fixed text written back into it.
+struct ConfigNumberField {
+    const char* edit;
+    double minimum, maximum;
+    int precision;
+};
+namespace config_fields {
+inline constexpr double kNoLimit = std::numeric_limits<double>::quiet_NaN();
+inline constexpr ConfigNumberField kMinSpeed{"Edit_Vmin", proto::kConfigMinSpeedMin, proto::kConfigMinSpeedMax, 5};
+inline constexpr ConfigNumberField kMaxSpeed{"Edit_Vmax", proto::kConfigMaxSpeedMin, proto::kConfigMaxSpeedMax, 5};
+inline constexpr ConfigNumberField kAcceleration{"Edit_Amax", proto::kConfigAccelerationMin,
+                                                 proto::kConfigAccelerationMax, 5};
+inline constexpr ConfigNumberField kAnalogAt0V{"Edit_AinMin", kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kAnalogAt10V{"Edit_AinMax", kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kCoefficient{"Edit_RevToLinearCoef", kNoLimit, kNoLimit, 6};
+}  // namespace config_fields
+
+class ConfigTab : TabBase {
+public:
+    // The status report writes the control tab's input and output bits;
+    // the unit captions follow the language.
+    ConfigTab(TabContext& context, ControlTab& control, LanguageSwitch& language)
+        : TabBase(context), control_(control), language_(language) {}
+
+    // Status reports in the blinking drive states 5 and 7 (one counter for both).
+    int8_t StateBlinkCount = 0;
+    // The firmware version and text last reported.
+    QString FirmwareVersion, FirmwareInfo;
+
+    // "Konfiguracja"
+    void btn_SaveConfigSettingsClick();  // "Zapisz": checks the tab and sends 236
+    void ScrollBar_CurrentChange();
+    void ScrollBar_RedCurrentChange();
+    void cb_AutoRedClick();
+    void RadioButton_EncModeSelected();
+    void cb_MotorAutoOffClick();
+    void ComboBox_StepDivDropDown();  // also of cb_AINmode
+    void ComboBox_MotorResolDropDown();
+    void ComboBox_UnitsChange();
+    void ComboBox_DecpChange();
+    // A settings file wrote the numeric edits: their texts are parsed at the
+    // next "Zapisz" even where they read as before.
+    void ForgetExactValues() { exactValues_.clear(); }
+
+    // What a settings file writes as the user's change would.
+    void SetBarPosition(const char* bar, int position);
+    void SelectEncoderOption(const char* option);
+    void CheckOneOf(std::initializer_list<const char*> group, const char* option);
+
+    // 35, 86, 97, 99, 100.
+    void HandleDisplayReply(std::span<const uint8_t> reply);
+
+private:
+    // The exact float behind a number edit of the configuration tab.
+    struct ExactValue {
+        QString written;  // the text the program last wrote into the edit
+        float value;
+    };
+    std::optional<float> NumberEntry(const ConfigNumberField& field);
+    std::optional<uint32_t> EncoderResolutionEntry();
+    std::optional<int32_t> GainEntry();
+    void SetNumberEdit(const ConfigNumberField& field, float value);
+    void HandleStatusReport(std::span<const uint8_t> reply, const QString& unit);
+    void HandleSettingsReport(std::span<const uint8_t> reply);
+    void HandleIdentityReport(std::span<const uint8_t> reply);
+
+    ControlTab& control_;
+    LanguageSwitch& language_;
+    std::map<QString, ExactValue> exactValues_;
+    proto::ConfigBlock lastSentBlock_;  // bytes 17 to 21 repeat it where not written
+};
+
+}  // namespace tqv

@@ -1,0 +1,98 @@
+// What the tabs share: the windows' forms, their texts, and the numbers the
+// user types and the program shows.
+#include "tqv/core/tab_context.h"
+
+#include <QLocale>
+
+#include <utility>
+
+#include "common/numformat.h"
+#include "common/numtext.h"
+#include "qtcore/utf8.h"
+
+namespace tqv {
+
+using texts::Window;
+
+QStringList ListOf(std::span<const std::string_view> items) {
+    QStringList list;
+    for (std::string_view item : items) list << suite::ToQString(item);
+    return list;
+}
+
+std::string SystemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+std::string SystemThousandsSeparator() { return QLocale::system().groupSeparator().toStdString(); }
+
+// ---- number texts -------------------------------------------------------------
+
+QString TabContext::Fixed(double value, int precision, int digits) const {
+    const std::string d = DecimalSeparator, t = ThousandsSeparator;
+    return QString::fromStdString(numformat::FormatFixed(value, precision, digits, {d, t}));
+}
+
+QString TabContext::Number(double value, int precision, int digits) const {
+    const std::string d = DecimalSeparator, t = ThousandsSeparator;
+    return QString::fromStdString(numformat::FormatNumber(value, precision, digits, {d, t}));
+}
+
+QString TabContext::General(double value, int precision, int digits) const {
+    const std::string d = DecimalSeparator, t = ThousandsSeparator;
+    return QString::fromStdString(numformat::FormatGeneral(value, precision, digits, {d, t}));
+}
+
+// ---- number entry ------------------------------------------------------------
+
+// Both "," and "." are taken as the decimal separator. The parse is strict:
+// "nan", "inf" and a value beyond the double range are no numbers (a NaN
+// would pass any clamp).
+std::optional<double> TabContext::TypedNumber(Control& edit) {
+    edit.colour = kColourWindow;
+    const std::optional<double> value = numtext::ParseUserFloat(edit.text.toStdString(), numtext::kCommaOrPoint);
+    if (value) return value;
+    edit.colour = kColourRed;
+    Changed();
+    if (ConfiguratorView* view = View())
+        view->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, 109));
+    return std::nullopt;
+}
+
+void TabContext::EntryFailed(const char* control, int text) {
+    if (control) Form1[control].colour = kColourRed;
+    Changed();
+    if (ConfiguratorView* view = View())
+        view->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, text));
+}
+
+// An integer edit: the typed integer, or nothing (the edit red, the warning
+// with text `failText` shown).
+std::optional<int32_t> TabContext::IntegerEntry(const char* name, int failText) {
+    Control& edit = Form1[name];
+    edit.colour = kColourWindow;
+    const std::optional<int32_t> typed = numtext::ParseDecimalInt(edit.text.toStdString());
+    if (!typed) EntryFailed(name, failText);
+    return typed;
+}
+
+// ---- windows ----------------------------------------------------------------
+
+Form& TabContext::FormOf(Window window) { return const_cast<Form&>(std::as_const(*this).FormOf(window)); }
+
+const Form& TabContext::FormOf(Window window) const {
+    switch (window) {
+    case Window::Main:
+        return Form1;
+    case Window::Progress:
+        return FormProgress;
+    case Window::About:
+        return Form2;
+    case Window::EncoderTest:
+        return Form3;
+    }
+    return Form1;
+}
+
+QString TabContext::Ids(Window window, int number) const {
+    return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
+}
+
+}  // namespace tqv
