@@ -114,7 +114,7 @@ void TqvModbusPreview(benchmark::State& state) {
         rig.Settle();
         const int64_t before = HeapInUse();
         for (int i = 0; i < kLines; i += 1000) send(1000);
-        const char* wrong = rig.model.ModbusFrameCount != kLines ? "a frame was not counted" : nullptr;
+        const char* wrong = rig.model.rs485Tab().ModbusFrameCount != kLines ? "a frame was not counted" : nullptr;
         if (!wrong) wrong = ListWrong(*memo, kLines, tqv::bench::kModbusLine);
         if (wrong) {
             state.SkipWithError(wrong);
