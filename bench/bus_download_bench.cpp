@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench_main.h"
 #include "bus/bus_texts.h"
 #include "bus/link_timers.h"
 #include "bus/operations.h"
@@ -255,11 +256,4 @@ BENCHMARK(BM_Download1000RecordsThroughWindow)->UseManualTime()->Iterations(2)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SUITE_BENCHMARK_MAIN_WITH_QT()

@@ -33,6 +33,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "bench_main.h"
 #include "forms.h"
 #include "main.h"
 #include "widgets/scripted_dialogs.h"
@@ -319,17 +320,7 @@ BENCHMARK(CompileInWindow)->Apply(Spread);
 #endif
 
 #ifdef PARDEX_BENCH_WINDOW
-int main(int argc, char** argv) {
-    // Offscreen unless a platform is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SUITE_BENCHMARK_MAIN_WITH_QT()
 #else
 BENCHMARK_MAIN();
 #endif

@@ -3,6 +3,7 @@
 // once for the updater model pumped by hand and once through the program's
 // path, the window with its rendering and the replies delivered by the event
 // loop. Only uploads after which the bootloader holds the image count.
+#include "bench_main.h"
 #include "fenwoll_sim.h"
 #include "image_fixture.h"
 #include "main.h"
@@ -130,15 +131,4 @@ BENCHMARK(BM_Upload1MiBThroughWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb measures
-    // the window under X).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SUITE_BENCHMARK_MAIN_WITH_QT()

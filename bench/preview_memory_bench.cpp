@@ -127,4 +127,4 @@ BENCHMARK(TqvModbusPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tqv::bench::Main(argc, argv); }
+SUITE_BENCHMARK_MAIN_WITH_QT()

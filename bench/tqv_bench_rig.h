@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app_rig.h"
+#include "bench_main.h"
 #include "widgets/line_list_view.h"
 
 #include <benchmark/benchmark.h>
@@ -101,15 +102,4 @@ inline QString Shown(const QWidget& form, const QString& name) {
 
 // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb measures
 // the windows under X).
-inline int Main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
 }  // namespace tqv::bench

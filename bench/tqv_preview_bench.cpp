@@ -158,4 +158,4 @@ BENCHMARK(FrameIntoALongPreviewThroughWindow)->Arg(100)->Arg(100'000);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tqv::bench::Main(argc, argv); }
+SUITE_BENCHMARK_MAIN_WITH_QT()

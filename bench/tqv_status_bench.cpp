@@ -111,4 +111,4 @@ BENCHMARK(StatusReplyThroughWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tqv::bench::Main(argc, argv); }
+SUITE_BENCHMARK_MAIN_WITH_QT()

@@ -110,4 +110,4 @@ BENCHMARK(BM_Upload300CommandsThroughWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tqv::bench::Main(argc, argv); }
+SUITE_BENCHMARK_MAIN_WITH_QT()
