@@ -2,6 +2,7 @@
 // switch, the small windows and a layout where nothing overlaps or is cut.
 #include "captions.h"
 #include "forms.h"
+#include "tqv/texts/controls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -21,13 +23,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace tqv;
@@ -47,6 +52,57 @@ QString Shown(const QObject* control) {
     if (auto* w = qobject_cast<const QMenu*>(control)) return w->title();
     if (auto* w = qobject_cast<const QAction*>(control)) return w->text();
     return QStringLiteral("<%1>").arg(QLatin1String(control->metaObject()->className()));
+}
+
+// Whether a control's widget is of the table's kind.
+bool OfKind(const QObject& control, texts::Kind kind) {
+    using K = texts::Kind;
+    switch (kind) {
+    case K::Menu:
+        return qobject_cast<const QMenu*>(&control);
+    case K::MenuItem:
+        return qobject_cast<const QAction*>(&control);
+    case K::Tab:
+    case K::Panel:
+        return control.isWidgetType();
+    case K::Group:
+        return qobject_cast<const QGroupBox*>(&control);
+    case K::Label:
+    case K::Image:
+        return qobject_cast<const QLabel*>(&control);
+    case K::Button:
+        return qobject_cast<const QPushButton*>(&control);
+    case K::CheckBox:
+        return qobject_cast<const QCheckBox*>(&control);
+    case K::RadioButton:
+        return qobject_cast<const QRadioButton*>(&control);
+    case K::Edit:
+        return qobject_cast<const QLineEdit*>(&control);
+    case K::Memo:
+        return qobject_cast<const QPlainTextEdit*>(&control) || qobject_cast<const QTextEdit*>(&control);
+    case K::List:
+        return qobject_cast<const QComboBox*>(&control);
+    case K::ListBox:
+        return qobject_cast<const QListWidget*>(&control);
+    case K::ScrollBar:
+        return qobject_cast<const QScrollBar*>(&control);
+    case K::ProgressBar:
+        return qobject_cast<const QProgressBar*>(&control);
+    case K::Grid:
+        return qobject_cast<const QTableWidget*>(&control);
+    case K::PageControl:
+        return qobject_cast<const QTabWidget*>(&control);
+    case K::MenuBar:
+        return qobject_cast<const QMenuBar*>(&control);
+    case K::StatusBar:
+        return qobject_cast<const QStatusBar*>(&control);
+    case K::Timer:
+        return qobject_cast<const QTimer*>(&control);
+    case K::Window:
+    case K::FileFilter:
+        break;
+    }
+    return false;
 }
 
 QString TabText(const TForm1& form, const char* page) {
@@ -149,6 +205,34 @@ private slots:
             const auto& list = Find<QComboBox>(WindowOf(*forms_, entry.window), entry.control);
             QCOMPARE(list.count(), static_cast<int>(entry.items.size()));
             for (int i = 0; i < list.count(); ++i) QCOMPARE(list.itemText(i), ToQString(entry.items[i]));
+        }
+    }
+
+    // The windows build exactly the controls of the control table, each of
+    // its kind: the binder and the model reach them by the table alone.
+    void windowsBuildTheTablesControls() {
+        for (Window which : {Window::Main, Window::Progress, Window::About, Window::EncoderTest}) {
+            QWidget& window = WindowOf(*forms_, which);
+            QSet<QString> built;
+            for (const QObject* child : window.findChildren<QObject*>()) {
+                const QString name = child->objectName();
+                // Qt's own parts: layouts, the tab bar's scroll buttons.
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || child->inherits("QLayout") ||
+                    qobject_cast<const QTabBar*>(child->parent()))
+                    continue;
+                QVERIFY2(texts::IndexOf(which, name.toStdString()), qPrintable(name));
+                built.insert(name);
+            }
+            for (const texts::ControlEntry& entry : texts::Controls(which)) {
+                const QString name = ToQString(entry.name);
+                if (entry.kind == texts::Kind::FileFilter) {
+                    QVERIFY2(!built.contains(name), qPrintable(name));
+                    continue;
+                }
+                QVERIFY2(built.contains(name), qPrintable(name));
+                const QObject* control = window.findChild<QObject*>(name);
+                QVERIFY2(OfKind(*control, entry.kind), qPrintable(name));
+            }
         }
     }
 
