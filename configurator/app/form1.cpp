@@ -74,7 +74,7 @@ TForm1::TForm1(QWidget* parent)
         StringGrid1->item(0, i + 1)->setText(ToQString(texts::kRegisterGridColumnHeaders[i]));
     }
 
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kMainClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -144,9 +144,9 @@ void TForm1::BuildStatusBar() {
         // Panel 0 holds a path and cuts it; the others widen when a text
         // in this font needs more than the designed width.
         if (i == 0)
-            panel->setFixedWidth(kStatusPanelWidths[i]);
+            panel->setFixedWidth(kStatusPanelWidths[size_t(i)]);
         else
-            panel->setMinimumWidth(kStatusPanelWidths[i]);
+            panel->setMinimumWidth(kStatusPanelWidths[size_t(i)]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);

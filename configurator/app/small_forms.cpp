@@ -3,6 +3,7 @@
 #include "build_helpers.h"
 #include "captions.h"
 #include "pictures.h"
+#include "tqv/core/configurator.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -52,7 +53,7 @@ void SmallForm::SetLanguage(texts::Language language) {
 QString SmallForm::Ids(int number) const { return ToQString(texts::Ids(which_, number, language_)); }
 
 TFormProgress::TFormProgress(QWidget* parent)
-    : SmallForm(parent, Window::Progress, "FormProgress", QSize(307, 106), kToolWindow) {
+    : SmallForm(parent, Window::Progress, "FormProgress", kProgressClientSize, kToolWindow) {
     ProgressBar = Placed<QProgressBar>(this, FP::ProgressBar, QRect(8, 8, 291, 20));
     ProgressBar->setRange(0, 5);
     ProgressBar->setValue(0);
@@ -85,7 +86,7 @@ bool TFormProgress::eventFilter(QObject* watched, QEvent* event) {
     return SmallForm::eventFilter(watched, event);
 }
 
-TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSize(483, 234), kSingleBorder) {
+TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", kAboutClientSize, kSingleBorder) {
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -100,16 +101,8 @@ TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSiz
     SetCaptions(*this, Window::About, texts::Language::Polish, std::nullopt);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-    Info->clear();
-    const QString blank = QStringLiteral(" ");
-    Info->setPlainText(
-        QStringList{Ids(0) + ToQString(texts::kVersion), blank, Ids(2), blank, Ids(1) + ToQString(kWebAddress)}.join(
-            QLatin1Char('\n')));
-    SmallForm::showEvent(event);
-}
-
-TForm3::TForm3(QWidget* parent) : SmallForm(parent, Window::EncoderTest, "Form3", QSize(541, 120), kSingleBorder) {
+TForm3::TForm3(QWidget* parent)
+    : SmallForm(parent, Window::EncoderTest, "Form3", kEncoderTestClientSize, kSingleBorder) {
     Memo_Enc = Placed<QPlainTextEdit>(this, F3::Memo_Enc, QRect(8, 8, 385, 88));
     Memo_Enc->setReadOnly(true);
     Label_EncoderVal = Placed<QLabel>(this, F3::Label_EncoderVal, QRect(8, 99, 150, 20));
@@ -122,13 +115,6 @@ TForm3::TForm3(QWidget* parent) : SmallForm(parent, Window::EncoderTest, "Form3"
     JvXPButton1 = Placed<QPushButton>(this, F3::JvXPButton1, QRect(405, 50, 128, 34));
     connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
     SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, std::nullopt);
-}
-
-void TForm3::showEvent(QShowEvent* event) {
-    Memo_Enc->setPlainText(Ids(0));
-    for (const QString& line : {Ids(1), QStringLiteral(" "), Ids(2)}) Memo_Enc->appendPlainText(line);
-    Memo_Enc->moveCursor(QTextCursor::Start);
-    SmallForm::showEvent(event);
 }
 
 }  // namespace tqv

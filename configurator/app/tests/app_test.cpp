@@ -238,10 +238,13 @@ private slots:
         rig.Drive();
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Connected to TQV962"));
 
-        Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
+        Find<QPushButton>(rig.main(), F1::btn_EncoderTest).click();
         QCOMPARE(rig.forms.form3->CurrentLanguage(), Language::English);
-        QVERIFY(rig.forms.form3->Memo_Enc->toPlainText().startsWith(
-            ToQString(texts::Ids(Window::EncoderTest, 0, Language::English))));
+        QCOMPARE(rig.forms.form3->Memo_Enc->toPlainText(),
+                 QStringLiteral("Test function lets you specify the correct connection of the encoder\n"
+                                "The encoder should be mechanical connected with a stepper motor or drive\n \n"
+                                "After pressing the START button motor perform a full rotation."));
+        QCOMPARE(rig.forms.form3->Memo_Enc->document()->blockCount(), 4);
 
         emit rig.main().siLangCombo1->activated(0);
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Sterowanie"));
@@ -298,16 +301,20 @@ private slots:
     // without a loop of its own, closed by its button.
     void aboutWindowShowsFiveLines() {
         Rig rig;
-        Find<QAction>(rig.main(), "Oprogramie1").trigger();
         TForm2& about = *rig.forms.form2;
-        QVERIFY(about.isVisible());
-        QCOMPARE(about.windowModality(), Qt::ApplicationModal);
-        const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 5);
-        QVERIFY(lines[0].endsWith(ToQString(texts::kVersion)));
-        QVERIFY(lines[4].endsWith(ToQString(kAboutWebAddress)));
-        about.btn_Close->click();
-        QVERIFY(!about.isVisible());
+        for (int round = 0; round < 2; ++round) {
+            Find<QAction>(rig.main(), F1::Oprogramie1).trigger();
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.windowModality(), Qt::ApplicationModal);
+            const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QStringLiteral("TQV-Zevirerudere wersja:  1.30"));
+            QCOMPARE(lines[1], QStringLiteral(" "));
+            QVERIFY(lines[2].startsWith(QStringLiteral("Program TQV-KONFIGURATOR")));
+            QCOMPARE(lines[4], QStringLiteral("Najnowsze wersje znajdziesz na:  ") + ToQString(kAboutWebAddress));
+            about.btn_Close->click();
+            QVERIFY(!about.isVisible());
+        }
     }
 
     // The encoder test: START sends 219 and the memo says the test runs.
