@@ -18,7 +18,7 @@ const QString kLine = QStringLiteral("01  03  00  32  00  02  65  C4    ->>  Odc
 // What a window keeps: a copy of each control it rendered.
 struct CopyingView : tqv::ConfiguratorView {
     explicit CopyingView(tqv::Configurator& model) : model_(model) {}
-    void Changed() override { shown = model_.Form1["MemoMbusTrans"]; }
+    void Changed() override { shown = model_.Form1[tqv::F1::MemoMbusTrans]; }
     tqv::Configurator& model_;
     tqv::Control shown;
 };
@@ -32,10 +32,11 @@ void Fill(Rig& rig, int64_t lines, Drive drive) {
 
 // Empty when the model's preview holds `count` lines, the last the frame's.
 const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
-    const tqv::Control& memo = model.Form1["MemoMbusTrans"];
+    const tqv::Control& memo = model.Form1[tqv::F1::MemoMbusTrans];
     if (model.ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
     if ((*memo.lines)[count - 1] != kLine) return "the preview does not show the frame";
-    if (model.Form1["EditMbusFrameCnt"].text != QString::number(count)) return "the counter does not show the count";
+    if (model.Form1[tqv::F1::EditMbusFrameCnt].text != QString::number(count))
+        return "the counter does not show the count";
     return nullptr;
 }
 
@@ -77,7 +78,7 @@ void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
         const char* wrong = ModelWrong(rig.model, ++count);
         if (!wrong && (memo->blockCount() != static_cast<int>(count) || memo->document()->lastBlock().text() != kLine))
             wrong = "the memo does not show the frame";
-        if (!wrong && tqv::bench::Shown(rig.main(), QStringLiteral("EditMbusFrameCnt")) != QString::number(count))
+        if (!wrong && tqv::bench::Shown(rig.main(), tqv::F1::EditMbusFrameCnt) != QString::number(count))
             wrong = "the counter does not show the count";
         if (wrong) {
             state.SkipWithError(wrong);

@@ -3,7 +3,7 @@
 // shows after each change, without any widget.
 #pragma once
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,20 +124,25 @@ struct Form {
     // The index of the window's control of that object name; throws
     // std::out_of_range for a name the table does not hold.
     size_t IndexOf(const QString& name) const {
-        static const std::array<QHash<QString, size_t>, 4> byName = [] {
-            std::array<QHash<QString, size_t>, 4> tables;
+        // Keyed with the hash kept, so a lookup compares one name at most.
+        struct Hash {
+            size_t operator()(const QString& key) const { return qHash(key); }
+        };
+        using Names = std::unordered_map<QString, size_t, Hash>;
+        static const std::array<Names, 4> byName = [] {
+            std::array<Names, 4> tables;
             for (size_t w = 0; w < tables.size(); ++w) {
                 const auto controls = texts::Controls(static_cast<texts::Window>(w));
                 for (size_t i = 0; i < controls.size(); ++i)
-                    tables[w].insert(QString::fromLatin1(controls[i].name.data(), qsizetype(controls[i].name.size())),
-                                     i);
+                    tables[w].emplace(QString::fromLatin1(controls[i].name.data(), qsizetype(controls[i].name.size())),
+                                      i);
             }
             return tables;
         }();
-        const QHash<QString, size_t>& names = byName.at(static_cast<size_t>(window));
-        const auto it = names.constFind(name);
-        if (it == names.constEnd()) throw std::out_of_range("no control " + name.toStdString());
-        return *it;
+        const Names& names = byName.at(static_cast<size_t>(window));
+        const auto it = names.find(name);
+        if (it == names.end()) throw std::out_of_range("no control " + name.toStdString());
+        return it->second;
     }
 
 private:
