@@ -153,9 +153,9 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("TQV-KONFIGURATOR v1.30"));
 
         QCOMPARE(form.menuBar()->actions().size(), 2);
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").actions().size(), 2);
-        QCOMPARE(Find<QMenu>(form, "Pomoc1").actions().size(), 1);
-        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("O programie"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).actions().size(), 2);
+        QCOMPARE(Find<QMenu>(form, F1::Pomoc1).actions().size(), 1);
+        QCOMPARE(Find<QAction>(form, F1::Oprogramie1).text(), QStringLiteral("O programie"));
 
         QCOMPARE(form.statusBar()->objectName(), QStringLiteral("StatusBar"));
         for (int i = 0; i < TForm1::kStatusPanelCount; ++i)
@@ -343,14 +343,14 @@ private slots:
             QCOMPARE(bar.pageStep(), 10);
             QCOMPARE(bar.value(), 5);
         }
-        QCOMPARE(Find<QComboBox>(form, "ComboBox_MBusRate").currentIndex(), -1);
-        QCOMPARE(Find<QComboBox>(form, "ComboBox_ModbusAdr").count(), 32);
-        QCOMPARE(Find<QComboBox>(form, "ComboBoxModulNumer").count(), 16);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBox_MBusRate).currentIndex(), -1);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBox_ModbusAdr).count(), 32);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBoxModulNumer).count(), 16);
         for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS", "RadioButtonHome0",
                                  "RadioButtonHome1", "RadioButtonHome2"})
             QVERIFY2(!Find<QRadioButton>(form, name).isChecked(), name);
-        QVERIFY(Find<QRadioButton>(form, "CheckBox_SSI_8bit").isChecked());
-        QVERIFY(Find<QRadioButton>(form, "RadioButton_REAL").isChecked());
+        QVERIFY(Find<QRadioButton>(form, F1::CheckBox_SSI_8bit).isChecked());
+        QVERIFY(Find<QRadioButton>(form, F1::RadioButton_REAL).isChecked());
 
         const QTableWidget& grid = *form.StringGrid1;
         QCOMPARE(grid.rowCount(), 6);
@@ -382,7 +382,7 @@ private slots:
     // they are.
     void languageSwitchLeavesWhatTheProgramWrote() {
         TForm1& form = *forms_->form1;
-        Find<QLabel>(form, "Label_SpeedMax").setText(QStringLiteral("Prędkosc maks [mm/s]"));
+        Find<QLabel>(form, F1::Label_SpeedMax).setText(QStringLiteral("Prędkosc maks [mm/s]"));
         forms_->SetLanguage(Language::English);
         QCOMPARE(form.CurrentLanguage(), Language::English);
         // Qt's own texts follow: no translator in English.
@@ -392,12 +392,12 @@ private slots:
         QCOMPARE(TabText(form, "TabSheet2"), QStringLiteral("RS485"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Help"));
         QCOMPARE(TabText(form, "TabSheet5"), QStringLiteral("Program"));
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Configuration"));
-        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("About program"));
-        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Save"));
-        QCOMPARE(Find<QGroupBox>(form, "GroupBox3").title(), QStringLiteral("Default drive parameters"));
-        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
-        QCOMPARE(Find<QPushButton>(form, "BtnR50").text(), QStringLiteral("R50"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).title(), QStringLiteral("Configuration"));
+        QCOMPARE(Find<QAction>(form, F1::Oprogramie1).text(), QStringLiteral("About program"));
+        QCOMPARE(Find<QPushButton>(form, F1::btn_SaveConfigSettings).text(), QStringLiteral("Save"));
+        QCOMPARE(Find<QGroupBox>(form, F1::GroupBox3).title(), QStringLiteral("Default drive parameters"));
+        QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(Find<QPushButton>(form, F1::BtnR50).text(), QStringLiteral("R50"));
         QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Close"));
         QCOMPARE(forms_->formProgress->windowTitle(), QStringLiteral("Progress"));
         QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("About program"));
@@ -409,9 +409,9 @@ private slots:
             QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
         QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
         QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Funkcje"));
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
-        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Zapisz"));
-        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).title(), QStringLiteral("Konfiguracja"));
+        QCOMPARE(Find<QPushButton>(form, F1::btn_SaveConfigSettings).text(), QStringLiteral("Zapisz"));
+        QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
         QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Zamknij"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
@@ -490,7 +490,7 @@ private slots:
         if (alternative) {
             for (const char* name : {"UserRegisters", "btn_DispModbusReg", "GroupBox_SSI", "Label_PosDest"})
                 Find<QWidget>(form, name).show();
-            Find<QWidget>(form, "btn_DispUserRegi").hide();
+            Find<QWidget>(form, F1::btn_DispUserRegi).hide();
             const std::pair<const char*, const char*> captions[] = {
                 {"Label_SpeedActual", "Prędkosc aktualna [obr./s]"},
                 {"Label_PosActual", "Pozycja aktualna [obr.]"},
