@@ -48,18 +48,7 @@ QString Shown(QWidget& window, const texts::CaptionEntry& entry) {
         return Find<QLineEdit>(window, entry.control).text();
     case Kind::Memo:
         return Find<QPlainTextEdit>(window, entry.control).toPlainText();
-    case Kind::FileFilter:  // no widget
-    case Kind::List:
-    case Kind::ListBox:
-    case Kind::ScrollBar:
-    case Kind::ProgressBar:
-    case Kind::Grid:
-    case Kind::Image:
-    case Kind::Panel:
-    case Kind::PageControl:
-    case Kind::MenuBar:
-    case Kind::StatusBar:
-    case Kind::Timer:
+    default:  // file-dialog filters have no widget; the other kinds no caption
         break;
     }
     return {};
@@ -99,18 +88,7 @@ void SetOne(QWidget& window, const texts::CaptionEntry& entry, const QString& te
     case Kind::Memo:
         Find<QPlainTextEdit>(window, entry.control).setPlainText(text);
         return;
-    case Kind::FileFilter:  // no widget
-    case Kind::List:
-    case Kind::ListBox:
-    case Kind::ScrollBar:
-    case Kind::ProgressBar:
-    case Kind::Grid:
-    case Kind::Image:
-    case Kind::Panel:
-    case Kind::PageControl:
-    case Kind::MenuBar:
-    case Kind::StatusBar:
-    case Kind::Timer:
+    default:  // file-dialog filters have no widget; the other kinds no caption
         return;
     }
 }
