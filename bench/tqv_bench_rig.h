@@ -91,7 +91,9 @@ inline suite::LineListView* ShownModbusPreview(WindowBenchRig& rig) {
 
 // The text a line edit, label or memo of `form` shows; "?" when there is
 // no such control.
-inline QString Shown(const QWidget& form, const QString& name) {
+inline QString Shown(const QWidget& form, texts::ControlId auto control) {
+    const std::string_view text = texts::NameOf(control);
+    const QString name = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (const auto* edit = form.findChild<QLineEdit*>(name)) return edit->text();
     if (const auto* label = form.findChild<QLabel*>(name)) return label->text();
     if (const auto* memo = form.findChild<QPlainTextEdit*>(name)) return memo->toPlainText();
@@ -100,6 +102,4 @@ inline QString Shown(const QWidget& form, const QString& name) {
     return QStringLiteral("?");
 }
 
-// Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb measures
-// the windows under X).
 }  // namespace tqv::bench

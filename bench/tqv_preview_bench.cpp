@@ -24,7 +24,7 @@ using tqv::bench::kModbusLine;
 // What a window keeps: a copy of each control it rendered.
 struct CopyingView : tqv::ConfiguratorView {
     explicit CopyingView(tqv::Configurator& model) : model_(model) {}
-    void Changed() override { shown = model_.Form1["MemoMbusTrans"]; }
+    void Changed() override { shown = model_.Form1[tqv::F1::MemoMbusTrans]; }
     tqv::Configurator& model_;
     tqv::Control shown;
 };
@@ -34,10 +34,10 @@ int64_t MostLines(int64_t held) { return held + std::max<int64_t>(held / 10, 100
 
 // Empty when the model's preview holds `count` lines, the last the frame's.
 const char* ModelWrong(tqv::Configurator& model, uint32_t count) {
-    const tqv::Control& memo = model.Form1["MemoMbusTrans"];
+    const tqv::Control& memo = model.Form1[tqv::F1::MemoMbusTrans];
     if (model.rs485Tab().ModbusFrameCount != count || memo.lineCount != count) return "the frame was not counted";
     if ((*memo.lines)[count - 1] != kModbusLine) return "the preview does not show the frame";
-    if (model.Form1["EditMbusFrameCnt"].text != QString::number(count)) return "the counter does not show the count";
+    if (model.Form1[tqv::F1::EditMbusFrameCnt].text != QString::number(count)) return "the counter does not show the count";
     return nullptr;
 }
 
@@ -145,7 +145,7 @@ void FrameIntoALongPreviewThroughWindow(benchmark::State& state) {
             waitingSince = -1;
             if (!wrong && memo->LastVisibleRow() != rows - 1) wrong = "the newest line is not in sight";
         }
-        if (!wrong && tqv::bench::Shown(rig.main(), QStringLiteral("EditMbusFrameCnt")) != QString::number(count))
+        if (!wrong && tqv::bench::Shown(rig.main(), tqv::F1::EditMbusFrameCnt) != QString::number(count))
             wrong = "the counter does not show the count";
         if (wrong) {
             state.SkipWithError(wrong);

@@ -12,21 +12,23 @@ namespace {
 
 using tqv::proto::StatusReport;
 
+using tqv::F1;
+
 struct Shown {
-    const char* control;
+    F1 control;
     std::array<const char*, 2> texts;  // after report 0 and after report 1
 };
 const Shown kShown[] = {
-    {"Text_Xact", {"1\u00A0234,500", "-250,250"}},
-    {"Text_Vact", {"-3,250", "12,500"}},
-    {"Edit_Run", {"On", "Off"}},
-    {"Edit_In1", {"Off", "On"}},
-    {"Edit_Out1", {"On", "Off"}},
-    {"Edit_Out2", {"Off", "On"}},
-    {"Edit_MotorStatus", {"Tryb predkosci", "Pozycja osiągnięta"}},
-    {"label_UcTemp", {"25 [C]", "71 [C]"}},
-    {"Label_Vzas", {"24 [V]", "12 [V]"}},
-    {"Label_EncRAW", {"123456 [imp]", "-3 [imp]"}},
+    {F1::Text_Xact, {"1\u00A0234,500", "-250,250"}},
+    {F1::Text_Vact, {"-3,250", "12,500"}},
+    {F1::Edit_Run, {"On", "Off"}},
+    {F1::Edit_In1, {"Off", "On"}},
+    {F1::Edit_Out1, {"On", "Off"}},
+    {F1::Edit_Out2, {"Off", "On"}},
+    {F1::Edit_MotorStatus, {"Tryb predkosci", "Pozycja osiągnięta"}},
+    {F1::label_UcTemp, {"25 [C]", "71 [C]"}},
+    {F1::Label_Vzas, {"24 [V]", "12 [V]"}},
+    {F1::Label_EncRAW, {"123456 [imp]", "-3 [imp]"}},
 };
 
 std::array<StatusReport, 2> Reports() {
@@ -55,11 +57,12 @@ std::array<StatusReport, 2> Reports() {
     return s;
 }
 
-// The first control (by `text`) that does not show report `which`'s text.
+// The name of the first control (by `text`) that does not show report
+// `which`'s text.
 template <typename TextOf>
 const char* Wrong(size_t which, TextOf text) {
     for (const Shown& s : kShown)
-        if (text(QString::fromUtf8(s.control)) != QString::fromUtf8(s.texts[which])) return s.control;
+        if (text(s.control) != QString::fromUtf8(s.texts[which])) return tqv::texts::NameOf(s.control).data();
     return nullptr;
 }
 
@@ -79,7 +82,7 @@ void StatusReply(benchmark::State& state) {
         rig.Controller().state.status = reports[which];
         rig.model.DataTimerTimer();
         rig.Drive();
-        if (const char* wrong = Wrong(which, [&](const QString& c) { return rig.model.Form1[c].text; })) {
+        if (const char* wrong = Wrong(which, [&](F1 c) { return rig.model.Form1[c].text; })) {
             SkipWrong(state, wrong);
             break;
         }
@@ -101,7 +104,7 @@ void StatusReplyThroughWindow(benchmark::State& state) {
         rig.Controller().state.status = reports[which];
         rig.model.DataTimerTimer();
         rig.Settle();
-        if (const char* wrong = Wrong(which, [&](const QString& c) { return tqv::bench::Shown(rig.main(), c); })) {
+        if (const char* wrong = Wrong(which, [&](F1 c) { return tqv::bench::Shown(rig.main(), c); })) {
             SkipWrong(state, wrong);
             break;
         }

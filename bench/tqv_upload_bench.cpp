@@ -4,6 +4,7 @@
 // millisecond sets the pace; by the model and through the shown windows,
 // where every request also moves the progress window's bar. Only uploads
 // after which the controller holds the program count.
+#include "captions.h"
 #include "tqv_bench_rig.h"
 
 #include <QFile>
@@ -79,10 +80,10 @@ void BM_Upload300CommandsThroughWindow(benchmark::State& state) {
     rig.model.ProgramPath = file.path;
     rig.model.PageControl1Change(tqv::Tab::TabSheet5);
     rig.Settle();
-    auto& send = *rig.main().findChild<QPushButton*>(QStringLiteral("btn_SendProg"));
+    auto& send = tqv::Find<QPushButton>(rig.main(), tqv::F1::btn_SendProg);
     QWidget& progress = *rig.forms.formProgress;
-    auto& bar = *progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
-    auto& ok = *progress.findChild<QPushButton*>(QStringLiteral("BtnOK"));
+    auto& bar = tqv::Find<QProgressBar>(progress, tqv::FP::ProgressBar);
+    auto& ok = tqv::Find<QPushButton>(progress, tqv::FP::BtnOK);
     const QString done =
         QString::fromStdString(tqv::texts::Ids(tqv::texts::Window::Main, 104, tqv::texts::Language::Polish));
     Tally tally;
@@ -94,7 +95,7 @@ void BM_Upload300CommandsThroughWindow(benchmark::State& state) {
         tally.spent += Clock::now() - begin;
         const bool shown = progress.isVisible() && ok.isEnabled() && bar.value() == bar.maximum() &&
                            bar.maximum() == static_cast<int>(file.program.size()) &&
-                           tqv::bench::Shown(progress, QStringLiteral("Message")) == done;
+                           tqv::bench::Shown(progress, tqv::FP::Message) == done;
         if (rig.Controller().state.program != file.program || rig.model.ProgramUpload().Open() || !shown) {
             state.SkipWithError(shown ? "the controller does not hold the program"
                                       : "the progress window does not show the upload done");

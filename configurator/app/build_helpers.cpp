@@ -24,23 +24,23 @@ L* Filled(L* list, const QStringList& items, int selected) {
     return list;
 }
 
-QStringList DesignedItems(std::string_view name) {
-    const auto items = texts::Items(texts::Window::Main, name);
-    if (items.empty()) throw std::logic_error("no designed entries for " + std::string(name));
+QStringList DesignedItems(Name name) {
+    const auto items = texts::Items(texts::Window::Main, name.Text());
+    if (items.empty()) throw std::logic_error("no designed entries for " + std::string(name.Text()));
     return ToStringList(items);
 }
 
 }  // namespace
 
-QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected) {
+QComboBox* List(QWidget* parent, Name name, const QStringList& items, int selected) {
     return Filled(Make<QComboBox>(parent, name), items, selected);
 }
 
-QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected) {
+QComboBox* DesignedList(QWidget* parent, Name name, int selected) {
     return List(parent, name, DesignedItems(name), selected);
 }
 
-DropDownList* DesignedDropDown(QWidget* parent, std::string_view name, int selected) {
+DropDownList* DesignedDropDown(QWidget* parent, Name name, int selected) {
     return Filled(Make<DropDownList>(parent, name), DesignedItems(name), selected);
 }
 
@@ -52,7 +52,7 @@ QGridLayout* Grid(QWidget* parent, int margin) {
     return grid;
 }
 
-QGroupBox* Group(QWidget* parent, std::string_view name, QGridLayout** grid) {
+QGroupBox* Group(QWidget* parent, Name name, QGridLayout** grid) {
     auto* group = Make<QGroupBox>(parent, name);
     *grid = Grid(group, 4);
     return group;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "captions.h"
+#include "tqv/texts/controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,31 +35,43 @@ signals:
 
 namespace tqv::build {
 
+// A control's object name, taken from its identity only, so that a window
+// builds no control the control table lacks.
+class Name {
+public:
+    template <texts::ControlId Id>
+    constexpr Name(Id id) : text_(texts::NameOf(id)) {}  // NOLINT: an identity names its control
+    constexpr std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 template <typename W>
-W* Named(W* widget, std::string_view name) {
-    widget->setObjectName(ToQString(name));
+W* Named(W* widget, Name name) {
+    widget->setObjectName(ToQString(name.Text()));
     return widget;
 }
 
 template <typename W>
-W* Make(QWidget* parent, std::string_view name) {
+W* Make(QWidget* parent, Name name) {
     return Named(new W(parent), name);
 }
 
 // A text the text layer does not hold (a number, a start value).
-inline QLabel* Label(QWidget* parent, std::string_view name, const QString& text = {}) {
+inline QLabel* Label(QWidget* parent, Name name, const QString& text = {}) {
     auto* label = Make<QLabel>(parent, name);
     label->setText(text);
     return label;
 }
 
-inline QLineEdit* Edit(QWidget* parent, std::string_view name, const QString& text = {}) {
+inline QLineEdit* Edit(QWidget* parent, Name name, const QString& text = {}) {
     auto* edit = Make<QLineEdit>(parent, name);
     edit->setText(text);
     return edit;
 }
 
-inline QLineEdit* ReadOnlyEdit(QWidget* parent, std::string_view name, const QString& text = {}) {
+inline QLineEdit* ReadOnlyEdit(QWidget* parent, Name name, const QString& text = {}) {
     QLineEdit* edit = Edit(parent, name, text);
     edit->setReadOnly(true);
     // A display: the Tab key passes it by, so a tab's first focus lands on a
@@ -72,14 +85,14 @@ QStringList ToStringList(std::span<const std::string_view> items);
 QStringList NumberItems(int first, int last);
 
 // A drop-down list with `items` and entry `selected` chosen (-1: none).
-QComboBox* List(QWidget* parent, std::string_view name, const QStringList& items, int selected);
+QComboBox* List(QWidget* parent, Name name, const QStringList& items, int selected);
 // The same with the designed entries of the main window's text layer.
-QComboBox* DesignedList(QWidget* parent, std::string_view name, int selected);
+QComboBox* DesignedList(QWidget* parent, Name name, int selected);
 // The same as a list that tells when it opens.
-DropDownList* DesignedDropDown(QWidget* parent, std::string_view name, int selected);
+DropDownList* DesignedDropDown(QWidget* parent, Name name, int selected);
 
 // A group box with a grid layout of compact margins.
-QGroupBox* Group(QWidget* parent, std::string_view name, QGridLayout** grid);
+QGroupBox* Group(QWidget* parent, Name name, QGridLayout** grid);
 
 // A grid layout of compact margins on `parent`.
 QGridLayout* Grid(QWidget* parent, int margin = 4);

@@ -48,7 +48,7 @@ QString Shown(QWidget& window, const texts::CaptionEntry& entry) {
         return Find<QLineEdit>(window, entry.control).text();
     case Kind::Memo:
         return Find<QPlainTextEdit>(window, entry.control).toPlainText();
-    case Kind::FileFilter:
+    default:  // file-dialog filters have no widget; the other kinds no caption
         break;
     }
     return {};
@@ -88,7 +88,7 @@ void SetOne(QWidget& window, const texts::CaptionEntry& entry, const QString& te
     case Kind::Memo:
         Find<QPlainTextEdit>(window, entry.control).setPlainText(text);
         return;
-    case Kind::FileFilter:
+    default:  // file-dialog filters have no widget; the other kinds no caption
         return;
     }
 }

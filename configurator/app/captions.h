@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qtcore/utf8.h"
+#include "tqv/texts/controls.h"
 #include "tqv/texts/texts.h"
 
 #include <QObject>
@@ -29,6 +30,12 @@ T& Find(const QObject& window, std::string_view name) {
         throw std::logic_error("no control " + std::string(name) + " of the expected kind in " +
                                window.objectName().toStdString());
     return *found;
+}
+
+// The control of that identity, of type T.
+template <typename T, texts::ControlId Id>
+T& Find(const QObject& window, Id id) {
+    return Find<T>(window, texts::NameOf(id));
 }
 
 // Writes the window's captions from the text layer in `language`: the

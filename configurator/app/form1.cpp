@@ -24,10 +24,13 @@
 namespace tqv {
 
 using namespace build;
+using texts::F1;
 using texts::Language;
 using texts::Window;
 
 namespace {
+
+constexpr F1 kStatusPanels[] = {F1::StatusBar_Panel0, F1::StatusBar_Panel1, F1::StatusBar_Panel2};
 
 // clMoneyGreen.
 const QColor kHelpPaneColour(192, 220, 192);
@@ -41,12 +44,12 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion));
     BuildMenu();
 
-    auto* central = Make<QWidget>(this, "Form1_Client");
+    auto* central = Make<QWidget>(this, F1::Form1_Client);
     setCentralWidget(central);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(3, 3, 3, 3);
     column->setSpacing(3);
-    PageControl1 = Make<QTabWidget>(central, "PageControl1");
+    PageControl1 = Make<QTabWidget>(central, F1::PageControl1);
     // The tabs in the order of their sheets.
     for (QWidget* page :
          {BuildFunctionsTab(), BuildRs485Tab(), BuildConfigurationTab(), BuildControlTab(), BuildProgramTab()})
@@ -55,10 +58,10 @@ TForm1::TForm1(QWidget* parent)
     BuildBottom(central);
     BuildStatusBar();
     // The devices of the last enumeration; never shown.
-    Make<QListWidget>(central, "ListBox1")->hide();
+    Make<QListWidget>(central, F1::ListBox1)->hide();
 
     dataTimer_.setParent(this);
-    dataTimer_.setObjectName(QStringLiteral("DataTimer"));
+    Named(&dataTimer_, F1::DataTimer);
     dataTimer_.setInterval(200);
     // A controller may report every millisecond (Modbus frames, their
     // counter): the window paints at most once per screen refresh.
@@ -75,7 +78,7 @@ TForm1::TForm1(QWidget* parent)
         StringGrid1->item(0, i + 1)->setText(ToQString(texts::kRegisterGridColumnHeaders[i]));
     }
 
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kMainClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -93,20 +96,20 @@ QLabel& TForm1::StatusPanel(int index) const {
 
 void TForm1::BuildMenu() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* settings = Named(bar->addMenu(QString()), "Konfiguracja1");
-    settings->addAction(Named(new QAction(settings), "Odczytajzpliku1"));
-    settings->addAction(Named(new QAction(settings), "Zapiszdopliku1"));
-    QMenu* help = Named(bar->addMenu(QString()), "Pomoc1");
-    help->addAction(Named(new QAction(help), "Oprogramie1"));
+    Named(bar, F1::MainMenu1);
+    QMenu* settings = Named(bar->addMenu(QString()), F1::Konfiguracja1);
+    settings->addAction(Named(new QAction(settings), F1::Odczytajzpliku1));
+    settings->addAction(Named(new QAction(settings), F1::Zapiszdopliku1));
+    QMenu* help = Named(bar->addMenu(QString()), F1::Pomoc1);
+    help->addAction(Named(new QAction(help), F1::Oprogramie1));
 }
 
 void TForm1::BuildBottom(QWidget* central) {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    TextStatus = ReadOnlyEdit(central, "TextStatus");
+    TextStatus = ReadOnlyEdit(central, F1::TextStatus);
     row->addWidget(TextStatus, 1);
-    siLangCombo1 = DesignedList(central, "siLangCombo1", 0);
+    siLangCombo1 = DesignedList(central, F1::siLangCombo1, 0);
     siLangCombo1->setItemIcon(0, FlagPicture(Language::Polish));
     siLangCombo1->setItemIcon(1, FlagPicture(Language::English));
     // The open list is as wide as the box by default, which cuts a name in
@@ -115,7 +118,7 @@ void TForm1::BuildBottom(QWidget* central) {
     QAbstractItemView* languages = siLangCombo1->view();
     languages->setMinimumWidth(languages->sizeHintForColumn(0) + 2 * languages->frameWidth());
     row->addWidget(siLangCombo1);
-    JvXPButton4 = Make<QPushButton>(central, "JvXPButton4");
+    JvXPButton4 = Make<QPushButton>(central, F1::JvXPButton4);
     QFont bold = JvXPButton4->font();
     bold.setBold(true);
     JvXPButton4->setFont(bold);
@@ -126,7 +129,7 @@ void TForm1::BuildBottom(QWidget* central) {
     row->addWidget(JvXPButton4);
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
 
-    MemoHelp = Make<QPlainTextEdit>(central, "MemoHelp");
+    MemoHelp = Make<QPlainTextEdit>(central, F1::MemoHelp);
     MemoHelp->setReadOnly(true);
     MemoHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoHelp->setFixedHeight(68);
@@ -137,17 +140,17 @@ void TForm1::BuildBottom(QWidget* central) {
 }
 
 void TForm1::BuildStatusBar() {
-    QStatusBar* bar = Named(new QStatusBar(this), "StatusBar");
+    QStatusBar* bar = Named(new QStatusBar(this), F1::StatusBar);
     bar->setSizeGripEnabled(false);
     setStatusBar(bar);
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        QLabel* panel = Label(bar, "StatusBar_Panel" + std::to_string(i));
+        QLabel* panel = Label(bar, kStatusPanels[i]);
         // Panel 0 holds a path and cuts it; the others widen when a text
         // in this font needs more than the designed width.
         if (i == 0)
-            panel->setFixedWidth(kStatusPanelWidths[i]);
+            panel->setFixedWidth(kStatusPanelWidths[size_t(i)]);
         else
-            panel->setMinimumWidth(kStatusPanelWidths[i]);
+            panel->setMinimumWidth(kStatusPanelWidths[size_t(i)]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);

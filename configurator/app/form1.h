@@ -2,10 +2,12 @@
 // pane, the connection status, the language list, the STOP button outside
 // the tabs and the status bar. The window only builds its controls with
 // their designed captions, lists and states; the configurator's logic binds
-// to them by object name (Find<T>(form, "btn_SendProg")), renders into them
-// and forwards the user's signals (activated, clicked, actionTriggered).
+// to them by the control table's identities (Find<T>(form,
+// F1::btn_SendProg)), renders into them and forwards the user's signals
+// (activated, clicked, actionTriggered).
 #pragma once
 
+#include "tqv/core/configurator.h"
 #include "tqv/texts/texts.h"
 
 #include <QMainWindow>
@@ -26,10 +28,7 @@ namespace tqv {
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 597;
-    static constexpr int kClientHeight = 678;
-    static constexpr int kStatusPanelCount = 3;
-    static constexpr int kStatusPanelWidths[kStatusPanelCount] = {320, 120, 50};
+    static constexpr int kStatusPanelCount = static_cast<int>(kStatusPanelWidths.size());
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;

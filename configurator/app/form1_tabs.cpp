@@ -22,6 +22,7 @@
 namespace tqv {
 
 using namespace build;
+using texts::F1;
 
 namespace {
 
@@ -29,39 +30,72 @@ namespace {
 // layer does not hold (yet). The model adaptation rewrites Label9, Label10
 // and LabelInStop.
 struct RowCaption {
-    std::string_view control;
+    F1 control;
     const char* text;
 };
 constexpr RowCaption kInputRows[] = {
-    {"Label_InRun", "RUN"}, {"LabelInStop", "Stop"},    {"Label9", "In1"},
-    {"Label10", "In2"},     {"Label_InHome1", "HOME1"}, {"Label_InHome2", "HOME2"},
+    {F1::Label_InRun, "RUN"}, {F1::LabelInStop, "Stop"},    {F1::Label9, "In1"},
+    {F1::Label10, "In2"},     {F1::Label_InHome1, "HOME1"}, {F1::Label_InHome2, "HOME2"},
 };
-constexpr std::string_view kInputEdits[] = {"Edit_Run", "Edit_StopIn3", "Edit_In1",
-                                            "Edit_In2", "Edit_Home1",   "Edit_Home2"};
-constexpr std::string_view kInputButtons[] = {"Btn_SimRUN", "Btn_SimSTOP",  "Btn_SimIN1",
-                                              "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"};
-constexpr RowCaption kOutputRows[] = {{"Label_Out1", "OUT1"}, {"Label_Out2", "OUT2"}};
-constexpr std::string_view kOutputEdits[] = {"Edit_Out1", "Edit_Out2"};
-constexpr std::string_view kOutputButtons[] = {"btn_ChangeOut1", "btn_ChangeOut2"};
+constexpr F1 kInputEdits[] = {F1::Edit_Run, F1::Edit_StopIn3, F1::Edit_In1,
+                              F1::Edit_In2, F1::Edit_Home1,   F1::Edit_Home2};
+constexpr F1 kInputButtons[] = {F1::Btn_SimRUN, F1::Btn_SimSTOP,  F1::Btn_SimIN1,
+                                F1::Btn_SimIN2, F1::Btn_SimHOME1, F1::Btn_SimHOME2};
+constexpr RowCaption kOutputRows[] = {{F1::Label_Out1, "OUT1"}, {F1::Label_Out2, "OUT2"}};
+constexpr F1 kOutputEdits[] = {F1::Edit_Out1, F1::Edit_Out2};
+constexpr F1 kOutputButtons[] = {F1::btn_ChangeOut1, F1::btn_ChangeOut2};
 
 constexpr int kSmallButtonWidth = 22;
 constexpr int kStateEditWidth = 36;
 constexpr int kNumberEditWidth = 72;
+// The user registers' buttons and edits, 50 to 96 by twos.
+struct RegisterRow {
+    F1 button, edit;
+};
+// clang-format off
+constexpr RegisterRow kRegisterRows[] = {
+    {F1::BtnR50, F1::editR50},
+    {F1::btnR52, F1::editR52},
+    {F1::btnR54, F1::editR54},
+    {F1::btnR56, F1::editR56},
+    {F1::btnR58, F1::editR58},
+    {F1::btnR60, F1::editR60},
+    {F1::btnR62, F1::editR62},
+    {F1::btnR64, F1::editR64},
+    {F1::btnR66, F1::editR66},
+    {F1::btnR68, F1::editR68},
+    {F1::btnR70, F1::editR70},
+    {F1::btnR72, F1::editR72},
+    {F1::BtnR74, F1::editR74},
+    {F1::BtnR76, F1::editR76},
+    {F1::BtnR78, F1::editR78},
+    {F1::BtnR80, F1::editR80},
+    {F1::BtnR82, F1::editR82},
+    {F1::BtnR84, F1::editR84},
+    {F1::BtnR86, F1::editR86},
+    {F1::BtnR88, F1::editR88},
+    {F1::BtnR90, F1::editR90},
+    {F1::BtnR92, F1::editR92},
+    {F1::BtnR94, F1::editR94},
+    {F1::BtnR96, F1::editR96},
+};
+// clang-format on
+
 // Between a caption and the field it names, where a row is laid out by hand.
 constexpr int kCaptionGap = 6;
 
-QWidget* Page(std::string_view name) { return Named(new QWidget, name); }
+QWidget* Page(Name name) { return Named(new QWidget, name); }
 
 // The tab sheets keep narrow margins: the control tab needs every pixel.
 QGridLayout* PageGrid(QWidget* page) { return Grid(page, 3); }
 
-QPushButton* SmallButton(QWidget* parent, std::string_view name) {
+QPushButton* SmallButton(QWidget* parent, Name name) {
     auto* button = Make<QPushButton>(parent, name);
     button->setFixedWidth(kSmallButtonWidth);
     return button;
 }
 
-QScrollBar* CurrentBar(QWidget* parent, std::string_view name) {
+QScrollBar* CurrentBar(QWidget* parent, Name name) {
     auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
     bar->setRange(5, 100);
     bar->setSingleStep(5);
@@ -70,7 +104,7 @@ QScrollBar* CurrentBar(QWidget* parent, std::string_view name) {
     return bar;
 }
 
-QLineEdit* GreyReadout(QWidget* parent, std::string_view name) {
+QLineEdit* GreyReadout(QWidget* parent, Name name) {
     QLineEdit* edit = ReadOnlyEdit(parent, name);
     QPalette grey = edit->palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
@@ -80,7 +114,7 @@ QLineEdit* GreyReadout(QWidget* parent, std::string_view name) {
 }
 
 // An edit with its "Ustaw" button on one row of `grid`.
-void EditAndSet(QWidget* group, QGridLayout* grid, int row, std::string_view edit, std::string_view button) {
+void EditAndSet(QWidget* group, QGridLayout* grid, int row, Name edit, Name button) {
     QLineEdit* e = Edit(group, edit, QStringLiteral("0"));
     e->setMinimumWidth(50);
     grid->addWidget(e, row, 0);
@@ -90,7 +124,7 @@ void EditAndSet(QWidget* group, QGridLayout* grid, int row, std::string_view edi
 }
 
 // A label and a value beside it.
-void Reading(QWidget* group, QGridLayout* grid, int row, std::string_view caption, QWidget* value) {
+void Reading(QWidget* group, QGridLayout* grid, int row, Name caption, QWidget* value) {
     grid->addWidget(Make<QLabel>(group, caption), row, 0);
     grid->addWidget(value, row, 1);
 }
@@ -98,32 +132,32 @@ void Reading(QWidget* group, QGridLayout* grid, int row, std::string_view captio
 }  // namespace
 
 QWidget* TForm1::BuildFunctionsTab() {
-    QWidget* page = Page("TabSheet1");
+    QWidget* page = Page(F1::TabSheet1);
     QGridLayout* grid = PageGrid(page);
-    QLabel* caption = Make<QLabel>(page, "Label_FunctionsCaption");
+    QLabel* caption = Make<QLabel>(page, F1::Label_FunctionsCaption);
     caption->setWordWrap(true);
     grid->addWidget(caption, 0, 0);
 
-    auto* panel = Make<QFrame>(page, "Panel1");
+    auto* panel = Make<QFrame>(page, F1::Panel1);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     QPalette white = panel->palette();
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
     QGridLayout* inside = Grid(panel, 8);
-    QLabel* title = Make<QLabel>(panel, "Label_AutoFunc1");
+    QLabel* title = Make<QLabel>(panel, F1::Label_AutoFunc1);
     title->setWordWrap(true);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     inside->addWidget(title, 0, 0, 1, 4);
-    QLabel* image = Make<QLabel>(panel, "Image1");
+    QLabel* image = Make<QLabel>(panel, F1::Image1);
     image->setPixmap(AutoFunctionPicture());
     inside->addWidget(image, 1, 0, 4, 1, Qt::AlignTop);
-    const std::pair<std::string_view, std::pair<std::string_view, const char*>> fields[] = {
-        {"Labe_lAutoFunc1_Speed", {"Edit_AF_Speed", "1,0"}},
-        {"Label_AutoFunc1_Wait1", {"Edit_AF_Wait1", "500"}},
-        {"Label_AutoFunc1_Wait2", {"Edit_AF_Wait2", "500"}},
+    const std::pair<F1, std::pair<F1, const char*>> fields[] = {
+        {F1::Labe_lAutoFunc1_Speed, {F1::Edit_AF_Speed, "1,0"}},
+        {F1::Label_AutoFunc1_Wait1, {F1::Edit_AF_Wait1, "500"}},
+        {F1::Label_AutoFunc1_Wait2, {F1::Edit_AF_Wait2, "500"}},
     };
     int row = 1;
     for (const auto& [label, edit] : fields) {
@@ -132,8 +166,8 @@ QWidget* TForm1::BuildFunctionsTab() {
         e->setFixedWidth(kNumberEditWidth);
         inside->addWidget(e, row++, 2);
     }
-    inside->addWidget(Make<QCheckBox>(panel, "Edit_AF_Ain"), row++, 1, 1, 2);
-    inside->addWidget(Make<QPushButton>(panel, "btn_MotionFunctionSet"), row++, 1, 1, 2, Qt::AlignLeft);
+    inside->addWidget(Make<QCheckBox>(panel, F1::Edit_AF_Ain), row++, 1, 1, 2);
+    inside->addWidget(Make<QPushButton>(panel, F1::btn_MotionFunctionSet), row++, 1, 1, 2, Qt::AlignLeft);
     inside->setColumnStretch(3, 1);
     grid->addWidget(panel, 1, 0);
     grid->setRowStretch(2, 1);
@@ -141,31 +175,31 @@ QWidget* TForm1::BuildFunctionsTab() {
 }
 
 QWidget* TForm1::BuildRs485Tab() {
-    QWidget* page = Page("TabSheet2");
+    QWidget* page = Page(F1::TabSheet2);
     QGridLayout* grid = PageGrid(page);
 
     QGridLayout* g;
-    QGroupBox* params = Group(page, "GroupBox_ModbusParams", &g);
-    g->addWidget(Make<QLabel>(params, "Label_ModbusAdr"), 0, 0);
-    g->addWidget(List(params, "ComboBox_ModbusAdr", NumberItems(1, 32), 0), 0, 1);
-    g->addWidget(Make<QPushButton>(params, "btn_SaveParamModbus"), 0, 3);
-    g->addWidget(Make<QLabel>(params, "Label_MBusRate"), 1, 0);
-    g->addWidget(DesignedList(params, "ComboBox_MBusRate", -1), 1, 1);
-    g->addWidget(Make<QPushButton>(params, "btn_ReadSettings"), 1, 3);
-    g->addWidget(Make<QLabel>(params, "Label_Parity"), 2, 0, 1, 4);
+    QGroupBox* params = Group(page, F1::GroupBox_ModbusParams, &g);
+    g->addWidget(Make<QLabel>(params, F1::Label_ModbusAdr), 0, 0);
+    g->addWidget(List(params, F1::ComboBox_ModbusAdr, NumberItems(1, 32), 0), 0, 1);
+    g->addWidget(Make<QPushButton>(params, F1::btn_SaveParamModbus), 0, 3);
+    g->addWidget(Make<QLabel>(params, F1::Label_MBusRate), 1, 0);
+    g->addWidget(DesignedList(params, F1::ComboBox_MBusRate, -1), 1, 1);
+    g->addWidget(Make<QPushButton>(params, F1::btn_ReadSettings), 1, 3);
+    g->addWidget(Make<QLabel>(params, F1::Label_Parity), 2, 0, 1, 4);
     g->setColumnStretch(2, 1);
     grid->addWidget(params, 0, 0);
 
-    QGroupBox* preview = Group(page, "GroupBox_ModbusPreview", &g);
+    QGroupBox* preview = Group(page, F1::GroupBox_ModbusPreview, &g);
     auto* top = new QHBoxLayout;
-    top->addWidget(Make<QCheckBox>(preview, "CheckBox_ModbusPrev"));
-    QLineEdit* rx = ReadOnlyEdit(preview, "EditRx");
+    top->addWidget(Make<QCheckBox>(preview, F1::CheckBox_ModbusPrev));
+    QLineEdit* rx = ReadOnlyEdit(preview, F1::EditRx);
     rx->setEnabled(false);
     rx->setFixedWidth(30);
     top->addWidget(rx);
     top->addSpacing(20);
-    top->addWidget(Make<QLabel>(preview, "Label_FrameCount"));
-    QLineEdit* count = ReadOnlyEdit(preview, "EditMbusFrameCnt", QStringLiteral("0"));
+    top->addWidget(Make<QLabel>(preview, F1::Label_FrameCount));
+    QLineEdit* count = ReadOnlyEdit(preview, F1::EditMbusFrameCnt, QStringLiteral("0"));
     count->setFixedWidth(kNumberEditWidth);
     count->setAutoFillBackground(true);  // opaque: a new count repaints only itself
     top->addWidget(count);
@@ -179,16 +213,16 @@ QWidget* TForm1::BuildRs485Tab() {
     framesColumn->setContentsMargins(0, 0, 0, 0);
     // Frames may come every millisecond for hours: a list that holds them
     // compactly and paints at the screen's refresh.
-    auto* memo = Make<suite::LineListView>(frames, "MemoMbusTrans");
+    auto* memo = Make<suite::LineListView>(frames, F1::MemoMbusTrans);
     memo->setModel(new MemoLinesModel(memo));
     framesColumn->addWidget(memo, 1);
-    framesColumn->addWidget(Make<QPushButton>(frames, "btn_MbusPrevievClear"), 0, Qt::AlignLeft);
+    framesColumn->addWidget(Make<QPushButton>(frames, F1::btn_MbusPrevievClear), 0, Qt::AlignLeft);
     g->addWidget(frames, 1, 0);
 
     QGridLayout* r;
-    QGroupBox* registers = Group(preview, "UserRegisters", &r);
+    QGroupBox* registers = Group(preview, F1::UserRegisters, &r);
     registers->setAutoFillBackground(true);
-    StringGrid1 = Make<QTableWidget>(registers, "StringGrid1");
+    StringGrid1 = Make<QTableWidget>(registers, F1::StringGrid1);
     StringGrid1->setRowCount(6);
     StringGrid1->setColumnCount(6);
     StringGrid1->horizontalHeader()->hide();
@@ -222,19 +256,19 @@ QWidget* TForm1::BuildRs485Tab() {
     StringGrid1->setFixedSize(75 + 5 * valueWidth + frame, 6 * 20 + frame);
     r->addWidget(StringGrid1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* view = new QHBoxLayout;
-    auto* real = Make<QRadioButton>(registers, "RadioButton_REAL");
+    auto* real = Make<QRadioButton>(registers, F1::RadioButton_REAL);
     real->setChecked(true);
     view->addWidget(real);
-    view->addWidget(Make<QRadioButton>(registers, "RadioButton_DWORD"));
+    view->addWidget(Make<QRadioButton>(registers, F1::RadioButton_DWORD));
     view->addStretch(1);
-    view->addWidget(Make<QPushButton>(registers, "btn_ReadUserRegister"));
+    view->addWidget(Make<QPushButton>(registers, F1::btn_ReadUserRegister));
     r->addLayout(view, 1, 0);
     auto* selected = new QHBoxLayout;
-    selected->addWidget(Make<QLabel>(registers, "Label_SelectedReg"));
-    selected->addWidget(Label(registers, "LabelSelectUserReg", QStringLiteral("50-51")));
+    selected->addWidget(Make<QLabel>(registers, F1::Label_SelectedReg));
+    selected->addWidget(Label(registers, F1::LabelSelectUserReg, QStringLiteral("50-51")));
     selected->addSpacing(20);
-    selected->addWidget(Make<QLabel>(registers, "Label_RegValue"));
-    selected->addWidget(Label(registers, "Label_REGVAL", QStringLiteral("0")));
+    selected->addWidget(Make<QLabel>(registers, F1::Label_RegValue));
+    selected->addWidget(Label(registers, F1::Label_REGVAL, QStringLiteral("0")));
     selected->addStretch(1);
     r->addLayout(selected, 2, 0);
     r->setRowStretch(3, 1);
@@ -243,8 +277,8 @@ QWidget* TForm1::BuildRs485Tab() {
     g->setRowStretch(1, 1);
 
     auto* viewButtons = new QGridLayout;
-    viewButtons->addWidget(Make<QPushButton>(preview, "btn_DispUserRegi"), 0, 0);
-    QPushButton* toFrames = Make<QPushButton>(preview, "btn_DispModbusReg");
+    viewButtons->addWidget(Make<QPushButton>(preview, F1::btn_DispUserRegi), 0, 0);
+    QPushButton* toFrames = Make<QPushButton>(preview, F1::btn_DispModbusReg);
     toFrames->hide();
     viewButtons->addWidget(toFrames, 0, 0);
     viewButtons->setColumnStretch(1, 1);
@@ -255,7 +289,7 @@ QWidget* TForm1::BuildRs485Tab() {
 }
 
 QWidget* TForm1::BuildConfigurationTab() {
-    QWidget* page = Page("TabSheet3");
+    QWidget* page = Page(F1::TabSheet3);
     QGridLayout* grid = PageGrid(page);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
@@ -263,26 +297,26 @@ QWidget* TForm1::BuildConfigurationTab() {
     right->setSpacing(4);
 
     QGridLayout* g;
-    QGroupBox* drive = Group(page, "GroupBox3", &g);
-    g->addWidget(Make<QLabel>(drive, "Label_Current"), 0, 0, 1, 2);
-    g->addWidget(CurrentBar(drive, "ScrollBar_Current"), 1, 0);
-    g->addWidget(GreyReadout(drive, "Text_Current"), 1, 1);
-    g->addWidget(Make<QCheckBox>(drive, "cb_AutoRed"), 2, 0, 1, 2);
-    g->addWidget(CurrentBar(drive, "ScrollBar_RedCurrent"), 3, 0);
-    g->addWidget(GreyReadout(drive, "Text_RedCurrent"), 3, 1);
+    QGroupBox* drive = Group(page, F1::GroupBox3, &g);
+    g->addWidget(Make<QLabel>(drive, F1::Label_Current), 0, 0, 1, 2);
+    g->addWidget(CurrentBar(drive, F1::ScrollBar_Current), 1, 0);
+    g->addWidget(GreyReadout(drive, F1::Text_Current), 1, 1);
+    g->addWidget(Make<QCheckBox>(drive, F1::cb_AutoRed), 2, 0, 1, 2);
+    g->addWidget(CurrentBar(drive, F1::ScrollBar_RedCurrent), 3, 0);
+    g->addWidget(GreyReadout(drive, F1::Text_RedCurrent), 3, 1);
     auto* lists = new QGridLayout;
-    lists->addWidget(Make<QLabel>(drive, "Label_StepDiv"), 0, 0);
-    lists->addWidget(DesignedDropDown(drive, "ComboBox_StepDiv", 4), 0, 1);
-    lists->addWidget(Make<QLabel>(drive, "Label_MotorResol"), 1, 0);
-    lists->addWidget(DesignedDropDown(drive, "ComboBox_MotorResol", 2), 1, 1);
+    lists->addWidget(Make<QLabel>(drive, F1::Label_StepDiv), 0, 0);
+    lists->addWidget(DesignedDropDown(drive, F1::ComboBox_StepDiv, 4), 0, 1);
+    lists->addWidget(Make<QLabel>(drive, F1::Label_MotorResol), 1, 0);
+    lists->addWidget(DesignedDropDown(drive, F1::ComboBox_MotorResol, 2), 1, 1);
     lists->setColumnStretch(1, 1);
     g->addLayout(lists, 4, 0, 1, 2);
     left->addWidget(drive);
 
-    QGroupBox* motion = Group(page, "GroupBox2", &g);
+    QGroupBox* motion = Group(page, F1::GroupBox2, &g);
     for (auto [row, label, edit] :
-         {std::tuple{0, "Label_ConfigSpeedMin", "Edit_Vmin"}, std::tuple{1, "Label_ConfigSpeedMax", "Edit_Vmax"},
-          std::tuple{2, "Label_ConfigAcc", "Edit_Amax"}}) {
+         {std::tuple{0, F1::Label_ConfigSpeedMin, F1::Edit_Vmin},
+          std::tuple{1, F1::Label_ConfigSpeedMax, F1::Edit_Vmax}, std::tuple{2, F1::Label_ConfigAcc, F1::Edit_Amax}}) {
         g->addWidget(Make<QLabel>(motion, label), row, 0);
         QLineEdit* e = Edit(motion, edit);
         e->setFixedWidth(kNumberEditWidth);
@@ -290,37 +324,39 @@ QWidget* TForm1::BuildConfigurationTab() {
     }
     left->addWidget(motion);
 
-    QGroupBox* encoder = Group(page, "GroupBox_Encoder", &g);
-    g->addWidget(Make<QRadioButton>(encoder, "RadioButton_EncOFF"), 0, 0, 1, 2);
-    g->addWidget(Make<QRadioButton>(encoder, "RadioButton_EncINKR"), 1, 0, 1, 2);
-    g->addWidget(Make<QRadioButton>(encoder, "RadioButton_EncABS"), 2, 0, 1, 2);
-    g->addWidget(Make<QLabel>(encoder, "label_encres"), 3, 0);
-    g->addWidget(Make<QPushButton>(encoder, "btn_EncoderTest"), 3, 1);
-    g->addWidget(Edit(encoder, "Edit_EncResol"), 4, 0, 1, 2);
+    QGroupBox* encoder = Group(page, F1::GroupBox_Encoder, &g);
+    g->addWidget(Make<QRadioButton>(encoder, F1::RadioButton_EncOFF), 0, 0, 1, 2);
+    g->addWidget(Make<QRadioButton>(encoder, F1::RadioButton_EncINKR), 1, 0, 1, 2);
+    g->addWidget(Make<QRadioButton>(encoder, F1::RadioButton_EncABS), 2, 0, 1, 2);
+    g->addWidget(Make<QLabel>(encoder, F1::label_encres), 3, 0);
+    g->addWidget(Make<QPushButton>(encoder, F1::btn_EncoderTest), 3, 1);
+    g->addWidget(Edit(encoder, F1::Edit_EncResol), 4, 0, 1, 2);
     // The SSI resolutions cover the resolution edit while shown.
-    auto* ssi = Make<QGroupBox>(encoder, "GroupBox_SSI");
+    auto* ssi = Make<QGroupBox>(encoder, F1::GroupBox_SSI);
     ssi->setAutoFillBackground(true);
     auto* ssiRow = new QHBoxLayout(ssi);
     ssiRow->setContentsMargins(4, 0, 4, 0);
-    auto* eight = Make<QRadioButton>(ssi, "CheckBox_SSI_8bit");
+    auto* eight = Make<QRadioButton>(ssi, F1::CheckBox_SSI_8bit);
     eight->setChecked(true);
     ssiRow->addWidget(eight);
-    ssiRow->addWidget(Make<QRadioButton>(ssi, "CheckBox_SSI_10bit"));
-    ssiRow->addWidget(Make<QRadioButton>(ssi, "CheckBox_SSI_12bit"));
+    ssiRow->addWidget(Make<QRadioButton>(ssi, F1::CheckBox_SSI_10bit));
+    ssiRow->addWidget(Make<QRadioButton>(ssi, F1::CheckBox_SSI_12bit));
     ssi->hide();
     g->addWidget(ssi, 4, 0, 1, 2);
     g->setColumnStretch(0, 1);
     right->addWidget(encoder);
 
-    QGroupBox* homing = Group(page, "GroupBox_Homing", &g);
-    for (int i = 0; i < 3; ++i) g->addWidget(Make<QRadioButton>(homing, "RadioButtonHome" + std::to_string(i)), i, 0);
+    QGroupBox* homing = Group(page, F1::GroupBox_Homing, &g);
+    int line = 0;
+    for (F1 option : {F1::RadioButtonHome0, F1::RadioButtonHome1, F1::RadioButtonHome2})
+        g->addWidget(Make<QRadioButton>(homing, option), line++, 0);
     right->addWidget(homing);
 
-    QGroupBox* ain = Group(page, "GroupBox_Ain", &g);
-    g->addWidget(Make<QLabel>(ain, "Label_AinMode"), 0, 0);
-    g->addWidget(DesignedDropDown(ain, "cb_AINmode", 0), 0, 1);
+    QGroupBox* ain = Group(page, F1::GroupBox_Ain, &g);
+    g->addWidget(Make<QLabel>(ain, F1::Label_AinMode), 0, 0);
+    g->addWidget(DesignedDropDown(ain, F1::cb_AINmode, 0), 0, 1);
     for (auto [row, label, edit] :
-         {std::tuple{1, "Label_AinMin", "Edit_AinMin"}, std::tuple{2, "Label_AinMax", "Edit_AinMax"}}) {
+         {std::tuple{1, F1::Label_AinMin, F1::Edit_AinMin}, std::tuple{2, F1::Label_AinMax, F1::Edit_AinMax}}) {
         g->addWidget(Make<QLabel>(ain, label), row, 0);
         QLineEdit* e = Edit(ain, edit);
         e->setFixedWidth(kNumberEditWidth);
@@ -329,30 +365,30 @@ QWidget* TForm1::BuildConfigurationTab() {
     right->addWidget(ain);
 
     auto* buttons = new QGridLayout;
-    buttons->addWidget(Make<QPushButton>(page, "btn_SaveConfigSettings"), 0, 0);
-    buttons->addWidget(Make<QPushButton>(page, "btn_Reconnect"), 0, 1);
-    buttons->addWidget(Make<QPushButton>(page, "JvXPButton1"), 1, 0, 1, 2);
+    buttons->addWidget(Make<QPushButton>(page, F1::btn_SaveConfigSettings), 0, 0);
+    buttons->addWidget(Make<QPushButton>(page, F1::btn_Reconnect), 0, 1);
+    buttons->addWidget(Make<QPushButton>(page, F1::JvXPButton1), 1, 0, 1, 2);
     left->addLayout(buttons);
-    QComboBox* decimals = List(page, "ComboBox_Decp", NumberItems(0, 4), 3);
+    QComboBox* decimals = List(page, F1::ComboBox_Decp, NumberItems(0, 4), 3);
     decimals->hide();
     left->addStretch(1);
     right->addStretch(1);
     grid->addLayout(left, 0, 0);
     grid->addLayout(right, 0, 1);
 
-    QGroupBox* other = Group(page, "GroupBox_Other", &g);
-    g->addWidget(Make<QCheckBox>(other, "cb_HomeAsLimitSwitch"), 0, 0, 1, 3);
-    g->addWidget(Make<QCheckBox>(other, "cb_InStartStopMode"), 0, 3, 1, 3);
-    g->addWidget(Make<QCheckBox>(other, "cb_MotorAutoOff"), 1, 0, 1, 3);
-    g->addWidget(Make<QCheckBox>(other, "cb_AutoSavePos"), 1, 3, 1, 3);
-    g->addWidget(Make<QLabel>(other, "Label2"), 2, 0, 1, 6);
-    g->addWidget(Make<QLabel>(other, "Label26"), 3, 0);
-    QLineEdit* coefficient = Edit(other, "Edit_RevToLinearCoef", QStringLiteral("1"));
+    QGroupBox* other = Group(page, F1::GroupBox_Other, &g);
+    g->addWidget(Make<QCheckBox>(other, F1::cb_HomeAsLimitSwitch), 0, 0, 1, 3);
+    g->addWidget(Make<QCheckBox>(other, F1::cb_InStartStopMode), 0, 3, 1, 3);
+    g->addWidget(Make<QCheckBox>(other, F1::cb_MotorAutoOff), 1, 0, 1, 3);
+    g->addWidget(Make<QCheckBox>(other, F1::cb_AutoSavePos), 1, 3, 1, 3);
+    g->addWidget(Make<QLabel>(other, F1::Label2), 2, 0, 1, 6);
+    g->addWidget(Make<QLabel>(other, F1::Label26), 3, 0);
+    QLineEdit* coefficient = Edit(other, F1::Edit_RevToLinearCoef, QStringLiteral("1"));
     coefficient->setFixedWidth(kNumberEditWidth);
     g->addWidget(coefficient, 3, 1);
-    g->addWidget(DesignedList(other, "ComboBox_Units", 0), 3, 2);
-    g->addWidget(Make<QLabel>(other, "Label12"), 3, 4, Qt::AlignRight);
-    QLineEdit* gain = Edit(other, "Edit_KP");
+    g->addWidget(DesignedList(other, F1::ComboBox_Units, 0), 3, 2);
+    g->addWidget(Make<QLabel>(other, F1::Label12), 3, 4, Qt::AlignRight);
+    QLineEdit* gain = Edit(other, F1::Edit_KP);
     gain->setFixedWidth(50);
     g->addWidget(gain, 3, 5);
     g->setColumnStretch(3, 1);
@@ -363,14 +399,13 @@ QWidget* TForm1::BuildConfigurationTab() {
 }
 
 QWidget* TForm1::BuildControlTab() {
-    QWidget* page = Page("TabSheet4");
+    QWidget* page = Page(F1::TabSheet4);
     QGridLayout* grid = PageGrid(page);
     QGridLayout* g;
 
     // Inputs and outputs: a caption, the state and the simulation button.
     const auto rows = [](QGroupBox* group, QGridLayout* layout, std::span<const RowCaption> captions,
-                         std::span<const std::string_view> edits, std::span<const std::string_view> buttons,
-                         bool buttonsEnabled) {
+                         std::span<const F1> edits, std::span<const F1> buttons, bool buttonsEnabled) {
         for (size_t i = 0; i < captions.size(); ++i) {
             const int row = static_cast<int>(i);
             layout->addWidget(Label(group, captions[i].control, QString::fromUtf8(captions[i].text)), row, 0);
@@ -383,47 +418,47 @@ QWidget* TForm1::BuildControlTab() {
         }
         layout->setRowStretch(static_cast<int>(captions.size()), 1);
     };
-    QGroupBox* inputs = Group(page, "GroupBox_Inputs", &g);
+    QGroupBox* inputs = Group(page, F1::GroupBox_Inputs, &g);
     rows(inputs, g, kInputRows, kInputEdits, kInputButtons, false);
     grid->addWidget(inputs, 0, 0, 2, 1);
-    QGroupBox* outputs = Group(page, "GroupBox_Outputs", &g);
+    QGroupBox* outputs = Group(page, F1::GroupBox_Outputs, &g);
     rows(outputs, g, kOutputRows, kOutputEdits, kOutputButtons, true);
     grid->addWidget(outputs, 0, 1);
-    QGroupBox* status = Group(page, "GroupBox_DriveStatus", &g);
-    g->addWidget(ReadOnlyEdit(status, "Edit_MotorStatus"), 0, 0);
+    QGroupBox* status = Group(page, F1::GroupBox_DriveStatus, &g);
+    g->addWidget(ReadOnlyEdit(status, F1::Edit_MotorStatus), 0, 0);
     grid->addWidget(status, 1, 1);
 
-    QGroupBox* readings = Group(page, "GroupBox_Readings", &g);
-    Reading(readings, g, 0, "Label_PosActual", ReadOnlyEdit(readings, "Text_Xact"));
-    Reading(readings, g, 1, "Label_SpeedActual", ReadOnlyEdit(readings, "Text_Vact"));
-    Reading(readings, g, 2, "Label_PosDest", ReadOnlyEdit(readings, "Text_Xdest"));
-    Find<QLabel>(*readings, "Label_PosDest").hide();
-    Reading(readings, g, 3, "LabelTemp", Make<QLabel>(readings, "label_UcTemp"));
-    Reading(readings, g, 4, "Label_AinCaption", Make<QLabel>(readings, "Label_Vain"));
-    Reading(readings, g, 5, "Label_Vpower", Make<QLabel>(readings, "Label_Vzas"));
-    Reading(readings, g, 6, "Label_Encoder", Make<QLabel>(readings, "Label_EncRAW"));
+    QGroupBox* readings = Group(page, F1::GroupBox_Readings, &g);
+    Reading(readings, g, 0, F1::Label_PosActual, ReadOnlyEdit(readings, F1::Text_Xact));
+    Reading(readings, g, 1, F1::Label_SpeedActual, ReadOnlyEdit(readings, F1::Text_Vact));
+    Reading(readings, g, 2, F1::Label_PosDest, ReadOnlyEdit(readings, F1::Text_Xdest));
+    Find<QLabel>(*readings, F1::Label_PosDest).hide();
+    Reading(readings, g, 3, F1::LabelTemp, Make<QLabel>(readings, F1::label_UcTemp));
+    Reading(readings, g, 4, F1::Label_AinCaption, Make<QLabel>(readings, F1::Label_Vain));
+    Reading(readings, g, 5, F1::Label_Vpower, Make<QLabel>(readings, F1::Label_Vzas));
+    Reading(readings, g, 6, F1::Label_Encoder, Make<QLabel>(readings, F1::Label_EncRAW));
     g->setColumnStretch(1, 1);
     grid->addWidget(readings, 0, 2, 2, 1);
 
     // Manual control.
     auto* first = new QVBoxLayout;
-    QGroupBox* control = Group(page, "GroupBox_Control", &g);
+    QGroupBox* control = Group(page, F1::GroupBox_Control, &g);
     int row = 0;
-    for (const char* name : {"Btn_MotorEnable", "btn_MotorDisable", "btn_ResetPos", "btn_MotorStop"})
+    for (F1 name : {F1::Btn_MotorEnable, F1::btn_MotorDisable, F1::btn_ResetPos, F1::btn_MotorStop})
         g->addWidget(Make<QPushButton>(control, name), row++, 0);
     first->addWidget(control);
-    QGroupBox* home = Group(page, "GroupBox_HomeSet", &g);
-    g->addWidget(Make<QLabel>(home, "Label_HomeSpeed"), 0, 0, 1, 2);
-    EditAndSet(home, g, 1, "Edit_HomeSpeed", "btn_Home");
+    QGroupBox* home = Group(page, F1::GroupBox_HomeSet, &g);
+    g->addWidget(Make<QLabel>(home, F1::Label_HomeSpeed), 0, 0, 1, 2);
+    EditAndSet(home, g, 1, F1::Edit_HomeSpeed, F1::btn_Home);
     first->addWidget(home);
     first->addStretch(1);
     grid->addLayout(first, 2, 0);
 
     auto* second = new QVBoxLayout;
     for (auto [groupName, edit1, button1, edit2, button2] :
-         {std::tuple{"GroupBoxSpeedSets", "Edit_Vdest", "btn_SetVdest1", "Edit_Vdest2", "btn_SetVdest2"},
-          std::tuple{"GroupBox_PosSets", "Edit_Xdest", "btn_SetXdest1", "Edit_Xdest2", "btn_SetXdest2"},
-          std::tuple{"GroupBox_PosRelSet", "Edit_Xmove1", "btn_SetXmove1", "Edit_Xmove2", "btn_SetXmove2"}}) {
+         {std::tuple{F1::GroupBoxSpeedSets, F1::Edit_Vdest, F1::btn_SetVdest1, F1::Edit_Vdest2, F1::btn_SetVdest2},
+          std::tuple{F1::GroupBox_PosSets, F1::Edit_Xdest, F1::btn_SetXdest1, F1::Edit_Xdest2, F1::btn_SetXdest2},
+          std::tuple{F1::GroupBox_PosRelSet, F1::Edit_Xmove1, F1::btn_SetXmove1, F1::Edit_Xmove2, F1::btn_SetXmove2}}) {
         QGroupBox* group = Group(page, groupName, &g);
         EditAndSet(group, g, 0, edit1, button1);
         EditAndSet(group, g, 1, edit2, button2);
@@ -433,23 +468,23 @@ QWidget* TForm1::BuildControlTab() {
     grid->addLayout(second, 2, 1);
 
     auto* third = new QVBoxLayout;
-    QGroupBox* move = Group(page, "GroupBox_MoveParameters", &g);
+    QGroupBox* move = Group(page, F1::GroupBox_MoveParameters, &g);
     for (auto [line, label, edit] :
-         {std::tuple{0, "Label_SpeedMax", "Edit_SetVmax"}, std::tuple{1, "Label_Acc", "Edit_SetAcc"}}) {
+         {std::tuple{0, F1::Label_SpeedMax, F1::Edit_SetVmax}, std::tuple{1, F1::Label_Acc, F1::Edit_SetAcc}}) {
         g->addWidget(Make<QLabel>(move, label), line, 0);
         QLineEdit* e = Edit(move, edit, QStringLiteral("0"));
         e->setFixedWidth(kNumberEditWidth);
         g->addWidget(e, line, 1);
     }
-    g->addWidget(Make<QPushButton>(move, "btn_SetMoveParam"), 2, 1);
+    g->addWidget(Make<QPushButton>(move, F1::btn_SetMoveParam), 2, 1);
     third->addWidget(move);
-    QGroupBox* profile = Group(page, "GroupBox_Profile", &g);
-    QLabel* picture = Make<QLabel>(profile, "Image_XProfile");
+    QGroupBox* profile = Group(page, F1::GroupBox_Profile, &g);
+    QLabel* picture = Make<QLabel>(profile, F1::Image_XProfile);
     picture->setPixmap(ProfilePicture(3));
     g->addWidget(picture, 0, 0, 1, 2, Qt::AlignHCenter);
-    Reading(profile, g, 1, "Label_CzasRozpHam", Make<QLabel>(profile, "Label_TimeAccDec"));
-    Reading(profile, g, 2, "Label_CzasCalk", Make<QLabel>(profile, "Label_Time"));
-    Reading(profile, g, 3, "Label_DrogaRozpHam", Make<QLabel>(profile, "Label_DistAccDec"));
+    Reading(profile, g, 1, F1::Label_CzasRozpHam, Make<QLabel>(profile, F1::Label_TimeAccDec));
+    Reading(profile, g, 2, F1::Label_CzasCalk, Make<QLabel>(profile, F1::Label_Time));
+    Reading(profile, g, 3, F1::Label_DrogaRozpHam, Make<QLabel>(profile, F1::Label_DistAccDec));
     g->setColumnStretch(1, 1);
     third->addWidget(profile);
     third->addStretch(1);
@@ -461,67 +496,66 @@ QWidget* TForm1::BuildControlTab() {
 }
 
 QWidget* TForm1::BuildProgramTab() {
-    QWidget* page = Page("TabSheet5");
+    QWidget* page = Page(F1::TabSheet5);
     QGridLayout* grid = PageGrid(page);
     QGridLayout* g;
 
-    QGroupBox* programming = Group(page, "GroupBox_Programming", &g);
+    QGroupBox* programming = Group(page, F1::GroupBox_Programming, &g);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(kCaptionGap);
-    figures->addWidget(Make<QLabel>(programming, "Label_ProgSize"));
-    QLineEdit* size = ReadOnlyEdit(programming, "EditProgSize", QStringLiteral("0"));
+    figures->addWidget(Make<QLabel>(programming, F1::Label_ProgSize));
+    QLineEdit* size = ReadOnlyEdit(programming, F1::EditProgSize, QStringLiteral("0"));
     size->setFixedWidth(50);
     figures->addWidget(size);
     figures->addSpacing(12);
-    figures->addWidget(Make<QLabel>(programming, "Label_ModulNumer"));
-    figures->addWidget(List(programming, "ComboBoxModulNumer", NumberItems(0, 15), 0));
+    figures->addWidget(Make<QLabel>(programming, F1::Label_ModulNumer));
+    figures->addWidget(List(programming, F1::ComboBoxModulNumer, NumberItems(0, 15), 0));
     figures->addSpacing(12);
-    figures->addWidget(Make<QLabel>(programming, "Label_ProgMemory"));
-    QLineEdit* memory = ReadOnlyEdit(programming, "EditProgMemory", QStringLiteral("0"));
+    figures->addWidget(Make<QLabel>(programming, F1::Label_ProgMemory));
+    QLineEdit* memory = ReadOnlyEdit(programming, F1::EditProgMemory, QStringLiteral("0"));
     memory->setFixedWidth(50);
     figures->addWidget(memory);
     figures->addStretch(1);
     g->addLayout(figures, 0, 0, 1, 5);
     auto* file = new QHBoxLayout;
     file->setSpacing(kCaptionGap);
-    file->addWidget(Make<QLabel>(programming, "Label_FileNameCaption"));
-    file->addWidget(Make<QLabel>(programming, "LabelFileName"), 1);
+    file->addWidget(Make<QLabel>(programming, F1::Label_FileNameCaption));
+    file->addWidget(Make<QLabel>(programming, F1::LabelFileName), 1);
     g->addLayout(file, 1, 0, 1, 5);
     int column = 0;
-    for (const char* name : {"btn_ProgOpen", "btn_SaveProg", "btn_SendProg", "JvXPButton3", "btn_MlProg"})
+    for (F1 name : {F1::btn_ProgOpen, F1::btn_SaveProg, F1::btn_SendProg, F1::JvXPButton3, F1::btn_MlProg})
         g->addWidget(Make<QPushButton>(programming, name), 2, column++);
-    Find<QPushButton>(*programming, "btn_SaveProg").setEnabled(false);
-    auto* listing = Make<QPlainTextEdit>(programming, "MemoProgram");
+    Find<QPushButton>(*programming, F1::btn_SaveProg).setEnabled(false);
+    auto* listing = Make<QPlainTextEdit>(programming, F1::MemoProgram);
     listing->setReadOnly(true);
     listing->hide();
     grid->addWidget(programming, 0, 0);
 
-    QGroupBox* running = Group(page, "GroupBox_ProgramControl", &g);
-    g->addWidget(ReadOnlyEdit(running, "Edit_ProgramStatus"), 0, 0);
+    QGroupBox* running = Group(page, F1::GroupBox_ProgramControl, &g);
+    g->addWidget(ReadOnlyEdit(running, F1::Edit_ProgramStatus), 0, 0);
     column = 1;
-    for (const char* name : {"btn_ProgStart", "btn_StopProg", "btn_ProgPause"})
+    for (F1 name : {F1::btn_ProgStart, F1::btn_StopProg, F1::btn_ProgPause})
         g->addWidget(Make<QPushButton>(running, name), 0, column++);
     g->setColumnStretch(0, 1);
     grid->addWidget(running, 1, 0);
 
     // The user registers 50 to 96, six to a column.
-    QGroupBox* registers = Group(page, "GroupBox_UserRegSet", &g);
+    QGroupBox* registers = Group(page, F1::GroupBox_UserRegSet, &g);
     constexpr int kPerColumn = 6;
     for (int n = 50, i = 0; n <= 96; n += 2, ++i) {
-        const std::string number = std::to_string(n);
-        const std::string buttonName = (n == 50 || n >= 74 ? "BtnR" : "btnR") + number;
+        const RegisterRow& names = kRegisterRows[i];
         const int line = i % kPerColumn, pair = 2 * (i / kPerColumn);
-        QPushButton* button = Make<QPushButton>(registers, buttonName);
+        QPushButton* button = Make<QPushButton>(registers, names.button);
         button->setFixedWidth(48);
         UserRegisterButtons[n] = button;
         g->addWidget(button, line, pair);
-        QLineEdit* value = Edit(registers, "editR" + number, QStringLiteral("0"));
+        QLineEdit* value = Edit(registers, names.edit, QStringLiteral("0"));
         value->setMinimumWidth(56);
         g->addWidget(value, line, pair + 1);
     }
     auto* store = new QHBoxLayout;
-    store->addWidget(Make<QPushButton>(registers, "btn_ReadUserReg"));
-    store->addWidget(Make<QPushButton>(registers, "btn_saveUserReg"));
+    store->addWidget(Make<QPushButton>(registers, F1::btn_ReadUserReg));
+    store->addWidget(Make<QPushButton>(registers, F1::btn_saveUserReg));
     store->addStretch(1);
     g->addLayout(store, kPerColumn, 0, 1, 8);
     grid->addWidget(registers, 2, 0);

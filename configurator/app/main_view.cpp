@@ -49,14 +49,6 @@ QColor ColourOf(uint32_t colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-// Names of the window's captions that belong to no widget (file-dialog
-// filters).
-bool IsWidgetless(Window window, const QString& name) {
-    for (const texts::CaptionEntry& entry : texts::Captions(window))
-        if (entry.kind == texts::Kind::FileFilter && ToQString(entry.control) == name) return true;
-    return false;
-}
-
 // The page control holding `page`, with the page's index.
 QTabWidget* TabsOf(QWidget& page, int* index) {
     for (QWidget* up = page.parentWidget(); up != nullptr; up = up->parentWidget())
@@ -181,6 +173,7 @@ void SetItems(QComboBox& list, const QStringList& items, int index) {
 
 MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
     : model_(model), forms_(forms), dialogs_(dialogs) {
+    for (Window window : kWindows) BindWindow(window);
     // The state a user gives a control reaches the model before any handler
     // of the same signal runs (slots run in the order they were connected).
     ConnectUserEdits();
@@ -213,12 +206,30 @@ QWidget& MainView::WindowOf(Window window) const {
     return *forms_.form1;
 }
 
-template <typename Model, typename Shown>
-void MainView::UserChanged(Window window, const QString& name, Model model, Shown shown) {
-    model(model_.FormOf(window)[name]);
+void MainView::BindWindow(Window window) {
+    QWidget& form = WindowOf(window);
+    const auto table = texts::Controls(window);
     Rendered& rendered = rendered_[window];
-    rendered.window = window;
-    shown(rendered.controls[name]);
+    rendered.controls.assign(table.size(), Control());
+    rendered.widgets.assign(table.size(), nullptr);
+    rendered.order.clear();
+    for (size_t i = 0; i < table.size(); ++i) {
+        rendered.order.push_back(i);
+        // File-dialog filters have no widget.
+        if (table[i].kind == texts::Kind::FileFilter) continue;
+        rendered.widgets[i] = form.findChild<QObject*>(ToQString(table[i].name));
+        if (rendered.widgets[i] == nullptr)
+            throw std::logic_error("no control " + std::string(table[i].name) + " in " +
+                                   form.objectName().toStdString());
+    }
+    // Rendered in the order of their names, as they always were.
+    std::ranges::sort(rendered.order, {}, [&](size_t i) { return ToQString(table[i].name); });
+}
+
+template <typename Model, typename Shown>
+void MainView::UserChanged(Window window, size_t index, Model model, Shown shown) {
+    model(model_.FormOf(window).At(index));
+    shown(rendered_[window].controls.at(index));
 }
 
 void MainView::ConnectUserEdits() {
@@ -229,51 +240,55 @@ void MainView::ConnectUserEdits() {
     };
     for (Window window : kWindows) {
         QWidget& form = WindowOf(window);
+        const Form& model = model_.FormOf(window);
         for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
             if (!named(edit)) continue;
-            connect(edit, &QLineEdit::textEdited, this, [this, window, edit](const QString& text) {
-                UserChanged(
-                    window, edit->objectName(), [&](Control& c) { c.text = text; },
-                    [&](Control& c) { c.text = edit->text(); });
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, window, edit, at = model.IndexOf(edit->objectName())](const QString& text) {
+                        UserChanged(
+                            window, at, [&](Control& c) { c.text = text; }, [&](Control& c) { c.text = edit->text(); });
+                    });
         }
         for (QComboBox* list : form.findChildren<QComboBox*>()) {
             if (!named(list)) continue;
-            connect(list, &QComboBox::activated, this, [this, window, list](int index) {
-                UserChanged(
-                    window, list->objectName(), [&](Control& c) { c.index = index; },
-                    [&](Control& c) { c.index = list->currentIndex(); });
-            });
+            connect(list, &QComboBox::activated, this,
+                    [this, window, list, at = model.IndexOf(list->objectName())](int index) {
+                        UserChanged(
+                            window, at, [&](Control& c) { c.index = index; },
+                            [&](Control& c) { c.index = list->currentIndex(); });
+                    });
         }
         for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
             if (!named(button) || !button->isCheckable()) continue;
             // Also the radio button an exclusive choice clears.
-            connect(button, &QAbstractButton::toggled, this, [this, window, button](bool checked) {
-                UserChanged(
-                    window, button->objectName(), [&](Control& c) { c.checked = checked; },
-                    [&](Control& c) { c.checked = button->isChecked(); });
-            });
+            connect(button, &QAbstractButton::toggled, this,
+                    [this, window, button, at = model.IndexOf(button->objectName())](bool checked) {
+                        UserChanged(
+                            window, at, [&](Control& c) { c.checked = checked; },
+                            [&](Control& c) { c.checked = button->isChecked(); });
+                    });
         }
         for (QAbstractSlider* slider : form.findChildren<QAbstractSlider*>()) {
             if (!named(slider)) continue;
-            connect(slider, &QAbstractSlider::valueChanged, this, [this, window, slider](int value) {
-                UserChanged(
-                    window, slider->objectName(), [&](Control& c) { c.value = value; },
-                    [&](Control& c) { c.value = slider->value(); });
-            });
+            connect(slider, &QAbstractSlider::valueChanged, this,
+                    [this, window, slider, at = model.IndexOf(slider->objectName())](int value) {
+                        UserChanged(
+                            window, at, [&](Control& c) { c.value = value; },
+                            [&](Control& c) { c.value = slider->value(); });
+                    });
         }
     }
 }
 
 void MainView::ConnectUserSignals() {
     TForm1& main = *forms_.form1;
-    auto click = [](QWidget& window, std::string_view name, QObject* context, auto handler) {
-        QObject::connect(&Find<QAbstractButton>(window, name), &QAbstractButton::clicked, context, handler);
+    auto click = [](QWidget& window, texts::ControlId auto id, QObject* context, auto handler) {
+        QObject::connect(&Find<QAbstractButton>(window, id), &QAbstractButton::clicked, context, handler);
     };
-    click(main, "btn_Reconnect", this, [this] { model_.btn_ReconnectClick(); });
-    click(main, "btn_ReadSettings", this, [this] { model_.btn_ReadSettingsClick(); });
-    click(main, "btn_EncoderTest", this, [this] { model_.btn_EncoderTestClick(); });
-    connect(&Find<QAction>(main, "Oprogramie1"), &QAction::triggered, this, [this] { model_.Oprogramie1Click(); });
+    click(main, F1::btn_Reconnect, this, [this] { model_.btn_ReconnectClick(); });
+    click(main, F1::btn_ReadSettings, this, [this] { model_.btn_ReadSettingsClick(); });
+    click(main, F1::btn_EncoderTest, this, [this] { model_.btn_EncoderTestClick(); });
+    connect(&Find<QAction>(main, F1::Oprogramie1), &QAction::triggered, this, [this] { model_.Oprogramie1Click(); });
     // Programmatic changes are made under a signal blocker: what arrives
     // here is the user's.
     connect(main.PageControl1, &QTabWidget::currentChanged, this,
@@ -283,28 +298,28 @@ void MainView::ConnectUserSignals() {
 
     // Control tab and the factory settings of the configuration tab.
     using Handler = void (*)(Configurator&);
-    const std::pair<const char*, Handler> controlButtons[] = {
-        {"Btn_MotorEnable", [](Configurator& c) { c.Btn_MotorEnableClick(); }},
-        {"btn_MotorDisable", [](Configurator& c) { c.btn_MotorDisableClick(); }},
-        {"btn_MotorStop", [](Configurator& c) { c.btn_MotorStopClick(); }},
-        {"btn_ResetPos", [](Configurator& c) { c.btn_ResetPosClick(); }},
-        {"btn_SetVdest1", [](Configurator& c) { c.btn_SetVdest1Click(); }},
-        {"btn_SetVdest2", [](Configurator& c) { c.btn_SetVdest2Click(); }},
-        {"btn_SetXdest1", [](Configurator& c) { c.btn_SetXdest1Click(); }},
-        {"btn_SetXdest2", [](Configurator& c) { c.btn_SetXdest2Click(); }},
-        {"btn_SetXmove1", [](Configurator& c) { c.btn_SetXmove1Click(); }},
-        {"btn_SetXmove2", [](Configurator& c) { c.btn_SetXmove2Click(); }},
-        {"btn_Home", [](Configurator& c) { c.btn_HomeClick(); }},
-        {"btn_SetMoveParam", [](Configurator& c) { c.btn_SetMoveParamClick(); }},
-        {"btn_ChangeOut1", [](Configurator& c) { c.btn_ChangeOut1Click(); }},
-        {"btn_ChangeOut2", [](Configurator& c) { c.btn_ChangeOut2Click(); }},
-        {"Btn_SimRUN", [](Configurator& c) { c.Btn_SimRUNClick(); }},
-        {"Btn_SimSTOP", [](Configurator& c) { c.Btn_SimSTOPClick(); }},
-        {"Btn_SimIN1", [](Configurator& c) { c.Btn_SimIN1Click(); }},
-        {"Btn_SimIN2", [](Configurator& c) { c.Btn_SimIN2Click(); }},
-        {"Btn_SimHOME1", [](Configurator& c) { c.Btn_SimHOME1Click(); }},
-        {"Btn_SimHOME2", [](Configurator& c) { c.Btn_SimHOME2Click(); }},
-        {"JvXPButton1", [](Configurator& c) { c.JvXPButton1Click(); }},
+    const std::pair<F1, Handler> controlButtons[] = {
+        {F1::Btn_MotorEnable, [](Configurator& c) { c.Btn_MotorEnableClick(); }},
+        {F1::btn_MotorDisable, [](Configurator& c) { c.btn_MotorDisableClick(); }},
+        {F1::btn_MotorStop, [](Configurator& c) { c.btn_MotorStopClick(); }},
+        {F1::btn_ResetPos, [](Configurator& c) { c.btn_ResetPosClick(); }},
+        {F1::btn_SetVdest1, [](Configurator& c) { c.btn_SetVdest1Click(); }},
+        {F1::btn_SetVdest2, [](Configurator& c) { c.btn_SetVdest2Click(); }},
+        {F1::btn_SetXdest1, [](Configurator& c) { c.btn_SetXdest1Click(); }},
+        {F1::btn_SetXdest2, [](Configurator& c) { c.btn_SetXdest2Click(); }},
+        {F1::btn_SetXmove1, [](Configurator& c) { c.btn_SetXmove1Click(); }},
+        {F1::btn_SetXmove2, [](Configurator& c) { c.btn_SetXmove2Click(); }},
+        {F1::btn_Home, [](Configurator& c) { c.btn_HomeClick(); }},
+        {F1::btn_SetMoveParam, [](Configurator& c) { c.btn_SetMoveParamClick(); }},
+        {F1::btn_ChangeOut1, [](Configurator& c) { c.btn_ChangeOut1Click(); }},
+        {F1::btn_ChangeOut2, [](Configurator& c) { c.btn_ChangeOut2Click(); }},
+        {F1::Btn_SimRUN, [](Configurator& c) { c.Btn_SimRUNClick(); }},
+        {F1::Btn_SimSTOP, [](Configurator& c) { c.Btn_SimSTOPClick(); }},
+        {F1::Btn_SimIN1, [](Configurator& c) { c.Btn_SimIN1Click(); }},
+        {F1::Btn_SimIN2, [](Configurator& c) { c.Btn_SimIN2Click(); }},
+        {F1::Btn_SimHOME1, [](Configurator& c) { c.Btn_SimHOME1Click(); }},
+        {F1::Btn_SimHOME2, [](Configurator& c) { c.Btn_SimHOME2Click(); }},
+        {F1::JvXPButton1, [](Configurator& c) { c.JvXPButton1Click(); }},
     };
     for (const auto& [name, handler] : controlButtons) {
         const Handler run = handler;
@@ -314,64 +329,64 @@ void MainView::ConnectUserSignals() {
     for (const ProfileField& field : kProfileFields)
         Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
     // RS485 tab, Modbus preview and user registers.
-    click(main, "btn_SaveParamModbus", this, [this] { model_.btn_SaveParamModbusClick(); });
-    click(main, "CheckBox_ModbusPrev", this, [this] { model_.CheckBox_ModbusPrevClick(); });
-    click(main, "btn_DispUserRegi", this, [this] { model_.btn_DispUserRegiClick(); });
-    click(main, "btn_DispModbusReg", this, [this] { model_.btn_DispModbusRegClick(); });
-    click(main, "btn_MbusPrevievClear", this, [this] { model_.btn_MbusPrevievClearClick(); });
-    click(main, "btn_ReadUserRegister", this, [this] { model_.btn_ReadUserRegisterClick(); });
-    click(main, "btn_ReadUserReg", this, [this] { model_.btn_ReadUserRegClick(); });
-    click(main, "btn_saveUserReg", this, [this] { model_.btn_saveUserRegClick(); });
+    click(main, F1::btn_SaveParamModbus, this, [this] { model_.btn_SaveParamModbusClick(); });
+    click(main, F1::CheckBox_ModbusPrev, this, [this] { model_.CheckBox_ModbusPrevClick(); });
+    click(main, F1::btn_DispUserRegi, this, [this] { model_.btn_DispUserRegiClick(); });
+    click(main, F1::btn_DispModbusReg, this, [this] { model_.btn_DispModbusRegClick(); });
+    click(main, F1::btn_MbusPrevievClear, this, [this] { model_.btn_MbusPrevievClearClick(); });
+    click(main, F1::btn_ReadUserRegister, this, [this] { model_.btn_ReadUserRegisterClick(); });
+    click(main, F1::btn_ReadUserReg, this, [this] { model_.btn_ReadUserRegClick(); });
+    click(main, F1::btn_saveUserReg, this, [this] { model_.btn_saveUserRegClick(); });
     for (const auto& [n, button] : main.UserRegisterButtons)
         connect(button, &QAbstractButton::clicked, this, [this, n = n] { model_.SetUserReg(n); });
     connect(main.StringGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { model_.StringGrid1SelectCell(column, row); });
     // The configuration tab ("Odczytaj" and "Testuj" are above).
-    click(main, "btn_SaveConfigSettings", this, [this] { model_.btn_SaveConfigSettingsClick(); });
-    click(main, "cb_AutoRed", this, [this] { model_.cb_AutoRedClick(); });
-    click(main, "cb_MotorAutoOff", this, [this] { model_.cb_MotorAutoOffClick(); });
-    for (const char* option : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"})
+    click(main, F1::btn_SaveConfigSettings, this, [this] { model_.btn_SaveConfigSettingsClick(); });
+    click(main, F1::cb_AutoRed, this, [this] { model_.cb_AutoRedClick(); });
+    click(main, F1::cb_MotorAutoOff, this, [this] { model_.cb_MotorAutoOffClick(); });
+    for (F1 option : {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS})
         click(main, option, this, [this] { model_.RadioButton_EncModeSelected(); });
-    connect(&Find<QAbstractSlider>(main, "ScrollBar_Current"), &QAbstractSlider::valueChanged, this,
+    connect(&Find<QAbstractSlider>(main, F1::ScrollBar_Current), &QAbstractSlider::valueChanged, this,
             [this] { model_.ScrollBar_CurrentChange(); });
-    connect(&Find<QAbstractSlider>(main, "ScrollBar_RedCurrent"), &QAbstractSlider::valueChanged, this,
+    connect(&Find<QAbstractSlider>(main, F1::ScrollBar_RedCurrent), &QAbstractSlider::valueChanged, this,
             [this] { model_.ScrollBar_RedCurrentChange(); });
-    connect(&Find<QComboBox>(main, "ComboBox_Units"), &QComboBox::activated, this,
+    connect(&Find<QComboBox>(main, F1::ComboBox_Units), &QComboBox::activated, this,
             [this] { model_.ComboBox_UnitsChange(); });
-    connect(&Find<QComboBox>(main, "ComboBox_Decp"), &QComboBox::activated, this,
+    connect(&Find<QComboBox>(main, F1::ComboBox_Decp), &QComboBox::activated, this,
             [this] { model_.ComboBox_DecpChange(); });
-    for (const char* list : {"ComboBox_StepDiv", "cb_AINmode"})
+    for (F1 list : {F1::ComboBox_StepDiv, F1::cb_AINmode})
         connect(&Find<DropDownList>(main, list), &DropDownList::droppedDown, this,
                 [this] { model_.ComboBox_StepDivDropDown(); });
-    connect(&Find<DropDownList>(main, "ComboBox_MotorResol"), &DropDownList::droppedDown, this,
+    connect(&Find<DropDownList>(main, F1::ComboBox_MotorResol), &DropDownList::droppedDown, this,
             [this] { model_.ComboBox_MotorResolDropDown(); });
 
-    click(*forms_.form3, "btn_EncoderTest", this, [this] { model_.Form3_btn_EncoderTestClick(); });
-    click(*forms_.form3, "JvXPButton1", this, [this] { model_.Form3_JvXPButton1Click(); });
-    click(*forms_.form2, "btn_Close", this, [this] { model_.Form2_btn_CloseClick(); });
-    click(*forms_.formProgress, "BtnOK", this, [this] { model_.FormProgress_BtnOKClick(); });
+    click(*forms_.form3, F3::btn_EncoderTest, this, [this] { model_.Form3_btn_EncoderTestClick(); });
+    click(*forms_.form3, F3::JvXPButton1, this, [this] { model_.Form3_JvXPButton1Click(); });
+    click(*forms_.form2, F2::btn_Close, this, [this] { model_.Form2_btn_CloseClick(); });
+    click(*forms_.formProgress, FP::BtnOK, this, [this] { model_.FormProgress_BtnOKClick(); });
 
     // Tab "Program": the program transfer and the program control; "STOP"
     // lies outside the tabs.
-    click(main, "btn_ProgOpen", this, [this] { model_.btn_ProgOpenClick(); });
-    click(main, "btn_SaveProg", this, [this] { model_.btn_SaveProgClick(); });
-    click(main, "btn_SendProg", this, [this] { model_.btn_SendProgClick(); });
-    click(main, "JvXPButton3", this, [this] { model_.JvXPButton3Click(); });
-    click(main, "btn_MlProg", this, [this] { model_.btn_MlProgClick(); });
-    click(main, "btn_ProgStart", this, [this] { model_.btn_ProgStartClick(); });
-    click(main, "btn_StopProg", this, [this] { model_.btn_StopProgClick(); });
-    click(main, "btn_ProgPause", this, [this] { model_.btn_ProgPauseClick(); });
-    click(main, "JvXPButton4", this, [this] { model_.btn_EmergencyStopClick(); });
-    connect(&Find<QComboBox>(main, "ComboBoxModulNumer"), &QComboBox::activated, this,
+    click(main, F1::btn_ProgOpen, this, [this] { model_.btn_ProgOpenClick(); });
+    click(main, F1::btn_SaveProg, this, [this] { model_.btn_SaveProgClick(); });
+    click(main, F1::btn_SendProg, this, [this] { model_.btn_SendProgClick(); });
+    click(main, F1::JvXPButton3, this, [this] { model_.JvXPButton3Click(); });
+    click(main, F1::btn_MlProg, this, [this] { model_.btn_MlProgClick(); });
+    click(main, F1::btn_ProgStart, this, [this] { model_.btn_ProgStartClick(); });
+    click(main, F1::btn_StopProg, this, [this] { model_.btn_StopProgClick(); });
+    click(main, F1::btn_ProgPause, this, [this] { model_.btn_ProgPauseClick(); });
+    click(main, F1::JvXPButton4, this, [this] { model_.btn_EmergencyStopClick(); });
+    connect(&Find<QComboBox>(main, F1::ComboBoxModulNumer), &QComboBox::activated, this,
             [this] { model_.ComboBoxModulNumerChange(); });
 
     // Tab "Funkcje": the automatic motion function.
-    click(main, "Edit_AF_Ain", this, [this] { model_.Edit_AF_AinClick(); });
-    click(main, "btn_MotionFunctionSet", this, [this] { model_.btn_MotionFunctionSetClick(); });
+    click(main, F1::Edit_AF_Ain, this, [this] { model_.Edit_AF_AinClick(); });
+    click(main, F1::btn_MotionFunctionSet, this, [this] { model_.btn_MotionFunctionSetClick(); });
     // Settings file (menu "Konfiguracja") and context help.
-    connect(&Find<QAction>(main, "Zapiszdopliku1"), &QAction::triggered, this,
+    connect(&Find<QAction>(main, F1::Zapiszdopliku1), &QAction::triggered, this,
             [this] { model_.Zapiszdopliku1Click(); });
-    connect(&Find<QAction>(main, "Odczytajzpliku1"), &QAction::triggered, this,
+    connect(&Find<QAction>(main, F1::Odczytajzpliku1), &QAction::triggered, this,
             [this] { model_.Odczytajzpliku1Click(); });
     auto* help = new HelpFilter([this](const QString& control) { model_.HelpMouseMove(control); }, this);
     for (const texts::HelpBinding& binding : texts::HelpBindings()) {
@@ -433,25 +448,8 @@ void MainView::RenderForm(const Form& form, bool allTexts) {
     QWidget& window = WindowOf(form.window);
     if (window.windowTitle() != form.caption && !form.caption.isEmpty()) window.setWindowTitle(form.caption);
     Rendered& rendered = rendered_[form.window];
-    rendered.window = form.window;
-    // Both maps hold the same names in the same order: the copy of each
-    // control is found by walking along, and an unchanged one is passed
-    // over without looking it up (a frame every millisecond changes two).
-    auto last = rendered.controls.begin();
-    for (const auto& [name, control] : form.controls) {
-        last = std::next(rendered.controls.try_emplace(last, name));
-        if (allTexts || std::prev(last)->second != control) RenderControl(window, rendered, name, control, allTexts);
-    }
-}
-
-QObject* MainView::WidgetOf(QWidget& window, Rendered& rendered, const QString& name) {
-    const auto known = rendered.widgets.find(name);
-    if (known != rendered.widgets.end()) return known->second;
-    QObject* found = window.findChild<QObject*>(name);
-    if (found == nullptr && !IsWidgetless(rendered.window, name))
-        throw std::logic_error("no control " + name.toStdString() + " in " + window.objectName().toStdString());
-    rendered.widgets.emplace(name, found);
-    return found;
+    for (size_t index : rendered.order)
+        if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, allTexts);
 }
 
 void MainView::SetColour(QWidget& widget, uint32_t colour) {
@@ -481,11 +479,10 @@ void MainView::SetTextColour(QWidget& widget, uint32_t colour) {
     widget.setPalette(palette);
 }
 
-void MainView::RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now,
-                             bool allTexts) {
-    Control& last = rendered.controls[name];  // the model's defaults the first time
+void MainView::RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts) {
+    Control& last = rendered.controls[index];  // the model's defaults the first time
     if (last == now && !allTexts) return;
-    QObject* object = WidgetOf(window, rendered, name);
+    QObject* object = rendered.widgets[index];
     if (object == nullptr) {
         last = now;
         return;

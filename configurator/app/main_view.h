@@ -53,24 +53,27 @@ public:
     QWidget& WindowOf(texts::Window window) const;
 
 private:
-    // What a window was last rendered with; controls start from the model's
-    // defaults, which stand for "as the window was built".
+    // What a window was last rendered with, by the control's index in its
+    // window's table; controls start from the model's defaults, which stand
+    // for "as the window was built".
     struct Rendered {
-        texts::Window window = texts::Window::Main;
-        std::map<QString, Control> controls;
-        std::map<QString, QObject*> widgets;
+        std::vector<Control> controls;
+        std::vector<QObject*> widgets;  // nullptr: a control without a widget
+        std::vector<size_t> order;      // the table's indices by object name
     };
 
     void ConnectUserEdits();
     void ConnectUserSignals();
-    // The user changed `name` of `window`: the model takes the change and
+    // Finds every control of the window's table; throws std::logic_error
+    // for one without its widget.
+    void BindWindow(texts::Window window);
+    // The user changed control `index` of `window`: the model takes the change and
     // what was last rendered takes what the widget shows now, so nothing is
     // rendered back and a later change of the model's own shows.
     template <typename Model, typename Shown>
-    void UserChanged(texts::Window window, const QString& name, Model model, Shown shown);
+    void UserChanged(texts::Window window, size_t index, Model model, Shown shown);
     void RenderForm(const Form& form, bool allTexts);
-    void RenderControl(QWidget& window, Rendered& rendered, const QString& name, const Control& now, bool allTexts);
-    QObject* WidgetOf(QWidget& window, Rendered& rendered, const QString& name);
+    void RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts);
     void SetColour(QWidget& widget, uint32_t colour);
     void SetTextColour(QWidget& widget, uint32_t colour);
     void Show(texts::Window window, Qt::WindowModality modality);

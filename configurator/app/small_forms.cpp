@@ -3,6 +3,7 @@
 #include "build_helpers.h"
 #include "captions.h"
 #include "pictures.h"
+#include "tqv/core/configurator.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,6 +18,9 @@
 namespace tqv {
 
 using namespace build;
+using texts::F2;
+using texts::F3;
+using texts::FP;
 using texts::Window;
 
 namespace {
@@ -27,7 +31,7 @@ constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt:
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 template <typename W>
-W* Placed(QWidget* parent, std::string_view name, const QRect& geometry) {
+W* Placed(QWidget* parent, Name name, const QRect& geometry) {
     W* widget = Make<W>(parent, name);
     widget->setGeometry(geometry);
     return widget;
@@ -49,11 +53,11 @@ void SmallForm::SetLanguage(texts::Language language) {
 QString SmallForm::Ids(int number) const { return ToQString(texts::Ids(which_, number, language_)); }
 
 TFormProgress::TFormProgress(QWidget* parent)
-    : SmallForm(parent, Window::Progress, "FormProgress", QSize(307, 106), kToolWindow) {
-    ProgressBar = Placed<QProgressBar>(this, "ProgressBar", QRect(8, 8, 291, 20));
+    : SmallForm(parent, Window::Progress, "FormProgress", kProgressClientSize, kToolWindow) {
+    ProgressBar = Placed<QProgressBar>(this, FP::ProgressBar, QRect(8, 8, 291, 20));
     ProgressBar->setRange(0, 5);
     ProgressBar->setValue(0);
-    Message = Placed<QLineEdit>(this, "Message", QRect(8, 36, 291, 24));
+    Message = Placed<QLineEdit>(this, FP::Message, QRect(8, 36, 291, 24));
     Message->setReadOnly(true);
     // Read, not worked in: the focus never lands on it.
     Message->setFocusPolicy(Qt::NoFocus);
@@ -64,7 +68,7 @@ TFormProgress::TFormProgress(QWidget* parent)
     caption.setColor(QPalette::Base, QColor(62, 110, 180));
     caption.setColor(QPalette::Text, Qt::white);
     Message->setPalette(caption);
-    BtnOK = Placed<QPushButton>(this, "BtnOK", QRect(116, 68, 75, 30));
+    BtnOK = Placed<QPushButton>(this, FP::BtnOK, QRect(116, 68, 75, 30));
     BtnOK->setEnabled(false);
     BtnOK->installEventFilter(this);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -82,50 +86,35 @@ bool TFormProgress::eventFilter(QObject* watched, QEvent* event) {
     return SmallForm::eventFilter(watched, event);
 }
 
-TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", QSize(483, 234), kSingleBorder) {
+TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", kAboutClientSize, kSingleBorder) {
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    Info = Placed<QTextEdit>(this, "Info", QRect(9, 8, 465, 105));
+    Info = Placed<QTextEdit>(this, F2::Info, QRect(9, 8, 465, 105));
     Info->setReadOnly(true);
     Info->setFrameShape(QFrame::NoFrame);
-    Image2 = Placed<QLabel>(this, "Image2", QRect(9, 140, 81, 81));
+    Image2 = Placed<QLabel>(this, F2::Image2, QRect(9, 140, 81, 81));
     Image2->setPixmap(AboutPicture());
-    btn_Close = Placed<QPushButton>(this, "btn_Close", QRect(200, 166, 83, 30));
+    btn_Close = Placed<QPushButton>(this, F2::btn_Close, QRect(200, 166, 83, 30));
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     SetCaptions(*this, Window::About, texts::Language::Polish, std::nullopt);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-    Info->clear();
-    const QString blank = QStringLiteral(" ");
-    Info->setPlainText(
-        QStringList{Ids(0) + ToQString(texts::kVersion), blank, Ids(2), blank, Ids(1) + ToQString(kWebAddress)}.join(
-            QLatin1Char('\n')));
-    SmallForm::showEvent(event);
-}
-
-TForm3::TForm3(QWidget* parent) : SmallForm(parent, Window::EncoderTest, "Form3", QSize(541, 120), kSingleBorder) {
-    Memo_Enc = Placed<QPlainTextEdit>(this, "Memo_Enc", QRect(8, 8, 385, 88));
+TForm3::TForm3(QWidget* parent)
+    : SmallForm(parent, Window::EncoderTest, "Form3", kEncoderTestClientSize, kSingleBorder) {
+    Memo_Enc = Placed<QPlainTextEdit>(this, F3::Memo_Enc, QRect(8, 8, 385, 88));
     Memo_Enc->setReadOnly(true);
-    Label_EncoderVal = Placed<QLabel>(this, "Label_EncoderVal", QRect(8, 99, 150, 20));
+    Label_EncoderVal = Placed<QLabel>(this, F3::Label_EncoderVal, QRect(8, 99, 150, 20));
     Label_EncoderVal->hide();
-    Edit_EncoderVal = Placed<QLineEdit>(this, "Edit_EncoderVal", QRect(160, 98, 90, 20));
+    Edit_EncoderVal = Placed<QLineEdit>(this, F3::Edit_EncoderVal, QRect(160, 98, 90, 20));
     Edit_EncoderVal->setReadOnly(true);
     Edit_EncoderVal->setText(QStringLiteral("0"));
     Edit_EncoderVal->hide();
-    btn_EncoderTest = Placed<QPushButton>(this, "btn_EncoderTest", QRect(405, 8, 128, 34));
-    JvXPButton1 = Placed<QPushButton>(this, "JvXPButton1", QRect(405, 50, 128, 34));
+    btn_EncoderTest = Placed<QPushButton>(this, F3::btn_EncoderTest, QRect(405, 8, 128, 34));
+    JvXPButton1 = Placed<QPushButton>(this, F3::JvXPButton1, QRect(405, 50, 128, 34));
     connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
     SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, std::nullopt);
-}
-
-void TForm3::showEvent(QShowEvent* event) {
-    Memo_Enc->setPlainText(Ids(0));
-    for (const QString& line : {Ids(1), QStringLiteral(" "), Ids(2)}) Memo_Enc->appendPlainText(line);
-    Memo_Enc->moveCursor(QTextCursor::Start);
-    SmallForm::showEvent(event);
 }
 
 }  // namespace tqv

@@ -1,6 +1,7 @@
 // TQV's three small windows, created once at start and shown modally: the
 // upload progress, the about window and the encoder test. Each takes the
-// language given by SetLanguage and fills its texts when it is shown.
+// language given by SetLanguage; the texts they show when opened are the
+// model's (Configurator::Form2_FormShow, Form3_FormShow).
 #pragma once
 
 #include "tqv/texts/texts.h"
@@ -57,18 +58,11 @@ protected:
 class TForm2 : public SmallForm {
     Q_OBJECT
 public:
-    // Where the newest versions are published; a placeholder until the
-    // real address is settled.
-    static constexpr std::string_view kWebAddress = "www.example.com/tqv";
-
     explicit TForm2(QWidget* parent = nullptr);
 
     QTextEdit* Info;
     QLabel* Image2;
     QPushButton* btn_Close;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // The encoder test: START asks the controller to turn the motor once; the
@@ -83,9 +77,6 @@ public:
     QLabel* Label_EncoderVal;
     QPushButton* btn_EncoderTest;  // "START"
     QPushButton* JvXPButton1;      // "Zamknij"
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace tqv

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(panel.text(), connected);
         QVERIFY(panel.contentsRect().width() >= panel.fontMetrics().horizontalAdvance(connected));
         // The model adaptation reaches the widgets.
-        QCOMPARE(Find<QGroupBox>(rig.main(), "GroupBoxSpeedSets").title(), speedCaption);
+        QCOMPARE(Find<QGroupBox>(rig.main(), F1::GroupBoxSpeedSets).title(), speedCaption);
         QCOMPARE(Background(*rig.main().TextStatus), kLightGreen);
         QCOMPARE(rig.Sent(), (std::vector<uint8_t>{100, 99}));
         for (const auto& written : rig.sim.writes) {
@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(rig.main().StatusPanel(1).text(), QStringLiteral("Rozłączony"));
         QCOMPARE(Background(*rig.main().TextStatus), kRed);
         QVERIFY(!rig.main().DataTimer().isActive());
-        Find<QPushButton>(rig.main(), "btn_Reconnect").click();
-        Find<QPushButton>(rig.main(), "btn_ReadSettings").click();
+        Find<QPushButton>(rig.main(), F1::btn_Reconnect).click();
+        Find<QPushButton>(rig.main(), F1::btn_ReadSettings).click();
         rig.model.DataTimerTimer();
         rig.Drive();
         QVERIFY(rig.Sent().empty());
@@ -169,9 +169,9 @@ private slots:
         Rig rig;
         rig.sim.PlugController();
         rig.Drive();
-        auto& speed = Find<QLineEdit>(rig.main(), "Edit_Vmax");
-        auto& rate = Find<QComboBox>(rig.main(), "ComboBox_MBusRate");
-        auto& address = Find<QComboBox>(rig.main(), "ComboBox_ModbusAdr");
+        auto& speed = Find<QLineEdit>(rig.main(), F1::Edit_Vmax);
+        auto& rate = Find<QComboBox>(rig.main(), F1::ComboBox_MBusRate);
+        auto& address = Find<QComboBox>(rig.main(), F1::ComboBox_ModbusAdr);
         QVERIFY(speed.text() != QStringLiteral("1234"));
         speed.selectAll();
         QTest::keyClicks(&speed, QStringLiteral("1234"));
@@ -189,7 +189,7 @@ private slots:
         rig.Drive();
         QVERIFY(rig.Sent().empty());
         QCOMPARE(speed.text(), QStringLiteral("1234"));
-        QCOMPARE(rig.model.Form1["Edit_Vmax"].text, QStringLiteral("1234"));
+        QCOMPARE(rig.model.Form1[F1::Edit_Vmax].text, QStringLiteral("1234"));
         QCOMPARE(rate.currentIndex(), 2);
         QCOMPARE(address.currentIndex(), 17);
         QVERIFY(rig.main().DataTimer().isActive());
@@ -238,10 +238,13 @@ private slots:
         rig.Drive();
         QCOMPARE(rig.main().TextStatus->text(), QStringLiteral("Connected to TQV962"));
 
-        Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
+        Find<QPushButton>(rig.main(), F1::btn_EncoderTest).click();
         QCOMPARE(rig.forms.form3->CurrentLanguage(), Language::English);
-        QVERIFY(rig.forms.form3->Memo_Enc->toPlainText().startsWith(
-            ToQString(texts::Ids(Window::EncoderTest, 0, Language::English))));
+        QCOMPARE(rig.forms.form3->Memo_Enc->toPlainText(),
+                 QStringLiteral("Test function lets you specify the correct connection of the encoder\n"
+                                "The encoder should be mechanical connected with a stepper motor or drive\n \n"
+                                "After pressing the START button motor perform a full rotation."));
+        QCOMPARE(rig.forms.form3->Memo_Enc->document()->blockCount(), 4);
 
         emit rig.main().siLangCombo1->activated(0);
         QCOMPARE(rig.main().PageControl1->tabText(3), QStringLiteral("Sterowanie"));
@@ -259,38 +262,38 @@ private slots:
         QVERIFY(status.startsWith(QStringLiteral("Połączony z ")));
         emit rig.main().siLangCombo1->activated(1);
         TForm1& main = rig.main();
-        QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Configuration"));
-        QCOMPARE(Find<QAction>(main, "Zapiszdopliku1").text(), QStringLiteral("Save settings to file"));
-        QCOMPARE(Find<QMenu>(main, "Pomoc1").title(), QStringLiteral("Help"));
+        QCOMPARE(Find<QMenu>(main, F1::Konfiguracja1).title(), QStringLiteral("Configuration"));
+        QCOMPARE(Find<QAction>(main, F1::Zapiszdopliku1).text(), QStringLiteral("Save settings to file"));
+        QCOMPARE(Find<QMenu>(main, F1::Pomoc1).title(), QStringLiteral("Help"));
         QCOMPARE(main.PageControl1->tabText(4), QStringLiteral("Program"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_ModbusParams").title(),
+        QCOMPARE(Find<QGroupBox>(main, F1::GroupBox_ModbusParams).title(),
                  QStringLiteral("MODBUS transmission parameters"));
-        QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Send program"));
-        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncOFF").text(), QStringLiteral("No encoder"));
-        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Absolute encoder"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [mm]"));
+        QCOMPARE(Find<QPushButton>(main, F1::btn_SendProg).text(), QStringLiteral("Send program"));
+        QCOMPARE(Find<QAbstractButton>(main, F1::RadioButton_EncOFF).text(), QStringLiteral("No encoder"));
+        QCOMPARE(Find<QAbstractButton>(main, F1::RadioButton_EncINKR).text(), QStringLiteral("Absolute encoder"));
+        QCOMPARE(Find<QGroupBox>(main, F1::GroupBox_PosSets).title(), QStringLiteral("Target position [mm]"));
         QCOMPARE(main.TextStatus->text(), status);
         // The entries the program fills are English too; a unit chosen from
         // them is the same unit in either language.
-        auto& units = Find<QComboBox>(main, "ComboBox_Units");
+        auto& units = Find<QComboBox>(main, F1::ComboBox_Units);
         QCOMPARE(units.itemText(0), QStringLiteral("rev."));
-        QCOMPARE(Find<QComboBox>(main, "cb_AINmode").itemText(1), QStringLiteral("Speed"));
+        QCOMPARE(Find<QComboBox>(main, F1::cb_AINmode).itemText(1), QStringLiteral("Speed"));
         units.setCurrentIndex(0);
         emit units.activated(0);
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Target position [rev]"));
-        Find<QAction>(main, "Oprogramie1").trigger();
+        QCOMPARE(Find<QGroupBox>(main, F1::GroupBox_PosSets).title(), QStringLiteral("Target position [rev]"));
+        Find<QAction>(main, F1::Oprogramie1).trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Close"));
         rig.forms.form2->btn_Close->click();
 
         emit main.siLangCombo1->activated(0);
-        QCOMPARE(Find<QMenu>(main, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
-        QCOMPARE(Find<QPushButton>(main, "btn_SendProg").text(), QStringLiteral("Wyslij program"));
-        QCOMPARE(Find<QAbstractButton>(main, "RadioButton_EncINKR").text(), QStringLiteral("Enkoder absolutny"));
-        QCOMPARE(Find<QGroupBox>(main, "GroupBox_PosSets").title(), QStringLiteral("Pozycja zadana [obr.]"));
+        QCOMPARE(Find<QMenu>(main, F1::Konfiguracja1).title(), QStringLiteral("Konfiguracja"));
+        QCOMPARE(Find<QPushButton>(main, F1::btn_SendProg).text(), QStringLiteral("Wyslij program"));
+        QCOMPARE(Find<QAbstractButton>(main, F1::RadioButton_EncINKR).text(), QStringLiteral("Enkoder absolutny"));
+        QCOMPARE(Find<QGroupBox>(main, F1::GroupBox_PosSets).title(), QStringLiteral("Pozycja zadana [obr.]"));
         QCOMPARE(units.itemText(0), QStringLiteral("obr."));
         QCOMPARE(units.currentIndex(), 0);
         QCOMPARE(main.TextStatus->text(), status);
-        Find<QAction>(main, "Oprogramie1").trigger();
+        Find<QAction>(main, F1::Oprogramie1).trigger();
         QCOMPARE(rig.forms.form2->btn_Close->text(), QStringLiteral("Zamknij"));
     }
 
@@ -298,16 +301,20 @@ private slots:
     // without a loop of its own, closed by its button.
     void aboutWindowShowsFiveLines() {
         Rig rig;
-        Find<QAction>(rig.main(), "Oprogramie1").trigger();
         TForm2& about = *rig.forms.form2;
-        QVERIFY(about.isVisible());
-        QCOMPARE(about.windowModality(), Qt::ApplicationModal);
-        const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 5);
-        QVERIFY(lines[0].endsWith(ToQString(texts::kVersion)));
-        QVERIFY(lines[4].endsWith(ToQString(kAboutWebAddress)));
-        about.btn_Close->click();
-        QVERIFY(!about.isVisible());
+        for (int round = 0; round < 2; ++round) {
+            Find<QAction>(rig.main(), F1::Oprogramie1).trigger();
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.windowModality(), Qt::ApplicationModal);
+            const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QStringLiteral("TQV-Zevirerudere wersja:  1.30"));
+            QCOMPARE(lines[1], QStringLiteral(" "));
+            QVERIFY(lines[2].startsWith(QStringLiteral("Program TQV-KONFIGURATOR")));
+            QCOMPARE(lines[4], QStringLiteral("Najnowsze wersje znajdziesz na:  ") + ToQString(kAboutWebAddress));
+            about.btn_Close->click();
+            QVERIFY(!about.isVisible());
+        }
     }
 
     // The encoder test: START sends 219 and the memo says the test runs.
@@ -316,7 +323,7 @@ private slots:
         rig.sim.PlugController("TQV962", sim::ControllerFaults{.silent = true});
         rig.Drive();
         rig.Sent();
-        Find<QPushButton>(rig.main(), "btn_EncoderTest").click();
+        Find<QPushButton>(rig.main(), F1::btn_EncoderTest).click();
         TForm3& test = *rig.forms.form3;
         QVERIFY(test.isVisible());
         test.btn_EncoderTest->click();
@@ -331,28 +338,28 @@ private slots:
     // model's own still shows.
     void userInputReachesTheModel() {
         Rig rig;
-        auto& edit = Find<QLineEdit>(rig.main(), "Edit_EncResol");
+        auto& edit = Find<QLineEdit>(rig.main(), F1::Edit_EncResol);
         QTest::keyClicks(&edit, "123");
         const QString typed = edit.text();
-        QCOMPARE(rig.model.Form1["Edit_EncResol"].text, typed);
-        rig.model.Form1["Edit_EncResol"].text = "7";
+        QCOMPARE(rig.model.Form1[F1::Edit_EncResol].text, typed);
+        rig.model.Form1[F1::Edit_EncResol].text = "7";
         rig.view->Changed();
         QCOMPARE(edit.text(), QStringLiteral("7"));
 
-        auto& units = Find<QComboBox>(rig.main(), "ComboBox_Units");
+        auto& units = Find<QComboBox>(rig.main(), F1::ComboBox_Units);
         QVERIFY(units.count() > 2);
         units.setCurrentIndex(2);  // as the user's pick does, then its signal
         emit units.activated(2);
-        QCOMPARE(rig.model.Form1["ComboBox_Units"].index, 2);
+        QCOMPARE(rig.model.Form1[F1::ComboBox_Units].index, 2);
         // The list's own handler, on the same signal, already saw the pick.
-        const QString unit = rig.model.Form1["ComboBox_Units"].items.value(2);
+        const QString unit = rig.model.Form1[F1::ComboBox_Units].items.value(2);
         QVERIFY(!unit.isEmpty());
-        QCOMPARE(rig.model.Form1["Label_PosActual"].text, "Pozycja aktualna [" + unit + "]");
+        QCOMPARE(rig.model.Form1[F1::Label_PosActual].text, "Pozycja aktualna [" + unit + "]");
 
-        auto& box = Find<QAbstractButton>(rig.main(), "cb_AutoRed");
+        auto& box = Find<QAbstractButton>(rig.main(), F1::cb_AutoRed);
         const bool was = box.isChecked();
         box.click();
-        QCOMPARE(rig.model.Form1["cb_AutoRed"].checked, !was);
+        QCOMPARE(rig.model.Form1[F1::cb_AutoRed].checked, !was);
     }
 };
 

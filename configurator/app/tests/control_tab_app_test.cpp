@@ -269,7 +269,7 @@ private slots:
     // Clicks into the fields pick the picture; the homing speed keeps it.
     void profilePictureFollowsTheClick() {
         ControlRig rig;
-        QLabel& picture = Find<QLabel>(*rig.forms.form1, "Image_XProfile");
+        QLabel& picture = Find<QLabel>(*rig.forms.form1, F1::Image_XProfile);
         rig.model.ActivePage = Tab::TabSheet4;
         rig.view->Changed();
         const auto shows = [&](int index) {
@@ -280,7 +280,7 @@ private slots:
                                                       {"Edit_SetVmax", 1}, {"Edit_HomeSpeed", 1}, {"Edit_Xdest2", 3}};
         for (const auto& [edit, index] : clicks) {
             QTest::mouseClick(&rig.Edit(edit), Qt::LeftButton);
-            QCOMPARE(rig.model.Form1["Image_XProfile"].picture, index);
+            QCOMPARE(rig.model.Form1[F1::Image_XProfile].picture, index);
             QVERIFY2(shows(index), edit);
         }
     }

@@ -81,15 +81,15 @@ class FunctionsTabTest : public QObject {
 private slots:
     void typedProgramReachesTheController() {
         Rig rig;
-        QLineEdit& speed = Find<QLineEdit>(rig.main(), "Edit_AF_Speed");
+        QLineEdit& speed = Find<QLineEdit>(rig.main(), F1::Edit_AF_Speed);
         QCOMPARE(speed.text(), QStringLiteral("1"));  // as the model sets it
-        QCOMPARE(Find<QLineEdit>(rig.main(), "Edit_AF_Wait1").text(), QStringLiteral("500"));
+        QCOMPARE(Find<QLineEdit>(rig.main(), F1::Edit_AF_Wait1).text(), QStringLiteral("500"));
 
         // A wait with a decimal comma: red, the warning, nothing sent.
         rig.Type("Edit_AF_Wait2", "1,5");
         rig.Click("btn_MotionFunctionSet");
         QCOMPARE(rig.dialogs.Log.last().Text, QStringLiteral("Zbyt duża/mała wartosc parametru"));
-        QCOMPARE(tqv::testing::Background(Find<QLineEdit>(rig.main(), "Edit_AF_Wait2")), tqv::testing::kRed);
+        QCOMPARE(tqv::testing::Background(Find<QLineEdit>(rig.main(), F1::Edit_AF_Wait2)), tqv::testing::kRed);
         QVERIFY(rig.Received().empty());
 
         // Fixed speed, typed with a point, clamped waits written back.
@@ -98,14 +98,14 @@ private slots:
         rig.Type("Edit_AF_Wait2", "2000000");
         rig.Programme(proto::AutoMotionProgram({2.5f, 0, 1'000'000, false}));
         QCOMPARE(speed.text(), QStringLiteral("2,5"));
-        QCOMPARE(Find<QLineEdit>(rig.main(), "Edit_AF_Wait1").text(), QStringLiteral("0"));
-        QCOMPARE(Find<QLineEdit>(rig.main(), "Edit_AF_Wait2").text(), QStringLiteral("1000000"));
+        QCOMPARE(Find<QLineEdit>(rig.main(), F1::Edit_AF_Wait1).text(), QStringLiteral("0"));
+        QCOMPARE(Find<QLineEdit>(rig.main(), F1::Edit_AF_Wait2).text(), QStringLiteral("1000000"));
         QCOMPARE(rig.controller->state.program[2],
                  (compiler::ProgramCommand{0x06, 0x00, 0x00, 0x20, 0x40, 0, 0, 0, 0, 0}));
 
         // The analog input: the speed field disabled, the return leg 253.
         rig.Click("Edit_AF_Ain");
-        QVERIFY(Find<QCheckBox>(rig.main(), "Edit_AF_Ain").isChecked());
+        QVERIFY(Find<QCheckBox>(rig.main(), F1::Edit_AF_Ain).isChecked());
         QVERIFY(!speed.isEnabled());
         rig.Programme(proto::AutoMotionProgram({2.5f, 0, 1'000'000, true}));
         QCOMPARE(rig.controller->state.program[8][9], uint8_t(253));

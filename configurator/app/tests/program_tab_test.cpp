@@ -293,7 +293,7 @@ private slots:
     // a read-only display.
     void programTabFocusesAControl() {
         Rig rig;
-        Find<QPushButton>(rig.main(), "btn_Reconnect").setFocus();
+        Find<QPushButton>(rig.main(), F1::btn_Reconnect).setFocus();
         rig.main().PageControl1->setCurrentIndex(4);
         QWidget* focused = rig.main().focusWidget();
         QVERIFY(focused != nullptr);

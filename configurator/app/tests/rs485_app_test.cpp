@@ -80,7 +80,7 @@ private slots:
         auto& address = rig.W<QComboBox>("ComboBox_ModbusAdr");
         QCOMPARE(address.currentText(), QStringLiteral("1"));  // the controller's, from its settings
         // No rate chosen (as before any settings reply).
-        rig.model.Form1["ComboBox_MBusRate"].index = -1;
+        rig.model.Form1[F1::ComboBox_MBusRate].index = -1;
         rig.view->Changed();
         rig.W<QPushButton>("btn_SaveParamModbus").click();
         QVERIFY(rig.Sent().empty());
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(memo.model()->rowCount(), 51);
         QVERIFY(first.isValid());
         QCOMPARE(memo.RowsText(50, 50), "02  06  " + Ids(94));
-        QCOMPARE(text(), rig.model.Form1["MemoMbusTrans"].LinesText());
+        QCOMPARE(text(), rig.model.Form1[F1::MemoMbusTrans].LinesText());
         auto& count = rig.W<QLineEdit>("EditMbusFrameCnt");
         QCOMPARE(count.text(), QStringLiteral("51"));
         const QColor blue(0x00, 0xA5, 0xFF);  // $00FFA500
@@ -292,7 +292,7 @@ private slots:
         TForm3& test = *rig.forms.form3;
         test.btn_EncoderTest->click();
         rig.Drive();
-        QCOMPARE(Find<QLineEdit>(test, "Edit_EncoderVal").text(), QStringLiteral("1025"));
+        QCOMPARE(Find<QLineEdit>(test, F3::Edit_EncoderVal).text(), QStringLiteral("1025"));
         QCOMPARE(test.Memo_Enc->toPlainText(), Ids(85) + "\n" + Ids(86) + "1025 (10 bit)");
         QCOMPARE(test.Memo_Enc->palette().color(QPalette::Base), kLightGreen);
 

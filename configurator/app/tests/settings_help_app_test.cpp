@@ -61,14 +61,14 @@ private slots:
     // widgets restored, the tab in front, the message.
     void settingsFileThroughTheMenu() {
         Rig rig;
-        auto& vmax = Find<QLineEdit>(rig.main(), "Edit_Vmax");
-        auto& current = Find<QScrollBar>(rig.main(), "ScrollBar_Current");
+        auto& vmax = Find<QLineEdit>(rig.main(), F1::Edit_Vmax);
+        auto& current = Find<QScrollBar>(rig.main(), F1::ScrollBar_Current);
         vmax.clear();
         QTest::keyClicks(&vmax, QStringLiteral("7,5"));
         current.setValue(60);
         const QString path = rig.dir.filePath("moje");
         rig.dialogs.Files.enqueue(path);
-        Find<QAction>(rig.main(), "Zapiszdopliku1").trigger();
+        Find<QAction>(rig.main(), F1::Zapiszdopliku1).trigger();
         QVERIFY(QFile::exists(path + ".tqv"));
         QCOMPARE(rig.dialogs.Log.size(), 1);
         QCOMPARE(rig.dialogs.Log[0].Kind, QStringLiteral("save"));
@@ -79,7 +79,7 @@ private slots:
         rig.main().PageControl1->setCurrentIndex(0);
         rig.dialogs.Files.enqueue(path + ".tqv");
         rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
-        Find<QAction>(rig.main(), "Odczytajzpliku1").trigger();
+        Find<QAction>(rig.main(), F1::Odczytajzpliku1).trigger();
         QCOMPARE(rig.dialogs.Log.size(), 4);
         QCOMPARE(rig.dialogs.Log[1].Kind, QStringLiteral("open"));
         const auto& question = rig.dialogs.Log[2];
@@ -98,7 +98,7 @@ private slots:
     void helpFollowsTheMouse() {
         Rig rig;
         rig.main().PageControl1->setCurrentIndex(2);
-        QVERIFY(Find<QWidget>(rig.main(), "GroupBox_Homing").hasMouseTracking());
+        QVERIFY(Find<QWidget>(rig.main(), F1::GroupBox_Homing).hasMouseTracking());
         MoveOverFreeArea(rig, "GroupBox_Homing");
         QCOMPARE(HelpLines(rig).size(), 4);
         QCOMPARE(HelpLines(rig)[0], QStringLiteral("Konfiguracja trybu bazowania"));
@@ -131,10 +131,10 @@ private slots:
     void listHelpAndLanguage() {
         Rig rig;
         rig.main().PageControl1->setCurrentIndex(1);
-        emit Find<QComboBox>(rig.main(), "ComboBox_MBusRate").activated(3);
+        emit Find<QComboBox>(rig.main(), F1::ComboBox_MBusRate).activated(3);
         QCOMPARE(HelpLines(rig).size(), 2);
         QCOMPARE(HelpLines(rig)[0], QStringLiteral("Zmiana predkosci transmisji interfejsu RS485."));
-        QCOMPARE(rig.model.Form1["ComboBox_MBusRate"].index, 3);
+        QCOMPARE(rig.model.Form1[F1::ComboBox_MBusRate].index, 3);
 
         emit rig.main().siLangCombo1->activated(1);
         QCOMPARE(rig.main().MemoHelp->toPlainText(), QStringLiteral("Help"));
@@ -149,9 +149,9 @@ private slots:
         Rig rig;
         const QString scaling =
             QStringLiteral("Pozwala przeskalowac obroty napędu na drogę liniowa lub obroty za przekładnią");
-        QCOMPARE(Find<QWidget>(rig.main(), "Label2").toolTip(), scaling);
-        QCOMPARE(Find<QWidget>(rig.main(), "Label12").toolTip(), scaling);
-        QCOMPARE(Find<QWidget>(rig.main(), "Edit_RevToLinearCoef").toolTip(), scaling + '.');
+        QCOMPARE(Find<QWidget>(rig.main(), F1::Label2).toolTip(), scaling);
+        QCOMPARE(Find<QWidget>(rig.main(), F1::Label12).toolTip(), scaling);
+        QCOMPARE(Find<QWidget>(rig.main(), F1::Edit_RevToLinearCoef).toolTip(), scaling + '.');
         for (const char* shown :
              {"cb_HomeAsLimitSwitch", "cb_MotorAutoOff", "cb_AutoSavePos", "cb_InStartStopMode", "btn_MlProg"})
             QVERIFY2(!Find<QWidget>(rig.main(), shown).toolTip().isEmpty(), shown);

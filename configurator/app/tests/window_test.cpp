@@ -3,6 +3,7 @@
 #include "captions.h"
 #include "forms.h"
 #include "widgets/line_list_view.h"
+#include "tqv/texts/controls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -22,13 +24,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace tqv;
@@ -49,6 +54,58 @@ QString Shown(const QObject* control) {
     if (auto* w = qobject_cast<const QMenu*>(control)) return w->title();
     if (auto* w = qobject_cast<const QAction*>(control)) return w->text();
     return QStringLiteral("<%1>").arg(QLatin1String(control->metaObject()->className()));
+}
+
+// Whether a control's widget is of the table's kind.
+bool OfKind(const QObject& control, texts::Kind kind) {
+    using K = texts::Kind;
+    switch (kind) {
+    case K::Menu:
+        return qobject_cast<const QMenu*>(&control);
+    case K::MenuItem:
+        return qobject_cast<const QAction*>(&control);
+    case K::Tab:
+    case K::Panel:
+        return control.isWidgetType();
+    case K::Group:
+        return qobject_cast<const QGroupBox*>(&control);
+    case K::Label:
+    case K::Image:
+        return qobject_cast<const QLabel*>(&control);
+    case K::Button:
+        return qobject_cast<const QPushButton*>(&control);
+    case K::CheckBox:
+        return qobject_cast<const QCheckBox*>(&control);
+    case K::RadioButton:
+        return qobject_cast<const QRadioButton*>(&control);
+    case K::Edit:
+        return qobject_cast<const QLineEdit*>(&control);
+    case K::Memo:
+        return qobject_cast<const QPlainTextEdit*>(&control) || qobject_cast<const QTextEdit*>(&control) ||
+               qobject_cast<const suite::LineListView*>(&control);  // the Modbus preview
+    case K::List:
+        return qobject_cast<const QComboBox*>(&control);
+    case K::ListBox:
+        return qobject_cast<const QListWidget*>(&control);
+    case K::ScrollBar:
+        return qobject_cast<const QScrollBar*>(&control);
+    case K::ProgressBar:
+        return qobject_cast<const QProgressBar*>(&control);
+    case K::Grid:
+        return qobject_cast<const QTableWidget*>(&control);
+    case K::PageControl:
+        return qobject_cast<const QTabWidget*>(&control);
+    case K::MenuBar:
+        return qobject_cast<const QMenuBar*>(&control);
+    case K::StatusBar:
+        return qobject_cast<const QStatusBar*>(&control);
+    case K::Timer:
+        return qobject_cast<const QTimer*>(&control);
+    case K::Window:
+    case K::FileFilter:
+        break;
+    }
+    return false;
 }
 
 QString TabText(const TForm1& form, const char* page) {
@@ -99,13 +156,13 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("TQV-KONFIGURATOR v1.30"));
 
         QCOMPARE(form.menuBar()->actions().size(), 2);
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").actions().size(), 2);
-        QCOMPARE(Find<QMenu>(form, "Pomoc1").actions().size(), 1);
-        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("O programie"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).actions().size(), 2);
+        QCOMPARE(Find<QMenu>(form, F1::Pomoc1).actions().size(), 1);
+        QCOMPARE(Find<QAction>(form, F1::Oprogramie1).text(), QStringLiteral("O programie"));
 
         QCOMPARE(form.statusBar()->objectName(), QStringLiteral("StatusBar"));
         for (int i = 0; i < TForm1::kStatusPanelCount; ++i)
-            QCOMPARE(form.StatusPanel(i).width(), TForm1::kStatusPanelWidths[i]);
+            QCOMPARE(form.StatusPanel(i).width(), kStatusPanelWidths[size_t(i)]);
         QCOMPARE(form.DataTimer().interval(), 200);
         QVERIFY(!form.DataTimer().isActive());
         QCOMPARE(form.TextStatus->text(), QStringLiteral("Brak urządzenia"));
@@ -151,6 +208,34 @@ private slots:
             const auto& list = Find<QComboBox>(WindowOf(*forms_, entry.window), entry.control);
             QCOMPARE(list.count(), static_cast<int>(entry.items.size()));
             for (int i = 0; i < list.count(); ++i) QCOMPARE(list.itemText(i), ToQString(entry.items[i]));
+        }
+    }
+
+    // The windows build exactly the controls of the control table, each of
+    // its kind: the binder and the model reach them by the table alone.
+    void windowsBuildTheTablesControls() {
+        for (Window which : {Window::Main, Window::Progress, Window::About, Window::EncoderTest}) {
+            QWidget& window = WindowOf(*forms_, which);
+            QSet<QString> built;
+            for (const QObject* child : window.findChildren<QObject*>()) {
+                const QString name = child->objectName();
+                // Qt's own parts: layouts, the tab bar's scroll buttons.
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || child->inherits("QLayout") ||
+                    qobject_cast<const QTabBar*>(child->parent()))
+                    continue;
+                QVERIFY2(texts::IndexOf(which, name.toStdString()), qPrintable(name));
+                built.insert(name);
+            }
+            for (const texts::ControlEntry& entry : texts::Controls(which)) {
+                const QString name = ToQString(entry.name);
+                if (entry.kind == texts::Kind::FileFilter) {
+                    QVERIFY2(!built.contains(name), qPrintable(name));
+                    continue;
+                }
+                QVERIFY2(built.contains(name), qPrintable(name));
+                const QObject* control = window.findChild<QObject*>(name);
+                QVERIFY2(OfKind(*control, entry.kind), qPrintable(name));
+            }
         }
     }
 
@@ -261,14 +346,14 @@ private slots:
             QCOMPARE(bar.pageStep(), 10);
             QCOMPARE(bar.value(), 5);
         }
-        QCOMPARE(Find<QComboBox>(form, "ComboBox_MBusRate").currentIndex(), -1);
-        QCOMPARE(Find<QComboBox>(form, "ComboBox_ModbusAdr").count(), 32);
-        QCOMPARE(Find<QComboBox>(form, "ComboBoxModulNumer").count(), 16);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBox_MBusRate).currentIndex(), -1);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBox_ModbusAdr).count(), 32);
+        QCOMPARE(Find<QComboBox>(form, F1::ComboBoxModulNumer).count(), 16);
         for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS", "RadioButtonHome0",
                                  "RadioButtonHome1", "RadioButtonHome2"})
             QVERIFY2(!Find<QRadioButton>(form, name).isChecked(), name);
-        QVERIFY(Find<QRadioButton>(form, "CheckBox_SSI_8bit").isChecked());
-        QVERIFY(Find<QRadioButton>(form, "RadioButton_REAL").isChecked());
+        QVERIFY(Find<QRadioButton>(form, F1::CheckBox_SSI_8bit).isChecked());
+        QVERIFY(Find<QRadioButton>(form, F1::RadioButton_REAL).isChecked());
 
         const QTableWidget& grid = *form.StringGrid1;
         QCOMPARE(grid.rowCount(), 6);
@@ -300,7 +385,7 @@ private slots:
     // they are.
     void languageSwitchLeavesWhatTheProgramWrote() {
         TForm1& form = *forms_->form1;
-        Find<QLabel>(form, "Label_SpeedMax").setText(QStringLiteral("Prędkosc maks [mm/s]"));
+        Find<QLabel>(form, F1::Label_SpeedMax).setText(QStringLiteral("Prędkosc maks [mm/s]"));
         forms_->SetLanguage(Language::English);
         QCOMPARE(form.CurrentLanguage(), Language::English);
         // Qt's own texts follow: no translator in English.
@@ -310,33 +395,26 @@ private slots:
         QCOMPARE(TabText(form, "TabSheet2"), QStringLiteral("RS485"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Help"));
         QCOMPARE(TabText(form, "TabSheet5"), QStringLiteral("Program"));
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Configuration"));
-        QCOMPARE(Find<QAction>(form, "Oprogramie1").text(), QStringLiteral("About program"));
-        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Save"));
-        QCOMPARE(Find<QGroupBox>(form, "GroupBox3").title(), QStringLiteral("Default drive parameters"));
-        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
-        QCOMPARE(Find<QPushButton>(form, "BtnR50").text(), QStringLiteral("R50"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).title(), QStringLiteral("Configuration"));
+        QCOMPARE(Find<QAction>(form, F1::Oprogramie1).text(), QStringLiteral("About program"));
+        QCOMPARE(Find<QPushButton>(form, F1::btn_SaveConfigSettings).text(), QStringLiteral("Save"));
+        QCOMPARE(Find<QGroupBox>(form, F1::GroupBox3).title(), QStringLiteral("Default drive parameters"));
+        QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(Find<QPushButton>(form, F1::BtnR50).text(), QStringLiteral("R50"));
         QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Close"));
         QCOMPARE(forms_->formProgress->windowTitle(), QStringLiteral("Progress"));
         QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("About program"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Encoder test"));
         QCOMPARE(forms_->form3->Label_EncoderVal->text(), QStringLiteral("Pulses from encoder :"));
 
-        forms_->form3->show();
-        QCOMPARE(forms_->form3->Memo_Enc->toPlainText(),
-                 QStringLiteral("Test function lets you specify the correct connection of the encoder\n"
-                                "The encoder should be mechanical connected with a stepper motor or drive\n \n"
-                                "After pressing the START button motor perform a full rotation."));
-        forms_->form3->hide();
-
         forms_->SetLanguage(Language::Polish);
         const bool polishQt = QFileInfo::exists(
             QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
         QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
         QCOMPARE(TabText(form, "TabSheet1"), QStringLiteral("Funkcje"));
-        QCOMPARE(Find<QMenu>(form, "Konfiguracja1").title(), QStringLiteral("Konfiguracja"));
-        QCOMPARE(Find<QPushButton>(form, "btn_SaveConfigSettings").text(), QStringLiteral("Zapisz"));
-        QCOMPARE(Find<QLabel>(form, "Label_SpeedMax").text(), QStringLiteral("Prędkosc maks [mm/s]"));
+        QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).title(), QStringLiteral("Konfiguracja"));
+        QCOMPARE(Find<QPushButton>(form, F1::btn_SaveConfigSettings).text(), QStringLiteral("Zapisz"));
+        QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
         QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Zamknij"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
         QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
@@ -363,7 +441,9 @@ private slots:
         }
     }
 
-    void aboutWindowShowsFiveLinesEachTime() {
+    // The texts the small windows show when opened are the model's (the
+    // application tests check them).
+    void aboutWindow() {
         TForm2& about = *forms_->form2;
         QCOMPARE(about.size(), QSize(483, 234));
         QVERIFY(!about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -371,12 +451,6 @@ private slots:
         QCOMPARE(about.Image2->pixmap().size(), QSize(81, 81));
         for (int round = 0; round < 2; ++round) {
             about.show();
-            const QStringList lines = about.Info->toPlainText().split(QLatin1Char('\n'));
-            QCOMPARE(lines.size(), 5);
-            QCOMPARE(lines[0], QStringLiteral("TQV-Zevirerudere wersja:  1.30"));
-            QCOMPARE(lines[1], QStringLiteral(" "));
-            QVERIFY(lines[2].startsWith(QStringLiteral("Program TQV-KONFIGURATOR")));
-            QVERIFY(lines[4].startsWith(QStringLiteral("Najnowsze wersje znajdziesz na:  ")));
             QTest::mouseClick(about.btn_Close, Qt::LeftButton);
             QVERIFY(about.isHidden());
         }
@@ -392,7 +466,6 @@ private slots:
         QVERIFY(test.Label_EncoderVal->isHidden());
         QCOMPARE(test.Edit_EncoderVal->text(), QStringLiteral("0"));
         QCOMPARE(test.btn_EncoderTest->text(), QStringLiteral("START"));
-        QCOMPARE(test.Memo_Enc->document()->blockCount(), 4);
         QTest::mouseClick(test.JvXPButton1, Qt::LeftButton);
         QVERIFY(test.isHidden());
     }
@@ -420,7 +493,7 @@ private slots:
         if (alternative) {
             for (const char* name : {"UserRegisters", "btn_DispModbusReg", "GroupBox_SSI", "Label_PosDest"})
                 Find<QWidget>(form, name).show();
-            Find<QWidget>(form, "btn_DispUserRegi").hide();
+            Find<QWidget>(form, F1::btn_DispUserRegi).hide();
             const std::pair<const char*, const char*> captions[] = {
                 {"Label_SpeedActual", "Prędkosc aktualna [obr./s]"},
                 {"Label_PosActual", "Pozycja aktualna [obr.]"},

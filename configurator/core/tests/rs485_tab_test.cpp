@@ -249,7 +249,7 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     EXPECT_EQ(rig.C("editR50").text, "1");
     EXPECT_EQ(rig.C("editR78").text, "14,5");
     EXPECT_EQ(rig.C("editR96").text, "23,5");
-    EXPECT_FALSE(rig.tqv.Form1.Find("editR98"));
+    EXPECT_THROW(rig.tqv.Form1.Find("editR98"), std::out_of_range);  // the window has no such edit
     // A read the user asked for is no frame.
     EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "7");
     EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);

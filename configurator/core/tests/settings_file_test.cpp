@@ -379,7 +379,7 @@ TEST(SettingsFile, UnreadableAndForeignFilesChangeNothing) {
         rig.tqv.SetView(&view);
         Apply(rig, kStateA);
         rig.tqv.ActivePage = Tab::TabSheet2;
-        const std::map<QString, Control> before = rig.tqv.Form1.controls;
+        const auto before = rig.tqv.Form1.controls;
         QTemporaryDir dir;
         const QString path = dir.filePath("x.tqv");
         c.make(path);

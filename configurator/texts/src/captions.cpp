@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tqv/texts/controls.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv::texts {
@@ -290,6 +291,31 @@ constexpr auto kItems = std::to_array<ItemsEntry>({
     {M, "ComboBox_StepDiv", kDesignedStepDivisions},
     {M, "siLangCombo1", kLanguages},
 });
+
+// No window names two controls alike.
+constexpr bool NamesOnce(Window window) {
+    const auto table = Controls(window);
+    for (size_t i = 0; i < table.size(); ++i)
+        if (IndexOf(window, table[i].name) != i) return false;
+    return true;
+}
+static_assert(NamesOnce(Window::Main) && NamesOnce(Window::Progress) && NamesOnce(Window::About) &&
+              NamesOnce(Window::EncoderTest));
+
+// Every caption names a control of its window's table, of the same kind
+// (the window's own caption names the window).
+constexpr bool NamesControls(std::span<const CaptionEntry> table) {
+    return std::ranges::all_of(table, [](const CaptionEntry& e) {
+        if (e.kind == Kind::Window) return true;
+        const auto index = IndexOf(e.window, e.control);
+        return index && Controls(e.window)[*index].kind == e.kind;
+    });
+}
+static_assert(NamesControls(kMain) && NamesControls(kProgress) && NamesControls(kAbout) && NamesControls(kEncoderTest));
+static_assert(std::ranges::all_of(kItems, [](const ItemsEntry& e) {
+    const auto index = IndexOf(e.window, e.control);
+    return index && Controls(e.window)[*index].kind == Kind::List;
+}));
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // window holds them, spelling and blanks included.
 #include <algorithm>
 
+#include "tqv/texts/controls.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv::texts {
@@ -97,6 +98,12 @@ constexpr auto kToolTips = std::to_array<ToolTipEntry>({
     {"Edit_AinMax", "Skalowanie wejscia analogowego. Wartosc prędkosci dla napięcia = 10V", false},
     {"cb_AINmode", "Wybór trybu pracy. Predkosc - sterowanie prędkoscią silnika za pomocą wejscia 0-10V.", false},
 });
+
+// The help and the tool tips name controls of the main window's table.
+static_assert(std::ranges::all_of(kHelp,
+                                  [](const HelpBinding& b) { return IndexOf(Window::Main, b.control).has_value(); }));
+static_assert(std::ranges::all_of(kToolTips,
+                                  [](const ToolTipEntry& t) { return IndexOf(Window::Main, t.control).has_value(); }));
 
 }  // namespace
 

@@ -1,21 +1,33 @@
-// The logical state of a window's controls, keyed by the control's object
-// name: what a thin window shows after each change, without any widget.
+// The logical state of a window's controls, reached by the controls'
+// identities of the control table (tqv/texts/controls.h): what a thin window
+// shows after each change, without any widget.
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "tqv/core/memo_lines.h"
+#include "tqv/texts/controls.h"
 #include "tqv/texts/texts.h"
 
 namespace tqv {
+
+using texts::F1;
+using texts::F2;
+using texts::F3;
+using texts::FP;
 
 // Colour values of the class library, $00BBGGRR.
 inline constexpr uint32_t kColourRed = 6716669;         // $00667CFD: off, missing, wrong
@@ -74,19 +86,72 @@ struct Control {
     friend bool operator==(const Control&, const Control&) = default;
 };
 
-// One window: its caption, language and controls.
+// One window: its caption, language and controls. A control holds state
+// once the model has reached it; the others keep what the window was
+// built with.
 struct Form {
     texts::Window window = texts::Window::Main;
     QString caption;
     texts::Language language = texts::Language::Polish;
-    std::map<QString, Control> controls;
+    // By the control's index in its window's table.
+    std::vector<std::optional<Control>> controls;
 
-    // The control of that name, made with defaults when the window had none.
-    Control& operator[](const QString& name) { return controls[name]; }
-    // nullptr when there is none.
-    const Control* Find(const QString& name) const {
-        const auto it = controls.find(name);
-        return it == controls.end() ? nullptr : &it->second;
+    template <texts::ControlId Id>
+    Control& operator[](Id id) {
+        return At(Checked<Id>(static_cast<size_t>(id)));
+    }
+    // nullptr while the model has not reached the control.
+    template <texts::ControlId Id>
+    const Control* Find(Id id) const {
+        return Find(Checked<Id>(static_cast<size_t>(id)));
+    }
+
+    // By the index in the window's table.
+    Control& At(size_t index) {
+        if (controls.size() <= index) controls.resize(texts::Controls(window).size());
+        std::optional<Control>& control = controls.at(index);
+        if (!control) control.emplace();
+        return *control;
+    }
+    const Control* Find(size_t index) const {
+        return index < controls.size() && controls[index] ? &*controls[index] : nullptr;
+    }
+
+    // By object name, for the lookups not yet written with identities: a
+    // name the window's table does not hold throws std::out_of_range.
+    Control& operator[](const QString& name) { return At(IndexOf(name)); }
+    const Control* Find(const QString& name) const { return Find(IndexOf(name)); }
+
+    // The index of the window's control of that object name; throws
+    // std::out_of_range for a name the table does not hold.
+    size_t IndexOf(const QString& name) const {
+        // Keyed with the hash kept, so a lookup compares one name at most.
+        struct Hash {
+            size_t operator()(const QString& key) const { return qHash(key); }
+        };
+        using Names = std::unordered_map<QString, size_t, Hash>;
+        static const std::array<Names, 4> byName = [] {
+            std::array<Names, 4> tables;
+            for (size_t w = 0; w < tables.size(); ++w) {
+                const auto controls = texts::Controls(static_cast<texts::Window>(w));
+                for (size_t i = 0; i < controls.size(); ++i)
+                    tables[w].emplace(QString::fromLatin1(controls[i].name.data(), qsizetype(controls[i].name.size())),
+                                      i);
+            }
+            return tables;
+        }();
+        const Names& names = byName.at(static_cast<size_t>(window));
+        const auto it = names.find(name);
+        if (it == names.end()) throw std::out_of_range("no control " + name.toStdString());
+        return it->second;
+    }
+
+private:
+    // An identity of another window's table is a fault of the caller.
+    template <texts::ControlId Id>
+    size_t Checked(size_t index) const {
+        if (texts::WindowOf<Id>() != window) throw std::logic_error("a control of another window");
+        return index;
     }
 };
 

@@ -48,7 +48,8 @@ struct IdsEntry {
 };
 
 // What kind of control a caption belongs to, so the window knows where the
-// text goes (window title, tab text, menu title, file-dialog filter, ...).
+// text goes (window title, tab text, menu title, file-dialog filter, ...);
+// the control table (controls.h) gives every control its kind.
 enum class Kind {
     Window,  // the window's own caption, keyed by its class name
     Menu,    // a top-level menu
@@ -62,6 +63,18 @@ enum class Kind {
     Edit,        // the designed text of an edit
     Memo,        // the designed text of a memo
     FileFilter,  // the filter of a file dialog
+    // Kinds without a designed caption.
+    List,  // a drop-down list
+    ListBox,
+    ScrollBar,
+    ProgressBar,
+    Grid,
+    Image,
+    Panel,
+    PageControl,
+    MenuBar,
+    StatusBar,
+    Timer,
 };
 
 // The designed caption (or text) of one control, keyed by window and the
