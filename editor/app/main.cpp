@@ -27,6 +27,7 @@
 #include "common/numtext.h"
 #include "main_bus.h"
 #include "widgets/dialogs.h"
+#include "widgets/paint_pacer.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
 TFMain::TFMain(PardexContext& context, QWidget* parent)
     : QMainWindow(parent), Context(context), Document(context.Document), Bus(context.Bus) {
     BuildControls();
+    // A download changes the pane, the panels and the progress bar for
+    // every record: while the bus operations run, the window paints once
+    // per screen refresh. A compile paints its progress bar as it goes.
+    (new suite::PaintPacer(*this))->PaceOnlyWhile([this] { return Bus.Ops().Busy(); });
     FormCreate();
 }
 

@@ -133,9 +133,14 @@ void MainBusView::ReplaceLastPaneLine(const QString& text) {
         return;
     }
     lastPaneLine_ = text;
+    // Inside an edit block the cursor does not lay the line out to find its
+    // own x position after each move; the document lays the line out once.
+    // The line is rewritten for every record of a download.
     QTextCursor c(last);
+    c.beginEditBlock();
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(lastPaneLine_);
+    c.endEditBlock();
 }
 
 void MainBusView::ShowNotice(bus::MessageIcon icon, const QString& caption, const QString& text) {

@@ -35,6 +35,7 @@ void PaintPacer::RefreshLists() {
 
 bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_ || event->type() != QEvent::UpdateRequest || passing_) return false;
+    if (active_ && !pending_ && !active_()) return false;
     const int64_t now = now_();
     if (!pending_ && now >= DueAt()) {
         lastPaint_ = now;

@@ -28,6 +28,11 @@ public:
     int64_t DueAt() const { return lastPaint_ + Interval(); }
     // Paints what is held back; the timer runs it when it is due.
     void Flush();
+    // Paces only while `active` says so; otherwise every paint goes through
+    // at once. A window that paints progress inside a long step of its own
+    // (a compile that runs without the event loop) must not be held then,
+    // since the held paint would wait for the end of the step.
+    void PaceOnlyWhile(std::function<bool()> active) { active_ = std::move(active); }
     // Milliseconds of a steady clock by default; a benchmark gives its
     // simulated time (and runs Flush when that time reaches DueAt()).
     void SetClock(std::function<int64_t()> now) {
@@ -44,6 +49,7 @@ private:
     QWidget& window_;
     QTimer timer_;
     std::function<int64_t()> now_;
+    std::function<bool()> active_;
     int64_t lastPaint_ = INT64_MIN / 2;
     bool pending_ = false;
     bool passing_ = false;
