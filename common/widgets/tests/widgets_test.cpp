@@ -275,6 +275,25 @@ private slots:
         now = pacer->DueAt();
         QTRY_COMPARE(counter.paints, 2);  // the timer, once the refresh is due
         QVERIFY(!pacer->Pending());
+
+        // Outside the time it is asked to pace (a compile painting its
+        // progress inside one step), every change paints at once.
+        bool pacing = false;
+        pacer->PaceOnlyWhile([&pacing] { return pacing; });
+        for (int i = 21; i <= 25; ++i) {
+            label->setText(QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 7);
+        QVERIFY(!pacer->Pending());
+        pacing = true;
+        now += pacer->Interval();
+        for (int i = 26; i <= 30; ++i) {
+            label->setText(QString::number(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 8);
+        QVERIFY(pacer->Pending());
     }
 };
 
