@@ -325,9 +325,10 @@ void MainView::ConnectUserSignals() {
         const Handler run = handler;
         click(main, name, this, [this, run] { run(model_); });
     }
-    auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
     for (const ProfileField& field : kProfileFields)
-        Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
+        Find<QLineEdit>(main, field.edit)
+            .installEventFilter(
+                new ClickFilter([this, edit = field.edit](QObject&) { model_.ProfileFieldClick(edit); }, this));
     // RS485 tab, Modbus preview and user registers.
     click(main, F1::btn_SaveParamModbus, this, [this] { model_.btn_SaveParamModbusClick(); });
     click(main, F1::CheckBox_ModbusPrev, this, [this] { model_.CheckBox_ModbusPrevClick(); });

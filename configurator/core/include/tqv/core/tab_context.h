@@ -76,10 +76,10 @@ public:
     std::optional<double> TypedNumber(Control& edit);
     // An integer edit of the main window: the typed integer, or nothing (the
     // edit red, the warning with text `failText` shown).
-    std::optional<int32_t> IntegerEntry(const char* name, int failText);
+    std::optional<int32_t> IntegerEntry(F1 name, int failText);
     // A main-window control turns red (none: nothing turns red) and the
     // warning with text `text` is shown.
-    void EntryFailed(const char* control, int text);
+    void EntryFailed(std::optional<F1> control, int text);
 
 protected:
     TabContext() = default;
@@ -109,10 +109,8 @@ protected:
         return context_.General(value, precision, digits);
     }
     std::optional<double> TypedNumber(Control& edit) { return context_.TypedNumber(edit); }
-    std::optional<int32_t> IntegerEntry(const char* name, int failText) {
-        return context_.IntegerEntry(name, failText);
-    }
-    void EntryFailed(const char* control, int text) { context_.EntryFailed(control, text); }
+    std::optional<int32_t> IntegerEntry(F1 name, int failText) { return context_.IntegerEntry(name, failText); }
+    void EntryFailed(std::optional<F1> control, int text) { context_.EntryFailed(control, text); }
 
     TabContext& context_;
     Form& Form1;
