@@ -77,7 +77,7 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     Form3.window = Window::EncoderTest;
     for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) language_.ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
-        FormOf(entry.window)[ToQString(entry.control)].items = ListOf(entry.items);
+        ControlOfEntry(FormOf(entry.window), entry.control).items = ListOf(entry.items);
 
     // The main window as designed, where its controls start other than
     // at the defaults.

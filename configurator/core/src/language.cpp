@@ -39,7 +39,7 @@ void LanguageSwitch::siLangCombo1Change(int index) {
         if (entry.english.empty() || entry.window != texts::Window::Main) continue;
         QStringList items;
         for (std::string_view item : entry.Entries(Form1.language)) items << ToQString(item);
-        Form1[ToQString(entry.control)].items = items;
+        ControlOfEntry(Form1, entry.control).items = items;
     }
     RewriteProgramCaptions();
     Changed();
@@ -48,7 +48,7 @@ void LanguageSwitch::siLangCombo1Change(int index) {
 void LanguageSwitch::ApplyCaptions(Form& form, std::optional<Language> from) {
     for (const texts::CaptionEntry& entry : texts::Captions(form.window)) {
         const bool window = entry.kind == texts::Kind::Window;
-        QString& shown = window ? form.caption : form[ToQString(entry.control)].text;
+        QString& shown = window ? form.caption : ControlOfEntry(form, entry.control).text;
         if (from && !entry.FollowsSwitch(shown.toStdString(), *from)) continue;
         shown = ToQString(entry.Text(form.language));
     }

@@ -44,19 +44,20 @@ struct Rig : testing::SimComputer {
     sim::ControllerFaults faults;
 };
 
-// The model reaches only the controls its windows have: by identity, or
-// by a name the window's table holds; any other name throws and makes
-// nothing.
+// The model reaches only the controls its windows have, by identity; a
+// name (a widget's object name) becomes one only through the window's
+// table, which knows no other, and nothing is made on the way.
 TEST(Configurator, ControlsComeOnlyFromTheWindowsTables) {
     Rig rig;
     Form& main = rig.tqv.Form1;
     EXPECT_EQ(&main[F1::ComboBox_Decp], &main[F1::ComboBox_Decp]);
     EXPECT_EQ(main.Find(F1::ComboBox_Decp)->index, 3);
     const auto before = main.controls;
-    EXPECT_THROW(main["ComboBox_Dcep"], std::out_of_range);  // misspelt
-    EXPECT_THROW(main["Memo_Enc"], std::out_of_range);       // the encoder test's
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "ComboBox_Dcep"));  // misspelt
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "Memo_Enc"));       // the encoder test's
+    EXPECT_EQ(texts::IndexOf(Window::EncoderTest, "Memo_Enc"), static_cast<size_t>(F3::Memo_Enc));
     EXPECT_THROW(main[F3::Memo_Enc], std::logic_error);
-    EXPECT_THROW(main.Find("CheckBox_SSI_10bi"), std::out_of_range);
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "CheckBox_SSI_10bi"));
     EXPECT_TRUE(main.controls == before);
 }
 

@@ -249,7 +249,11 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     EXPECT_EQ(rig.C(F1::editR50).text, "1");
     EXPECT_EQ(rig.C(F1::editR78).text, "14,5");
     EXPECT_EQ(rig.C(F1::editR96).text, "23,5");
-    EXPECT_THROW(rig.tqv.Form1.Find("editR98"), std::out_of_range);  // the window has no such edit
+    // The window has no edit for the pair 98, nor for a number that starts no pair.
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "editR98"));
+    for (int n : {48, 49, 51, 97, 98, 100}) EXPECT_FALSE(UserRegisterEdit(n)) << n;
+    EXPECT_EQ(UserRegisterEdit(50), F1::editR50);
+    EXPECT_EQ(UserRegisterEdit(96), F1::editR96);
     // A read the user asked for is no frame.
     EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, "7");
     EXPECT_EQ(rig.C(F1::EditRx).colour, kColourWindow);

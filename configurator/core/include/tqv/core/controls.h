@@ -3,18 +3,16 @@
 // shows after each change, without any widget.
 #pragma once
 
-#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -117,35 +115,6 @@ struct Form {
         return index < controls.size() && controls[index] ? &*controls[index] : nullptr;
     }
 
-    // By object name, for the lookups not yet written with identities: a
-    // name the window's table does not hold throws std::out_of_range.
-    Control& operator[](const QString& name) { return At(IndexOf(name)); }
-    const Control* Find(const QString& name) const { return Find(IndexOf(name)); }
-
-    // The index of the window's control of that object name; throws
-    // std::out_of_range for a name the table does not hold.
-    size_t IndexOf(const QString& name) const {
-        // Keyed with the hash kept, so a lookup compares one name at most.
-        struct Hash {
-            size_t operator()(const QString& key) const { return qHash(key); }
-        };
-        using Names = std::unordered_map<QString, size_t, Hash>;
-        static const std::array<Names, 4> byName = [] {
-            std::array<Names, 4> tables;
-            for (size_t w = 0; w < tables.size(); ++w) {
-                const auto controls = texts::Controls(static_cast<texts::Window>(w));
-                for (size_t i = 0; i < controls.size(); ++i)
-                    tables[w].emplace(QString::fromLatin1(controls[i].name.data(), qsizetype(controls[i].name.size())),
-                                      i);
-            }
-            return tables;
-        }();
-        const Names& names = byName.at(static_cast<size_t>(window));
-        const auto it = names.find(name);
-        if (it == names.end()) throw std::out_of_range("no control " + name.toStdString());
-        return it->second;
-    }
-
 private:
     // An identity of another window's table is a fault of the caller.
     template <texts::ControlId Id>
@@ -154,5 +123,11 @@ private:
         return index;
     }
 };
+
+// The control that an entry of the captions or list tables names (those
+// names are checked against the control table when the texts compile).
+inline Control& ControlOfEntry(Form& form, std::string_view control) {
+    return form.At(texts::IndexOf(form.window, control).value());
+}
 
 }  // namespace tqv
