@@ -93,7 +93,7 @@ std::optional<int32_t> ConfigTab::GainEntry() {
 // and the warning names it. The encoder fields the current choice does not
 // write repeat the last block sent.
 void ConfigTab::btn_SaveConfigSettingsClick() {
-    Form& m = Form1;
+    MainForm& m = Form1;
     // A list or option group: its normal colour once reached, red with the
     // warning when nothing in it is chosen.
     auto chosen = [this, &m](F1 control, bool isChosen, const texts::OwnText& missing) {
@@ -240,7 +240,7 @@ void ConfigTab::SelectEncoderOption(F1 option) {
 }
 
 void ConfigTab::RadioButton_EncModeSelected() {
-    Form& m = Form1;
+    MainForm& m = Form1;
     const F1 followers[] = {F1::RadioButtonHome2, F1::Edit_EncResol, F1::cb_MotorAutoOff, F1::btn_EncoderTest};
     if (m[F1::RadioButton_EncOFF].checked || m[F1::RadioButton_EncINKR].checked) {
         const bool enabled = m[F1::RadioButton_EncINKR].checked;

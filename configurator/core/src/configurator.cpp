@@ -71,17 +71,14 @@ ReplyRoute RouteOf(uint8_t code) {
 
 Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
     : QObject(parent), view_(view), link_(backend, *this) {
-    Form1.window = Window::Main;
-    FormProgress.window = Window::Progress;
-    Form2.window = Window::About;
-    Form3.window = Window::EncoderTest;
-    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) language_.ApplyCaptions(*form, std::nullopt);
+    for (Form* form : std::initializer_list<Form*>{&Form1, &FormProgress, &Form2, &Form3})
+        language_.ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         ControlOfEntry(FormOf(entry.window), entry.control).items = ListOf(entry.items);
 
     // The main window as designed, where its controls start other than
     // at the defaults.
-    Form& m = Form1;
+    MainForm& m = Form1;
     m[F1::ComboBox_StepDiv].index = 4;  // "1/20"
     m[F1::ComboBox_MotorResol].index = 2;
     m[F1::ComboBox_Units].index = 0;

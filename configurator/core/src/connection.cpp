@@ -86,7 +86,7 @@ void Connection::btn_ReadSettingsClick() {
 
 void Connection::SetupForModel() {
     const std::string& model = link_.ModelName();
-    Form& m = Form1;
+    MainForm& m = Form1;
     auto show = [&m](std::initializer_list<F1> names, bool visible) {
         for (F1 name : names) m[name].visible = visible;
     };

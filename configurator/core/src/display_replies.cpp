@@ -71,7 +71,7 @@ void ConfigTab::HandleDisplayReply(std::span<const uint8_t> reply) {
 void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString& unit) {
     const std::optional<proto::StatusReport> r = proto::DecodeStatusReport(reply);
     if (!r) return;
-    Form& m = Form1;
+    MainForm& m = Form1;
     m[F1::Text_Xact].text = Number(r->position, 5, context_.DecimalPlaces);
     m[F1::Text_Vact].text = Number(r->speed, 5, context_.DecimalPlaces);
 
@@ -159,7 +159,7 @@ void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString
 void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     const std::optional<proto::SettingsReport> r = proto::DecodeSettingsReport(reply);
     if (!r) return;
-    Form& m = Form1;
+    MainForm& m = Form1;
     auto select = [&m](F1 list, int index, int count) {
         if (index >= 0 && index < count) m[list].index = index;
     };
@@ -252,7 +252,7 @@ void ConfigTab::HandleIdentityReport(std::span<const uint8_t> reply) {
         old = !(r->firmwareVersion >= 1.10f);
 
     const double shown = ShownVersion(r->firmwareVersion);
-    Form& m = Form1;
+    MainForm& m = Form1;
     if (shown >= 2) {
         m[F1::GroupBox_Ain].visible = true;
         m[F1::cb_AutoSavePos].visible = false;

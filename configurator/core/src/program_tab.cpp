@@ -34,7 +34,7 @@ QString Listing(std::span<const proto::ProgramCommand> commands) {
 }  // namespace
 
 void ProgramTab::InitProgramTab() {
-    Form& m = Form1;
+    MainForm& m = Form1;
     Control& modules = m[F1::ComboBoxModulNumer];
     modules.items.clear();
     for (int k = 0; k < compiler::kModuleCount; ++k) modules.items << QString::number(k);

@@ -44,19 +44,26 @@ struct Rig : testing::SimComputer {
     sim::ControllerFaults faults;
 };
 
+// A window's form takes that window's identities and no other's.
+template <typename WindowFormType, typename Id>
+concept Reaches = requires(WindowFormType& form, Id id) {
+    form[id];
+};
+static_assert(Reaches<MainForm, F1> && Reaches<EncoderTestForm, F3>);
+static_assert(!Reaches<MainForm, F3> && !Reaches<EncoderTestForm, F1> && !Reaches<ProgressForm, F2>);
+
 // The model reaches only the controls its windows have, by identity; a
 // name (a widget's object name) becomes one only through the window's
 // table, which knows no other, and nothing is made on the way.
 TEST(Configurator, ControlsComeOnlyFromTheWindowsTables) {
     Rig rig;
-    Form& main = rig.tqv.Form1;
+    MainForm& main = rig.tqv.Form1;
     EXPECT_EQ(&main[F1::ComboBox_Decp], &main[F1::ComboBox_Decp]);
     EXPECT_EQ(main.Find(F1::ComboBox_Decp)->index, 3);
     const auto before = main.controls;
     EXPECT_FALSE(texts::IndexOf(Window::Main, "ComboBox_Dcep"));  // misspelt
     EXPECT_FALSE(texts::IndexOf(Window::Main, "Memo_Enc"));       // the encoder test's
     EXPECT_EQ(texts::IndexOf(Window::EncoderTest, "Memo_Enc"), static_cast<size_t>(F3::Memo_Enc));
-    EXPECT_THROW(main[F3::Memo_Enc], std::logic_error);
     EXPECT_FALSE(texts::IndexOf(Window::Main, "CheckBox_SSI_10bi"));
     EXPECT_TRUE(main.controls == before);
 }
@@ -378,7 +385,7 @@ TEST(Configurator, EncoderTestWindow) {
     Rig rig;
     rig.tqv.btn_EncoderTestClick();
     EXPECT_EQ(rig.view.shown, std::vector{Window::EncoderTest});
-    Form& f = rig.tqv.Form3;
+    EncoderTestForm& f = rig.tqv.Form3;
     EXPECT_TRUE(f.Find(F3::Memo_Enc)->text.startsWith("Funkcja testowania pozwala"));
     EXPECT_FALSE(f.Find(F3::Edit_EncoderVal)->visible);
 

@@ -338,7 +338,7 @@ TEST(SmallReplies, EncoderModeAndMotionSettings) {
 // Cut replies change nothing; longer ones are read within their layout.
 TEST(DisplayReplies, ShortAndOversizedReplies) {
     ConfigRig rig;
-    const Form before = rig.tqv.Form1;
+    const MainForm before = rig.tqv.Form1;
     proto::SettingsReport s = sim::ControllerState::FactorySettings();
     s.motorCurrent = 80;
     proto::StatusReport st = Status();

@@ -290,7 +290,7 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
 
 TEST(Rs485Tab, EncoderTestShowsCountAndVerdict) {
     Rig rig;
-    Form& test = rig.tqv.Form3;
+    EncoderTestForm& test = rig.tqv.Form3;
     rig.Reply({90, 0xFE, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(test[F3::Edit_EncoderVal].text, "-2");
 

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -94,16 +93,6 @@ struct Form {
     // By the control's index in its window's table.
     std::vector<std::optional<Control>> controls;
 
-    template <texts::ControlId Id>
-    Control& operator[](Id id) {
-        return At(Checked<Id>(static_cast<size_t>(id)));
-    }
-    // nullptr while the model has not reached the control.
-    template <texts::ControlId Id>
-    const Control* Find(Id id) const {
-        return Find(Checked<Id>(static_cast<size_t>(id)));
-    }
-
     // By the index in the window's table.
     Control& At(size_t index) {
         if (controls.size() <= index) controls.resize(texts::Controls(window).size());
@@ -111,18 +100,27 @@ struct Form {
         if (!control) control.emplace();
         return *control;
     }
+    // nullptr while the model has not reached the control.
     const Control* Find(size_t index) const {
         return index < controls.size() && controls[index] ? &*controls[index] : nullptr;
     }
-
-private:
-    // An identity of another window's table is a fault of the caller.
-    template <texts::ControlId Id>
-    size_t Checked(size_t index) const {
-        if (texts::WindowOf<Id>() != window) throw std::logic_error("a control of another window");
-        return index;
-    }
 };
+
+// The form of the window whose identities are `Id`: a control of another
+// window does not compile.
+template <texts::ControlId Id>
+struct WindowForm : Form {
+    WindowForm() { window = texts::WindowOf<Id>(); }
+
+    Control& operator[](Id id) { return At(static_cast<size_t>(id)); }
+    using Form::Find;
+    const Control* Find(Id id) const { return Find(static_cast<size_t>(id)); }
+};
+
+using MainForm = WindowForm<F1>;         // TForm1
+using ProgressForm = WindowForm<FP>;     // TFormProgress
+using AboutForm = WindowForm<F2>;        // TForm2
+using EncoderTestForm = WindowForm<F3>;  // TForm3
 
 // The control that an entry of the captions or list tables names (those
 // names are checked against the control table when the texts compile).

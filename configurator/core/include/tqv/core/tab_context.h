@@ -33,10 +33,10 @@ QStringList ListOf(std::span<const std::string_view> items);
 
 class TabContext {
 public:
-    Form Form1;                        // main window (TForm1)
-    Form FormProgress;                 // progress of a program upload (TFormProgress)
-    Form Form2;                        // about (TForm2)
-    Form Form3;                        // encoder test (TForm3)
+    MainForm Form1;                    // main window (TForm1)
+    ProgressForm FormProgress;         // progress of a program upload (TFormProgress)
+    AboutForm Form2;                   // about (TForm2)
+    EncoderTestForm Form3;             // encoder test (TForm3)
     std::array<QString, 3> StatusBar;  // the three panels' texts
     Tab ActivePage = Tab::TabSheet3;   // PageControl1
 
@@ -113,10 +113,10 @@ protected:
     void EntryFailed(std::optional<F1> control, int text) { context_.EntryFailed(control, text); }
 
     TabContext& context_;
-    Form& Form1;
-    Form& FormProgress;
-    Form& Form2;
-    Form& Form3;
+    MainForm& Form1;
+    ProgressForm& FormProgress;
+    AboutForm& Form2;
+    EncoderTestForm& Form3;
 };
 
 }  // namespace tqv
