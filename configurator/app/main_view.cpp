@@ -235,47 +235,51 @@ void MainView::UserChanged(Window window, size_t index, Model model, Shown shown
 void MainView::ConnectUserEdits() {
     // Programmatic changes are made under a signal blocker: what arrives
     // here is the user's.
-    auto named = [](const QObject* object) {
-        return !object->objectName().isEmpty() && !object->objectName().startsWith(QLatin1String("qt_"));
+    // A control's index in its window's table; nothing for Qt's own children.
+    auto indexOf = [](Window window, const QObject* object) -> std::optional<size_t> {
+        const QString name = object->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) return std::nullopt;
+        const std::optional<size_t> index = texts::IndexOf(window, name.toStdString());
+        if (!index) throw std::logic_error("no control " + name.toStdString());
+        return index;
     };
     for (Window window : kWindows) {
         QWidget& form = WindowOf(window);
-        const Form& model = model_.FormOf(window);
         for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
-            if (!named(edit)) continue;
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, window, edit, at = model.IndexOf(edit->objectName())](const QString& text) {
-                        UserChanged(
-                            window, at, [&](Control& c) { c.text = text; }, [&](Control& c) { c.text = edit->text(); });
-                    });
+            const std::optional<size_t> at = indexOf(window, edit);
+            if (!at) continue;
+            connect(edit, &QLineEdit::textEdited, this, [this, window, edit, at = *at](const QString& text) {
+                UserChanged(
+                    window, at, [&](Control& c) { c.text = text; }, [&](Control& c) { c.text = edit->text(); });
+            });
         }
         for (QComboBox* list : form.findChildren<QComboBox*>()) {
-            if (!named(list)) continue;
-            connect(list, &QComboBox::activated, this,
-                    [this, window, list, at = model.IndexOf(list->objectName())](int index) {
-                        UserChanged(
-                            window, at, [&](Control& c) { c.index = index; },
-                            [&](Control& c) { c.index = list->currentIndex(); });
-                    });
+            const std::optional<size_t> at = indexOf(window, list);
+            if (!at) continue;
+            connect(list, &QComboBox::activated, this, [this, window, list, at = *at](int index) {
+                UserChanged(
+                    window, at, [&](Control& c) { c.index = index; },
+                    [&](Control& c) { c.index = list->currentIndex(); });
+            });
         }
         for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
-            if (!named(button) || !button->isCheckable()) continue;
+            if (!button->isCheckable()) continue;
+            const std::optional<size_t> at = indexOf(window, button);
+            if (!at) continue;
             // Also the radio button an exclusive choice clears.
-            connect(button, &QAbstractButton::toggled, this,
-                    [this, window, button, at = model.IndexOf(button->objectName())](bool checked) {
-                        UserChanged(
-                            window, at, [&](Control& c) { c.checked = checked; },
-                            [&](Control& c) { c.checked = button->isChecked(); });
-                    });
+            connect(button, &QAbstractButton::toggled, this, [this, window, button, at = *at](bool checked) {
+                UserChanged(
+                    window, at, [&](Control& c) { c.checked = checked; },
+                    [&](Control& c) { c.checked = button->isChecked(); });
+            });
         }
         for (QAbstractSlider* slider : form.findChildren<QAbstractSlider*>()) {
-            if (!named(slider)) continue;
-            connect(slider, &QAbstractSlider::valueChanged, this,
-                    [this, window, slider, at = model.IndexOf(slider->objectName())](int value) {
-                        UserChanged(
-                            window, at, [&](Control& c) { c.value = value; },
-                            [&](Control& c) { c.value = slider->value(); });
-                    });
+            const std::optional<size_t> at = indexOf(window, slider);
+            if (!at) continue;
+            connect(slider, &QAbstractSlider::valueChanged, this, [this, window, slider, at = *at](int value) {
+                UserChanged(
+                    window, at, [&](Control& c) { c.value = value; }, [&](Control& c) { c.value = slider->value(); });
+            });
         }
     }
 }
@@ -325,9 +329,10 @@ void MainView::ConnectUserSignals() {
         const Handler run = handler;
         click(main, name, this, [this, run] { run(model_); });
     }
-    auto* profileClicks = new ClickFilter([this](QObject& edit) { model_.ProfileFieldClick(edit.objectName()); }, this);
     for (const ProfileField& field : kProfileFields)
-        Find<QLineEdit>(main, field.edit).installEventFilter(profileClicks);
+        Find<QLineEdit>(main, field.edit)
+            .installEventFilter(
+                new ClickFilter([this, edit = field.edit](QObject&) { model_.ProfileFieldClick(edit); }, this));
     // RS485 tab, Modbus preview and user registers.
     click(main, F1::btn_SaveParamModbus, this, [this] { model_.btn_SaveParamModbusClick(); });
     click(main, F1::CheckBox_ModbusPrev, this, [this] { model_.CheckBox_ModbusPrevClick(); });

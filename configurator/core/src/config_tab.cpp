@@ -16,7 +16,7 @@ using texts::Window;
 
 using namespace config_fields;
 
-constexpr const char* kEncoderOptions[] = {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"};
+constexpr F1 kEncoderOptions[] = {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS};
 
 // The value a typed number becomes: the nearest limit when out of range,
 // then narrowed to float32; nothing when that is no finite float.
@@ -40,9 +40,9 @@ void ConfigTab::SetNumberEdit(const ConfigNumberField& field, float value) {
     const QString text = Fixed(exact.value_or(value), field.precision, context_.DecimalPlaces);
     Form1[field.edit].text = text;
     if (exact)
-        exactValues_[QString::fromLatin1(field.edit)] = {text, *exact};
+        exactValues_[field.edit] = {text, *exact};
     else
-        exactValues_.erase(QString::fromLatin1(field.edit));
+        exactValues_.erase(field.edit);
 }
 
 // A number edit of the tab: the float it stands for, the edit rewritten in
@@ -52,8 +52,8 @@ void ConfigTab::SetNumberEdit(const ConfigNumberField& field, float value) {
 std::optional<float> ConfigTab::NumberEntry(const ConfigNumberField& field) {
     Control& edit = Form1[field.edit];
     edit.colour = kColourWindow;
-    const QString name = QString::fromLatin1(field.edit);
-    if (const auto known = exactValues_.find(name); known != exactValues_.end() && known->second.written == edit.text)
+    if (const auto known = exactValues_.find(field.edit);
+        known != exactValues_.end() && known->second.written == edit.text)
         return known->second.value;
     const std::optional<double> typed = numtext::ParseUserFloat(edit.text.toStdString(), numtext::kCommaOrPoint);
     const std::optional<float> value = typed ? Clamped(*typed, field) : std::nullopt;
@@ -67,20 +67,20 @@ std::optional<float> ConfigTab::NumberEntry(const ConfigNumberField& field) {
 
 // The encoder resolution, compared unsigned: a negative entry is very large.
 std::optional<uint32_t> ConfigTab::EncoderResolutionEntry() {
-    const std::optional<int32_t> typed = IntegerEntry("Edit_EncResol", 132);
+    const std::optional<int32_t> typed = IntegerEntry(F1::Edit_EncResol, 132);
     if (!typed) return std::nullopt;
     const uint32_t value =
         std::clamp(static_cast<uint32_t>(*typed), proto::kEncoderResolutionMin, proto::kEncoderResolutionMax);
-    Form1["Edit_EncResol"].text = QString::number(value);
+    Form1[F1::Edit_EncResol].text = QString::number(value);
     return value;
 }
 
 // The position controller's gain, compared signed.
 std::optional<int32_t> ConfigTab::GainEntry() {
-    const std::optional<int32_t> typed = IntegerEntry("Edit_KP", 109);
+    const std::optional<int32_t> typed = IntegerEntry(F1::Edit_KP, 109);
     if (!typed) return std::nullopt;
     const int32_t value = std::clamp(*typed, proto::kPositionGainMin, proto::kPositionGainMax);
-    Form1["Edit_KP"].text = QString::number(value);
+    Form1[F1::Edit_KP].text = QString::number(value);
     return value;
 }
 
@@ -93,10 +93,10 @@ std::optional<int32_t> ConfigTab::GainEntry() {
 // and the warning names it. The encoder fields the current choice does not
 // write repeat the last block sent.
 void ConfigTab::btn_SaveConfigSettingsClick() {
-    Form& m = Form1;
+    MainForm& m = Form1;
     // A list or option group: its normal colour once reached, red with the
     // warning when nothing in it is chosen.
-    auto chosen = [this, &m](const char* control, bool isChosen, const texts::OwnText& missing) {
+    auto chosen = [this, &m](F1 control, bool isChosen, const texts::OwnText& missing) {
         m[control].colour = isChosen ? kColourWindow : kColourRed;
         if (isChosen) return true;
         Changed();
@@ -111,12 +111,12 @@ void ConfigTab::btn_SaveConfigSettingsClick() {
     b.encoderMode = lastSentBlock_.encoderMode;
 
     // 1. Currents, step division, motor resolution.
-    b.motorCurrent = static_cast<uint8_t>(m["ScrollBar_Current"].value);
-    b.reducedCurrent = m["cb_AutoRed"].checked ? static_cast<uint8_t>(m["ScrollBar_RedCurrent"].value) : 0;
-    const std::optional<uint8_t> step = proto::MicrostepCodeAt(m["ComboBox_StepDiv"].index);
-    if (!chosen("ComboBox_StepDiv", step.has_value(), texts::kStepDivisionMissing)) return;
+    b.motorCurrent = static_cast<uint8_t>(m[F1::ScrollBar_Current].value);
+    b.reducedCurrent = m[F1::cb_AutoRed].checked ? static_cast<uint8_t>(m[F1::ScrollBar_RedCurrent].value) : 0;
+    const std::optional<uint8_t> step = proto::MicrostepCodeAt(m[F1::ComboBox_StepDiv].index);
+    if (!chosen(F1::ComboBox_StepDiv, step.has_value(), texts::kStepDivisionMissing)) return;
     b.microstepCode = *step;
-    const int resolution = m["ComboBox_MotorResol"].index;
+    const int resolution = m[F1::ComboBox_MotorResol].index;
     b.motorResolutionIndex =
         resolution >= 0 && resolution <= 5 ? static_cast<uint8_t>(resolution) : proto::kNoMotorResolution;
 
@@ -133,29 +133,29 @@ void ConfigTab::btn_SaveConfigSettingsClick() {
 
     // 3. Encoder.
     const bool encoderChosen =
-        m["RadioButton_EncOFF"].checked || m["RadioButton_EncINKR"].checked || m["RadioButton_EncABS"].checked;
-    if (!chosen("GroupBox_Encoder", encoderChosen, texts::kEncoderMissing)) return;
-    if (m["RadioButton_EncOFF"].checked) {
+        m[F1::RadioButton_EncOFF].checked || m[F1::RadioButton_EncINKR].checked || m[F1::RadioButton_EncABS].checked;
+    if (!chosen(F1::GroupBox_Encoder, encoderChosen, texts::kEncoderMissing)) return;
+    if (m[F1::RadioButton_EncOFF].checked) {
         b.encoderMode = 0;
-    } else if (m["RadioButton_EncINKR"].checked) {
+    } else if (m[F1::RadioButton_EncINKR].checked) {
         const std::optional<uint32_t> pulses = EncoderResolutionEntry();
         if (!pulses) return;
         b.encoderResolution = *pulses;
         b.encoderMode = 1;
     } else {
-        b.encoderResolution = m["CheckBox_SSI_10bit"].checked ? 1024 : m["CheckBox_SSI_12bit"].checked ? 4096 : 256;
+        b.encoderResolution = m[F1::CheckBox_SSI_10bit].checked ? 1024 : m[F1::CheckBox_SSI_12bit].checked ? 4096 : 256;
         b.encoderMode = 2;
     }
 
     // 4. Homing, the four options, the analog mode.
-    b.homingMode = m["RadioButtonHome1"].checked ? 1 : m["RadioButtonHome2"].checked ? 2 : 0;
-    b.switchOffAfterBlocking = m["cb_MotorAutoOff"].checked;
-    b.positionMemory = m["cb_AutoSavePos"].checked;
-    b.homeAsLimitSwitches = m["cb_HomeAsLimitSwitch"].checked;
-    b.startInputStartStop = m["cb_InStartStopMode"].checked;
-    const int analogMode = m["cb_AINmode"].index;
-    const bool analogShown = m["GroupBox_Ain"].visible && m["cb_AINmode"].visible;
-    if (!chosen("cb_AINmode", analogMode >= 0 || !analogShown, texts::kAnalogModeMissing)) return;
+    b.homingMode = m[F1::RadioButtonHome1].checked ? 1 : m[F1::RadioButtonHome2].checked ? 2 : 0;
+    b.switchOffAfterBlocking = m[F1::cb_MotorAutoOff].checked;
+    b.positionMemory = m[F1::cb_AutoSavePos].checked;
+    b.homeAsLimitSwitches = m[F1::cb_HomeAsLimitSwitch].checked;
+    b.startInputStartStop = m[F1::cb_InStartStopMode].checked;
+    const int analogMode = m[F1::cb_AINmode].index;
+    const bool analogShown = m[F1::GroupBox_Ain].visible && m[F1::cb_AINmode].visible;
+    if (!chosen(F1::cb_AINmode, analogMode >= 0 || !analogShown, texts::kAnalogModeMissing)) return;
     b.analogInputMode = static_cast<uint8_t>(analogMode);
 
     // 5. Analog values, scaling coefficient.
@@ -170,8 +170,8 @@ void ConfigTab::btn_SaveConfigSettingsClick() {
     b.scalingCoefficient = *coefficient;
 
     // 6. Unit and gain.
-    const int unit = m["ComboBox_Units"].index;
-    if (!chosen("ComboBox_Units", unit >= 0 || !m["ComboBox_Units"].visible, texts::kUnitMissing)) return;
+    const int unit = m[F1::ComboBox_Units].index;
+    if (!chosen(F1::ComboBox_Units, unit >= 0 || !m[F1::ComboBox_Units].visible, texts::kUnitMissing)) return;
     b.unitIndex = static_cast<uint8_t>(unit);
     const std::optional<int32_t> gain = GainEntry();
     if (!gain) return;
@@ -185,12 +185,12 @@ void ConfigTab::btn_SaveConfigSettingsClick() {
 // ---- bars and readouts ---------------------------------------------------------
 
 // A new position set by the program runs the bar's change handler.
-void ConfigTab::SetBarPosition(const char* name, int position) {
+void ConfigTab::SetBarPosition(F1 name, int position) {
     Control& bar = Form1[name];
     position = std::clamp(position, bar.minimum, bar.maximum);
     if (bar.value == position) return;
     bar.value = position;
-    if (QLatin1String(name) == QLatin1String("ScrollBar_Current"))
+    if (name == F1::ScrollBar_Current)
         ScrollBar_CurrentChange();
     else
         ScrollBar_RedCurrentChange();
@@ -208,53 +208,53 @@ QString Amperes(const TabContext& c, int percent) {
 }  // namespace
 
 void ConfigTab::ScrollBar_CurrentChange() {
-    Form1["Text_Current"].text = Amperes(context_, Form1["ScrollBar_Current"].value);
-    if (Form1["ScrollBar_Current"].value < Form1["ScrollBar_RedCurrent"].value)
-        SetBarPosition("ScrollBar_RedCurrent", Form1["ScrollBar_Current"].value);
+    Form1[F1::Text_Current].text = Amperes(context_, Form1[F1::ScrollBar_Current].value);
+    if (Form1[F1::ScrollBar_Current].value < Form1[F1::ScrollBar_RedCurrent].value)
+        SetBarPosition(F1::ScrollBar_RedCurrent, Form1[F1::ScrollBar_Current].value);
     Changed();
 }
 
 void ConfigTab::ScrollBar_RedCurrentChange() {
-    Form1["Text_RedCurrent"].text = Amperes(context_, Form1["ScrollBar_RedCurrent"].value);
-    if (Form1["ScrollBar_Current"].value < Form1["ScrollBar_RedCurrent"].value)
-        SetBarPosition("ScrollBar_RedCurrent", Form1["ScrollBar_Current"].value);
+    Form1[F1::Text_RedCurrent].text = Amperes(context_, Form1[F1::ScrollBar_RedCurrent].value);
+    if (Form1[F1::ScrollBar_Current].value < Form1[F1::ScrollBar_RedCurrent].value)
+        SetBarPosition(F1::ScrollBar_RedCurrent, Form1[F1::ScrollBar_Current].value);
     Changed();
 }
 
 void ConfigTab::cb_AutoRedClick() {
-    Form1["ScrollBar_RedCurrent"].enabled = Form1["cb_AutoRed"].checked;
+    Form1[F1::ScrollBar_RedCurrent].enabled = Form1[F1::cb_AutoRed].checked;
     Changed();
 }
 
 // ---- encoder ---------------------------------------------------------------------
 
-void ConfigTab::CheckOneOf(std::initializer_list<const char*> group, const char* option) {
-    for (const char* name : group) Form1[name].checked = QLatin1String(name) == QLatin1String(option);
+void ConfigTab::CheckOneOf(std::initializer_list<F1> group, F1 option) {
+    for (F1 name : group) Form1[name].checked = name == option;
 }
 
 // Checking an option that was not checked runs its click handler.
-void ConfigTab::SelectEncoderOption(const char* option) {
+void ConfigTab::SelectEncoderOption(F1 option) {
     const bool was = Form1[option].checked;
     CheckOneOf({kEncoderOptions[0], kEncoderOptions[1], kEncoderOptions[2]}, option);
     if (!was) RadioButton_EncModeSelected();
 }
 
 void ConfigTab::RadioButton_EncModeSelected() {
-    Form& m = Form1;
-    const char* const followers[] = {"RadioButtonHome2", "Edit_EncResol", "cb_MotorAutoOff", "btn_EncoderTest"};
-    if (m["RadioButton_EncOFF"].checked || m["RadioButton_EncINKR"].checked) {
-        const bool enabled = m["RadioButton_EncINKR"].checked;
-        for (const char* name : followers) m[name].enabled = enabled;
-        m["GroupBox_SSI"].visible = false;
+    MainForm& m = Form1;
+    const F1 followers[] = {F1::RadioButtonHome2, F1::Edit_EncResol, F1::cb_MotorAutoOff, F1::btn_EncoderTest};
+    if (m[F1::RadioButton_EncOFF].checked || m[F1::RadioButton_EncINKR].checked) {
+        const bool enabled = m[F1::RadioButton_EncINKR].checked;
+        for (F1 name : followers) m[name].enabled = enabled;
+        m[F1::GroupBox_SSI].visible = false;
     } else {
-        m["GroupBox_SSI"].visible = true;
-        m["btn_EncoderTest"].enabled = true;
+        m[F1::GroupBox_SSI].visible = true;
+        m[F1::btn_EncoderTest].enabled = true;
     }
     Changed();
 }
 
 void ConfigTab::cb_MotorAutoOffClick() {
-    if (Form1["RadioButton_EncOFF"].checked && View())
+    if (Form1[F1::RadioButton_EncOFF].checked && View())
         View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 55), Ids(Window::Main, 171));
 }
 
@@ -262,43 +262,43 @@ void ConfigTab::cb_MotorAutoOffClick() {
 
 void ConfigTab::ComboBox_UnitsChange() {
     // The unit by its index: the entry shown may be in the other language.
-    const int index = Form1["ComboBox_Units"].index;
+    const int index = Form1[F1::ComboBox_Units].index;
     const auto units = texts::Items(Window::Main, "ComboBox_Units", texts::Language::Polish);
     const QString u = index >= 0 && index < static_cast<int>(units.size())
                           ? QString::fromUtf8(units[size_t(index)].data(), qsizetype(units[size_t(index)].size()))
                           : QString();
-    const std::pair<const char*, QString> captions[] = {
-        {"Label_SpeedActual", QStringLiteral("Prędkosc aktualna [") + u + QStringLiteral("/s]")},
-        {"Label_PosActual", QStringLiteral("Pozycja aktualna [") + u + QStringLiteral("]")},
-        {"Label_PosDest", QStringLiteral("Pozycja docelowa [") + u + QStringLiteral("]")},
-        {"Label_SpeedMax", QStringLiteral("Prędkosc maks. [") + u + QStringLiteral("/s]")},
-        {"Label_Acc", QStringLiteral("Przyspieszenie [") + u + QStringLiteral("/s^2]")},
-        {"Label_HomeSpeed", QStringLiteral("Prędkosc [") + u + QStringLiteral("/s]")},
-        {"Label_ConfigSpeedMin", QStringLiteral("Prędkosc min. [") + u + QStringLiteral("/s]")},
-        {"Label_ConfigSpeedMax", QStringLiteral("Prędkosc maks. [") + u + QStringLiteral("/s]")},
-        {"Label_ConfigAcc", QStringLiteral("Przyspieszenie [") + u + QStringLiteral("/s^2]")},
-        {"Labe_lAutoFunc1_Speed", QStringLiteral("Prędkosc [") + u + QStringLiteral("/s]")},
-        {"GroupBoxSpeedSets", QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
-        {"GroupBox_PosSets", QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
+    const std::pair<F1, QString> captions[] = {
+        {F1::Label_SpeedActual, QStringLiteral("Prędkosc aktualna [") + u + QStringLiteral("/s]")},
+        {F1::Label_PosActual, QStringLiteral("Pozycja aktualna [") + u + QStringLiteral("]")},
+        {F1::Label_PosDest, QStringLiteral("Pozycja docelowa [") + u + QStringLiteral("]")},
+        {F1::Label_SpeedMax, QStringLiteral("Prędkosc maks. [") + u + QStringLiteral("/s]")},
+        {F1::Label_Acc, QStringLiteral("Przyspieszenie [") + u + QStringLiteral("/s^2]")},
+        {F1::Label_HomeSpeed, QStringLiteral("Prędkosc [") + u + QStringLiteral("/s]")},
+        {F1::Label_ConfigSpeedMin, QStringLiteral("Prędkosc min. [") + u + QStringLiteral("/s]")},
+        {F1::Label_ConfigSpeedMax, QStringLiteral("Prędkosc maks. [") + u + QStringLiteral("/s]")},
+        {F1::Label_ConfigAcc, QStringLiteral("Przyspieszenie [") + u + QStringLiteral("/s^2]")},
+        {F1::Labe_lAutoFunc1_Speed, QStringLiteral("Prędkosc [") + u + QStringLiteral("/s]")},
+        {F1::GroupBoxSpeedSets, QStringLiteral("Prędkosc zadana [") + u + QStringLiteral("/s]")},
+        {F1::GroupBox_PosSets, QStringLiteral("Pozycja zadana [") + u + QStringLiteral("]")},
     };
     for (const auto& [control, caption] : captions) language_.WriteUnitCaption(control, caption, index);
     Changed();
 }
 
 void ConfigTab::ComboBox_DecpChange() {
-    const int index = Form1["ComboBox_Decp"].index;
+    const int index = Form1[F1::ComboBox_Decp].index;
     if (index >= 0) context_.DecimalPlaces = static_cast<uint8_t>(index);
 }
 
 void ConfigTab::ComboBox_StepDivDropDown() {
     QStringList lines;
     for (int number = 189; number <= 198; ++number) lines << Ids(Window::Main, number);
-    Form1["MemoHelp"].text = lines.join(QLatin1Char('\n'));
+    Form1[F1::MemoHelp].text = lines.join(QLatin1Char('\n'));
     Changed();
 }
 
 void ConfigTab::ComboBox_MotorResolDropDown() {
-    Form1["MemoHelp"].text = Ids(Window::Main, 199) + QLatin1Char('\n') + Ids(Window::Main, 200);
+    Form1[F1::MemoHelp].text = Ids(Window::Main, 199) + QLatin1Char('\n') + Ids(Window::Main, 200);
     Changed();
 }
 

@@ -71,61 +71,59 @@ ReplyRoute RouteOf(uint8_t code) {
 
 Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
     : QObject(parent), view_(view), link_(backend, *this) {
-    Form1.window = Window::Main;
-    FormProgress.window = Window::Progress;
-    Form2.window = Window::About;
-    Form3.window = Window::EncoderTest;
-    for (Form* form : {&Form1, &FormProgress, &Form2, &Form3}) language_.ApplyCaptions(*form, std::nullopt);
+    for (Form* form : std::initializer_list<Form*>{&Form1, &FormProgress, &Form2, &Form3})
+        language_.ApplyCaptions(*form, std::nullopt);
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
-        FormOf(entry.window)[ToQString(entry.control)].items = ListOf(entry.items);
+        ControlOfEntry(FormOf(entry.window), entry.control).items = ListOf(entry.items);
 
     // The main window as designed, where its controls start other than
     // at the defaults.
-    Form& m = Form1;
-    m["ComboBox_StepDiv"].index = 4;  // "1/20"
-    m["ComboBox_MotorResol"].index = 2;
-    m["ComboBox_Units"].index = 0;
-    m["cb_AINmode"].index = 0;
-    m["siLangCombo1"].index = 0;
-    m["ComboBox_ModbusAdr"].items = Numbers(1, 32);
-    m["ComboBox_ModbusAdr"].index = 0;  // "1"
-    m["EditMbusFrameCnt"].text = QStringLiteral("0");
-    m["LabelSelectUserReg"].text = QStringLiteral("50-51");
-    m["Label_REGVAL"].text = QStringLiteral("0");
-    for (int n = 50; n <= 96; n += 2) m[QStringLiteral("editR%1").arg(n)].text = QStringLiteral("0");
-    m["ComboBox_Decp"].items = Numbers(0, 4);
-    m["ComboBox_Decp"].index = DecimalPlaces;
-    m["ComboBox_Decp"].visible = false;
-    for (const char* bar : {"ScrollBar_Current", "ScrollBar_RedCurrent"}) {
+    MainForm& m = Form1;
+    m[F1::ComboBox_StepDiv].index = 4;  // "1/20"
+    m[F1::ComboBox_MotorResol].index = 2;
+    m[F1::ComboBox_Units].index = 0;
+    m[F1::cb_AINmode].index = 0;
+    m[F1::siLangCombo1].index = 0;
+    m[F1::ComboBox_ModbusAdr].items = Numbers(1, 32);
+    m[F1::ComboBox_ModbusAdr].index = 0;  // "1"
+    m[F1::EditMbusFrameCnt].text = QStringLiteral("0");
+    m[F1::LabelSelectUserReg].text = QStringLiteral("50-51");
+    m[F1::Label_REGVAL].text = QStringLiteral("0");
+    for (F1 edit : kUserRegisterEdits) m[edit].text = QStringLiteral("0");
+    m[F1::ComboBox_Decp].items = Numbers(0, 4);
+    m[F1::ComboBox_Decp].index = DecimalPlaces;
+    m[F1::ComboBox_Decp].visible = false;
+    for (F1 bar : {F1::ScrollBar_Current, F1::ScrollBar_RedCurrent}) {
         m[bar].minimum = 5;
         m[bar].maximum = 100;
         m[bar].value = 5;
     }
-    m["Label9"].text = QStringLiteral("In1");
-    m["Label10"].text = QStringLiteral("In2");
-    m["LabelInStop"].text = QStringLiteral("Stop");
-    m["Edit_AF_Speed"].text = QStringLiteral("1,0");
-    m["Edit_RevToLinearCoef"].text = QStringLiteral("1");
-    m["EditRx"].enabled = false;
-    m["Label_PosDest"].visible = false;
-    m["UserRegisters"].visible = false;
-    for (const char* button : {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
+    m[F1::Label9].text = QStringLiteral("In1");
+    m[F1::Label10].text = QStringLiteral("In2");
+    m[F1::LabelInStop].text = QStringLiteral("Stop");
+    m[F1::Edit_AF_Speed].text = QStringLiteral("1,0");
+    m[F1::Edit_RevToLinearCoef].text = QStringLiteral("1");
+    m[F1::EditRx].enabled = false;
+    m[F1::Label_PosDest].visible = false;
+    m[F1::UserRegisters].visible = false;
+    for (F1 button :
+         {F1::Btn_SimRUN, F1::Btn_SimSTOP, F1::Btn_SimIN1, F1::Btn_SimIN2, F1::Btn_SimHOME1, F1::Btn_SimHOME2})
         m[button].enabled = false;
-    m["CheckBox_SSI_8bit"].checked = true;
+    m[F1::CheckBox_SSI_8bit].checked = true;
     control_.DesignControlTab();
     functions_.DesignFunctionsTab();
-    m["RadioButton_REAL"].checked = true;
-    for (const char* control : {"Edit_EncResol", "label_UcTemp", "Label_Vzas", "StringGrid1", "Image_XProfile"})
+    m[F1::RadioButton_REAL].checked = true;
+    for (F1 control : {F1::Edit_EncResol, F1::label_UcTemp, F1::Label_Vzas, F1::StringGrid1, F1::Image_XProfile})
         (void)m[control];
 
-    Form3["Memo_Enc"];
-    Form3["Edit_EncoderVal"].text = QStringLiteral("0");
-    Form3["Edit_EncoderVal"].visible = false;
-    Form3["Label_EncoderVal"].visible = false;
-    Form2["Info"];
-    FormProgress["ProgressBar"].maximum = 5;
-    FormProgress["Message"];
-    FormProgress["BtnOK"].enabled = false;
+    Form3[F3::Memo_Enc];
+    Form3[F3::Edit_EncoderVal].text = QStringLiteral("0");
+    Form3[F3::Edit_EncoderVal].visible = false;
+    Form3[F3::Label_EncoderVal].visible = false;
+    Form2[F2::Info];
+    FormProgress[FP::ProgressBar].maximum = 5;
+    FormProgress[FP::Message];
+    FormProgress[FP::BtnOK].enabled = false;
     program_.InitProgramTab();
 }
 
@@ -136,13 +134,13 @@ Configurator::~Configurator() = default;
 void Configurator::FormCreate(const QString& appDir) {
     Form1.caption = ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion);
 
-    Control& grid = Form1["StringGrid1"];
+    Control& grid = Form1[F1::StringGrid1];
     grid.cells[{0, 0}] = Ids(Window::Main, 1);
     for (int k = 0; k < 5; ++k) {
         grid.cells[{0, k + 1}] = ToQString(texts::kRegisterGridRowHeaders[static_cast<size_t>(k)]);
         grid.cells[{k + 1, 0}] = ToQString(texts::kRegisterGridColumnHeaders[static_cast<size_t>(k)]);
     }
-    Form1["Image_XProfile"].picture = 3;  // the picture shown while a position is entered
+    Form1[F1::Image_XProfile].picture = 3;  // the picture shown while a position is entered
 
     AppDir = QDir::fromNativeSeparators(appDir);
     if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
@@ -182,13 +180,13 @@ void Configurator::PageControl1Change(Tab tab) {
         help = 210;
     else if (tab == Tab::TabSheet5)
         help = 211;
-    if (help) Form1["MemoHelp"].text = Ids(Window::Main, help);
+    if (help) Form1[F1::MemoHelp].text = Ids(Window::Main, help);
     Changed();
 }
 
 void Configurator::DataTimerTimer() {
     if (!link_.DataTimerTimer(ActivePage)) return;
-    Control& rx = Form1["EditRx"];
+    Control& rx = Form1[F1::EditRx];
     if (rx.colour == kColourBlue) {
         rx.colour = kColourWindow;
         Changed();

@@ -17,7 +17,7 @@ void ContextHelp::ShowHelp(const QString& control, texts::HelpTrigger trigger) {
     QStringList lines;
     for (const texts::HelpText& text : binding->Texts())
         lines << (text.ids ? Ids(texts::Window::Main, text.ids) : suite::ToQString(text.fixed));
-    Control& pane = Form1["MemoHelp"];
+    Control& pane = Form1[F1::MemoHelp];
     const QString shown = lines.join(QLatin1Char('\n'));
     if (pane.text == shown) return;
     pane.text = shown;

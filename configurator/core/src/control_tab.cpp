@@ -15,8 +15,8 @@ namespace {
 
 using texts::Window;
 
-constexpr const char* kNumberEdits[] = {"Edit_Vdest",  "Edit_Vdest2",    "Edit_Xdest",   "Edit_Xdest2", "Edit_Xmove1",
-                                        "Edit_Xmove2", "Edit_HomeSpeed", "Edit_SetVmax", "Edit_SetAcc"};
+constexpr F1 kNumberEdits[] = {F1::Edit_Vdest,  F1::Edit_Vdest2,    F1::Edit_Xdest,   F1::Edit_Xdest2, F1::Edit_Xmove1,
+                               F1::Edit_Xmove2, F1::Edit_HomeSpeed, F1::Edit_SetVmax, F1::Edit_SetAcc};
 
 // Output bits of command 149 and input bits of command 150.
 constexpr uint8_t kOut1 = 0x01, kOut2 = 0x02;
@@ -29,10 +29,10 @@ constexpr int kGeneralPrecision = 5, kGeneralExponentDigits = 4, kFixedPrecision
 }  // namespace
 
 void ControlTab::DesignControlTab() {
-    for (const char* edit : kNumberEdits) Form1[edit].text = QStringLiteral("0");
+    for (F1 edit : kNumberEdits) Form1[edit].text = QStringLiteral("0");
 }
 
-bool ControlTab::SetParam(const QString& edit, proto::Command (*build)(float), double maximum, double minimum) {
+bool ControlTab::SetParam(F1 edit, proto::Command (*build)(float), double maximum, double minimum) {
     Control& field = Form1[edit];
     std::optional<double> value = TypedNumber(field);
     if (!value) return false;
@@ -54,25 +54,25 @@ void ControlTab::btn_MotorStopClick() { Send(proto::Stop()); }
 void ControlTab::btn_ResetPosClick() { Send(proto::ResetPosition()); }
 
 void ControlTab::btn_SetVdest1Click() {
-    SetParam(QStringLiteral("Edit_Vdest"), proto::RunAtSpeed, proto::kSpeedLimit, -proto::kSpeedLimit);
+    SetParam(F1::Edit_Vdest, proto::RunAtSpeed, proto::kSpeedLimit, -proto::kSpeedLimit);
 }
 void ControlTab::btn_SetVdest2Click() {
-    SetParam(QStringLiteral("Edit_Vdest2"), proto::RunAtSpeed, proto::kSpeedLimit, -proto::kSpeedLimit);
+    SetParam(F1::Edit_Vdest2, proto::RunAtSpeed, proto::kSpeedLimit, -proto::kSpeedLimit);
 }
 void ControlTab::btn_SetXdest1Click() {
-    SetParam(QStringLiteral("Edit_Xdest"), proto::GoToPosition, proto::kPositionLimit, -proto::kPositionLimit);
+    SetParam(F1::Edit_Xdest, proto::GoToPosition, proto::kPositionLimit, -proto::kPositionLimit);
 }
 void ControlTab::btn_SetXdest2Click() {
-    SetParam(QStringLiteral("Edit_Xdest2"), proto::GoToPosition, proto::kPositionLimit, -proto::kPositionLimit);
+    SetParam(F1::Edit_Xdest2, proto::GoToPosition, proto::kPositionLimit, -proto::kPositionLimit);
 }
 void ControlTab::btn_SetXmove1Click() {
-    SetParam(QStringLiteral("Edit_Xmove1"), proto::MoveRelative, proto::kSpeedLimit, -proto::kSpeedLimit);
+    SetParam(F1::Edit_Xmove1, proto::MoveRelative, proto::kSpeedLimit, -proto::kSpeedLimit);
 }
 void ControlTab::btn_SetXmove2Click() {
-    SetParam(QStringLiteral("Edit_Xmove2"), proto::MoveRelative, proto::kSpeedLimit, -proto::kSpeedLimit);
+    SetParam(F1::Edit_Xmove2, proto::MoveRelative, proto::kSpeedLimit, -proto::kSpeedLimit);
 }
 void ControlTab::btn_HomeClick() {
-    SetParam(QStringLiteral("Edit_HomeSpeed"), proto::Homing, proto::kHomingSpeedLimit, -proto::kHomingSpeedLimit);
+    SetParam(F1::Edit_HomeSpeed, proto::Homing, proto::kHomingSpeedLimit, -proto::kHomingSpeedLimit);
 }
 
 void ControlTab::btn_SetMoveParamClick() {
@@ -80,7 +80,7 @@ void ControlTab::btn_SetMoveParamClick() {
     // written back but sends nothing.
     float values[2] = {};
     int i = 0;
-    for (const char* name : {"Edit_SetVmax", "Edit_SetAcc"}) {
+    for (F1 name : {F1::Edit_SetVmax, F1::Edit_SetAcc}) {
         Control& field = Form1[name];
         std::optional<double> value = TypedNumber(field);
         if (!value) return;
@@ -117,10 +117,10 @@ void ControlTab::JvXPButton1Click() {
         Send(proto::RestoreFactorySettings());
 }
 
-void ControlTab::ProfileFieldClick(const QString& edit) {
+void ControlTab::ProfileFieldClick(F1 edit) {
     for (const ProfileField& field : kProfileFields)
-        if (edit == QLatin1String(field.edit.data(), static_cast<qsizetype>(field.edit.size()))) {
-            Form1["Image_XProfile"].picture = field.picture;
+        if (edit == field.edit) {
+            Form1[F1::Image_XProfile].picture = field.picture;
             Changed();
             return;
         }

@@ -20,10 +20,10 @@ using namespace config_fields;
 
 constexpr std::string_view kTqv962 = "TQV962", kTqv952 = "TQV952", kKqaTqv = "KQA-TQV";
 
-constexpr const char* kEncoderOptions[] = {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"};
-constexpr const char* kHomingOptions[] = {"RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"};
+constexpr F1 kEncoderOptions[] = {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS};
+constexpr F1 kHomingOptions[] = {F1::RadioButtonHome0, F1::RadioButtonHome1, F1::RadioButtonHome2};
 
-const char* HomingOption(uint8_t mode) { return kHomingOptions[mode == 1 ? 1 : mode == 2 ? 2 : 0]; }
+F1 HomingOption(uint8_t mode) { return kHomingOptions[mode == 1 ? 1 : mode == 2 ? 2 : 0]; }
 
 // The firmware version as shown (three significant digits) as a number, so
 // 2.04f (2.0399999...) counts as 2.04.
@@ -36,7 +36,7 @@ double ShownVersion(float version) {
 }  // namespace
 
 void ConfigTab::HandleDisplayReply(std::span<const uint8_t> reply) {
-    const Control& units = Form1["ComboBox_Units"];
+    const Control& units = Form1[F1::ComboBox_Units];
     const QString unit = units.items.value(units.index);
     switch (static_cast<proto::ReplyCode>(reply[0])) {
     case proto::ReplyCode::StatusReport:
@@ -55,9 +55,9 @@ void ConfigTab::HandleDisplayReply(std::span<const uint8_t> reply) {
     case proto::ReplyCode::MotionControlSettings:
         if (const auto r = proto::DecodeMotionControlSettings(reply)) {
             CheckOneOf({kHomingOptions[0], kHomingOptions[1], kHomingOptions[2]}, HomingOption(r->homingMode));
-            Form1["cb_MotorAutoOff"].checked = r->switchOffAfterBlocking;
-            Form1["cb_AutoSavePos"].checked = r->positionMemory;
-            Form1["cb_HomeAsLimitSwitch"].checked = r->homeAsLimitSwitches;
+            Form1[F1::cb_MotorAutoOff].checked = r->switchOffAfterBlocking;
+            Form1[F1::cb_AutoSavePos].checked = r->positionMemory;
+            Form1[F1::cb_HomeAsLimitSwitch].checked = r->homeAsLimitSwitches;
         }
         break;
     default:
@@ -71,12 +71,12 @@ void ConfigTab::HandleDisplayReply(std::span<const uint8_t> reply) {
 void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString& unit) {
     const std::optional<proto::StatusReport> r = proto::DecodeStatusReport(reply);
     if (!r) return;
-    Form& m = Form1;
-    m["Text_Xact"].text = Number(r->position, 5, context_.DecimalPlaces);
-    m["Text_Vact"].text = Number(r->speed, 5, context_.DecimalPlaces);
+    MainForm& m = Form1;
+    m[F1::Text_Xact].text = Number(r->position, 5, context_.DecimalPlaces);
+    m[F1::Text_Vact].text = Number(r->speed, 5, context_.DecimalPlaces);
 
-    const char* const bitEdits[] = {"Edit_Run",   "Edit_StopIn3", "Edit_In1",  "Edit_In2",
-                                    "Edit_Home1", "Edit_Home2",   "Edit_Out1", "Edit_Out2"};
+    const F1 bitEdits[] = {F1::Edit_Run,   F1::Edit_StopIn3, F1::Edit_In1,  F1::Edit_In2,
+                           F1::Edit_Home1, F1::Edit_Home2,   F1::Edit_Out1, F1::Edit_Out2};
     for (int bit = 0; bit < 8; ++bit) {
         Control& edit = m[bitEdits[bit]];
         const bool on = (r->ioBits >> bit) & 1;
@@ -86,7 +86,7 @@ void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString
     control_.StatusInputBits = r->ioBits & 0x3F;
     control_.StatusOutputBits = (r->ioBits >> 6) & 3;
 
-    Control& state = m["Edit_MotorStatus"];
+    Control& state = m[F1::Edit_MotorStatus];
     auto steady = [&](int ids, uint32_t colour) {
         state.text = Ids(Window::Main, ids);
         state.colour = colour;
@@ -135,20 +135,20 @@ void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString
     }
 
     const int64_t temperature = std::max<int64_t>(int64_t{r->temperaturePlus25} - 25, 0);
-    Control& temp = m["label_UcTemp"];
+    Control& temp = m[F1::label_UcTemp];
     temp.text = QString::number(temperature) + QStringLiteral(" [C]");
     temp.textColour = temperature > 70 ? kColourRed : kColourBlack;
 
-    m["Label_Vain"].text = Fixed(r->analogInputMillivolts * 0.001, 3, 1) + QStringLiteral(" [V]");
-    Control& supply = m["Label_Vzas"];
+    m[F1::Label_Vain].text = Fixed(r->analogInputMillivolts * 0.001, 3, 1) + QStringLiteral(" [V]");
+    Control& supply = m[F1::Label_Vzas];
     supply.text = Fixed(r->supplyMillivolts * 0.001, 2, 0) + QStringLiteral(" [V]");
     supply.textColour = r->supplyMillivolts < 12000 || r->supplyMillivolts > 36000 ? kColourRed : kColourBlack;
 
-    m["Label_EncRAW"].text = QString::number(r->encoderCount) + QStringLiteral(" [imp]");
-    m["Text_Xdest"].text = Number(r->targetPosition, 5, context_.DecimalPlaces);
-    m["Label_Time"].text = Number(r->profileTime, 4, 2) + QStringLiteral(" [s]");
-    m["Label_TimeAccDec"].text = Number(r->accelerationTime, 4, 2) + QStringLiteral(" [s]");
-    m["Label_DistAccDec"].text =
+    m[F1::Label_EncRAW].text = QString::number(r->encoderCount) + QStringLiteral(" [imp]");
+    m[F1::Text_Xdest].text = Number(r->targetPosition, 5, context_.DecimalPlaces);
+    m[F1::Label_Time].text = Number(r->profileTime, 4, 2) + QStringLiteral(" [s]");
+    m[F1::Label_TimeAccDec].text = Number(r->accelerationTime, 4, 2) + QStringLiteral(" [s]");
+    m[F1::Label_DistAccDec].text =
         Number(r->accelerationDistance, 5, context_.DecimalPlaces) + QStringLiteral(" [") + unit + QStringLiteral("]");
 }
 
@@ -159,8 +159,8 @@ void ConfigTab::HandleStatusReport(std::span<const uint8_t> reply, const QString
 void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     const std::optional<proto::SettingsReport> r = proto::DecodeSettingsReport(reply);
     if (!r) return;
-    Form& m = Form1;
-    auto select = [&m](const char* list, int index, int count) {
+    MainForm& m = Form1;
+    auto select = [&m](F1 list, int index, int count) {
         if (index >= 0 && index < count) m[list].index = index;
     };
 
@@ -168,21 +168,21 @@ void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     SetNumberEdit(kMinSpeed, r->minSpeed);
     SetNumberEdit(kMaxSpeed, r->maxSpeed);
     SetNumberEdit(kAcceleration, r->maxAcceleration);
-    m["Edit_SetVmax"].text = m["Edit_Vmax"].text;
-    m["Edit_SetAcc"].text = m["Edit_Amax"].text;
+    m[F1::Edit_SetVmax].text = m[F1::Edit_Vmax].text;
+    m[F1::Edit_SetAcc].text = m[F1::Edit_Amax].text;
 
     // 2. Encoder.
     if (r->encoderMode == 0) {
-        SelectEncoderOption("RadioButton_EncOFF");
+        SelectEncoderOption(F1::RadioButton_EncOFF);
     } else if (r->encoderMode == 1) {
-        SelectEncoderOption("RadioButton_EncINKR");
-        m["Edit_EncResol"].text = QString::number(r->encoderResolution);
+        SelectEncoderOption(F1::RadioButton_EncINKR);
+        m[F1::Edit_EncResol].text = QString::number(r->encoderResolution);
     } else if (r->encoderMode == 2) {
-        SelectEncoderOption("RadioButton_EncABS");
-        CheckOneOf({"CheckBox_SSI_8bit", "CheckBox_SSI_10bit", "CheckBox_SSI_12bit"},
-                   r->encoderResolution == 1024   ? "CheckBox_SSI_10bit"
-                   : r->encoderResolution == 4096 ? "CheckBox_SSI_12bit"
-                                                  : "CheckBox_SSI_8bit");
+        SelectEncoderOption(F1::RadioButton_EncABS);
+        CheckOneOf({F1::CheckBox_SSI_8bit, F1::CheckBox_SSI_10bit, F1::CheckBox_SSI_12bit},
+                   r->encoderResolution == 1024   ? F1::CheckBox_SSI_10bit
+                   : r->encoderResolution == 4096 ? F1::CheckBox_SSI_12bit
+                                                  : F1::CheckBox_SSI_8bit);
     }
 
     // 3. Firmware version (the identity text and gates stay).
@@ -192,43 +192,43 @@ void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     // a TQV952's eight entries) leaves none selected, as a settings file
     // does, so "Zapisz" cannot send another division unnoticed.
     if (const std::optional<int> position = proto::StepDivPositionOf(r->microstepCode)) {
-        Control& steps = m["ComboBox_StepDiv"];
+        Control& steps = m[F1::ComboBox_StepDiv];
         steps.index = *position < steps.items.size() ? *position : -1;
     }
 
     // 5, 6. Currents.
-    SetBarPosition("ScrollBar_Current", std::min<int>(r->motorCurrent, 100));
+    SetBarPosition(F1::ScrollBar_Current, std::min<int>(r->motorCurrent, 100));
     if (r->reducedCurrent <= 100) {
-        SetBarPosition("ScrollBar_RedCurrent", r->reducedCurrent);
+        SetBarPosition(F1::ScrollBar_RedCurrent, r->reducedCurrent);
         const bool reduced = r->reducedCurrent != 0 && r->reducedCurrent != 100;
-        m["cb_AutoRed"].checked = reduced;
-        m["ScrollBar_RedCurrent"].enabled = reduced;
+        m[F1::cb_AutoRed].checked = reduced;
+        m[F1::ScrollBar_RedCurrent].enabled = reduced;
     }
 
     // 7. Homing.
     CheckOneOf({kHomingOptions[0], kHomingOptions[1], kHomingOptions[2]}, HomingOption(r->homingMode));
 
     // 8, 9. RS485: every address and rate the tab "RS485" can send.
-    select("ComboBox_ModbusAdr", r->modbusAddress - 1, 32);
-    select("ComboBox_MBusRate", r->baudRateIndex, 5);
+    select(F1::ComboBox_ModbusAdr, r->modbusAddress - 1, 32);
+    select(F1::ComboBox_MBusRate, r->baudRateIndex, 5);
 
     // 10, 11. Motor resolution and the four options.
-    select("ComboBox_MotorResol", r->motorResolutionIndex, 6);
-    m["cb_MotorAutoOff"].checked = r->switchOffAfterBlocking;
-    m["cb_AutoSavePos"].checked = r->positionMemory;
-    m["cb_HomeAsLimitSwitch"].checked = r->homeAsLimitSwitches;
-    m["cb_InStartStopMode"].checked = r->startInputStartStop;
+    select(F1::ComboBox_MotorResol, r->motorResolutionIndex, 6);
+    m[F1::cb_MotorAutoOff].checked = r->switchOffAfterBlocking;
+    m[F1::cb_AutoSavePos].checked = r->positionMemory;
+    m[F1::cb_HomeAsLimitSwitch].checked = r->homeAsLimitSwitches;
+    m[F1::cb_InStartStopMode].checked = r->startInputStartStop;
 
     // 12, 13. Analog input and scaling.
-    m["cb_AINmode"].index = r->analogInputMode <= 2 ? r->analogInputMode : -1;
+    m[F1::cb_AINmode].index = r->analogInputMode <= 2 ? r->analogInputMode : -1;
     SetNumberEdit(kAnalogAt0V, r->analogAt0V);
     SetNumberEdit(kAnalogAt10V, r->analogAt10V);
     SetNumberEdit(kCoefficient, r->scalingCoefficient);
 
     // 14, 15. Unit and gain.
-    select("ComboBox_Units", r->unitIndex, 4);
+    select(F1::ComboBox_Units, r->unitIndex, 4);
     ComboBox_UnitsChange();
-    m["Edit_KP"].text = QString::number(r->positionGain);
+    m[F1::Edit_KP].text = QString::number(r->positionGain);
 }
 
 // ---- 100 --------------------------------------------------------------------------
@@ -240,8 +240,9 @@ void ConfigTab::HandleIdentityReport(std::span<const uint8_t> reply) {
     if (!r) return;
     FirmwareVersion = General(r->firmwareVersion, 3, 2);
     FirmwareInfo = QString::fromStdString(cp1250::ToUtf8(r->firmwareInfo));
-    Form1["TextStatus"].text = Ids(Window::Main, 25) + QString::fromStdString(ModelName()) + QStringLiteral(" ver. ") +
-                               FirmwareVersion + QStringLiteral(" [") + FirmwareInfo + QStringLiteral("]");
+    Form1[F1::TextStatus].text = Ids(Window::Main, 25) + QString::fromStdString(ModelName()) +
+                                 QStringLiteral(" ver. ") + FirmwareVersion + QStringLiteral(" [") + FirmwareInfo +
+                                 QStringLiteral("]");
 
     const std::string& model = ModelName();
     bool old = false;
@@ -251,26 +252,25 @@ void ConfigTab::HandleIdentityReport(std::span<const uint8_t> reply) {
         old = !(r->firmwareVersion >= 1.10f);
 
     const double shown = ShownVersion(r->firmwareVersion);
-    Form& m = Form1;
+    MainForm& m = Form1;
     if (shown >= 2) {
-        m["GroupBox_Ain"].visible = true;
-        m["cb_AutoSavePos"].visible = false;
-        m["Edit_Vmin"].enabled = false;
+        m[F1::GroupBox_Ain].visible = true;
+        m[F1::cb_AutoSavePos].visible = false;
+        m[F1::Edit_Vmin].enabled = false;
         const bool newer = shown >= 2.04;
-        for (const char* name :
-             {"Label_Encoder", "Label_EncRAW", "Label_PosDest", "Text_Xdest", "Label_CzasCalk", "Label_Time",
-              "Label_CzasRozpHam", "Label_TimeAccDec", "Label_DrogaRozpHam", "Label_DistAccDec"})
+        for (F1 name : {F1::Label_Encoder, F1::Label_EncRAW, F1::Label_PosDest, F1::Text_Xdest, F1::Label_CzasCalk,
+                        F1::Label_Time, F1::Label_CzasRozpHam, F1::Label_TimeAccDec, F1::Label_DrogaRozpHam,
+                        F1::Label_DistAccDec})
             m[name].visible = newer;
-        for (const char* name :
-             {"Btn_SimRUN", "Btn_SimSTOP", "Btn_SimIN1", "Btn_SimIN2", "Btn_SimHOME1", "Btn_SimHOME2"})
+        for (F1 name :
+             {F1::Btn_SimRUN, F1::Btn_SimSTOP, F1::Btn_SimIN1, F1::Btn_SimIN2, F1::Btn_SimHOME1, F1::Btn_SimHOME2})
             m[name].enabled = newer;
     } else {
-        m["GroupBox_Ain"].visible = false;
-        m["cb_AutoSavePos"].visible = false;
-        m["Edit_Vmin"].enabled = true;
-        for (const char* name : {"Label2", "Label26", "Edit_RevToLinearCoef", "ComboBox_Units"})
-            m[name].visible = false;
-        m["ComboBox_Units"].index = 0;
+        m[F1::GroupBox_Ain].visible = false;
+        m[F1::cb_AutoSavePos].visible = false;
+        m[F1::Edit_Vmin].enabled = true;
+        for (F1 name : {F1::Label2, F1::Label26, F1::Edit_RevToLinearCoef, F1::ComboBox_Units}) m[name].visible = false;
+        m[F1::ComboBox_Units].index = 0;
         ComboBox_UnitsChange();
     }
     if (old) {

@@ -21,18 +21,18 @@ constexpr int kBarPosition = 9, kBarMaximum = 10;
 }  // namespace
 
 void FunctionsTab::DesignFunctionsTab() {
-    Form1["Edit_AF_Wait1"].text = QStringLiteral("500");
-    Form1["Edit_AF_Wait2"].text = QStringLiteral("500");
+    Form1[F1::Edit_AF_Wait1].text = QStringLiteral("500");
+    Form1[F1::Edit_AF_Wait2].text = QStringLiteral("500");
 }
 
 void FunctionsTab::Edit_AF_AinClick() {
-    Form1["Edit_AF_Speed"].enabled = !Form1["Edit_AF_Ain"].checked;
+    Form1[F1::Edit_AF_Speed].enabled = !Form1[F1::Edit_AF_Ain].checked;
     Changed();
 }
 
 // Read and checked also while the analog input gives the speed.
 std::optional<float> FunctionsTab::AutoSpeedEntry() {
-    Control& edit = Form1["Edit_AF_Speed"];
+    Control& edit = Form1[F1::Edit_AF_Speed];
     const std::optional<double> typed = TypedNumber(edit);
     if (!typed) return std::nullopt;
     // Clamped in double, then narrowed.
@@ -42,7 +42,7 @@ std::optional<float> FunctionsTab::AutoSpeedEntry() {
     return speed;
 }
 
-std::optional<int32_t> FunctionsTab::AutoWaitEntry(const char* edit) {
+std::optional<int32_t> FunctionsTab::AutoWaitEntry(F1 edit) {
     const std::optional<int32_t> typed = IntegerEntry(edit, 109);
     if (!typed) return std::nullopt;
     const int32_t wait = std::max(std::min(*typed, proto::kAutoWaitMax), proto::kAutoWaitMin);
@@ -56,11 +56,11 @@ void FunctionsTab::btn_MotionFunctionSetClick() {
     // not looked at.
     const std::optional<float> speed = AutoSpeedEntry();
     if (!speed) return;
-    const std::optional<int32_t> wait1 = AutoWaitEntry("Edit_AF_Wait1");
+    const std::optional<int32_t> wait1 = AutoWaitEntry(F1::Edit_AF_Wait1);
     if (!wait1) return;
-    const std::optional<int32_t> wait2 = AutoWaitEntry("Edit_AF_Wait2");
+    const std::optional<int32_t> wait2 = AutoWaitEntry(F1::Edit_AF_Wait2);
     if (!wait2) return;
-    const proto::AutoMotion settings{*speed, *wait1, *wait2, Form1["Edit_AF_Ain"].checked};
+    const proto::AutoMotion settings{*speed, *wait1, *wait2, Form1[F1::Edit_AF_Ain].checked};
 
     if (!View() || !View()->AskOkCancel(Ids(Window::Main, 58), Ids(Window::Main, 43))) return;
 

@@ -34,22 +34,22 @@ QString Listing(std::span<const proto::ProgramCommand> commands) {
 }  // namespace
 
 void ProgramTab::InitProgramTab() {
-    Form& m = Form1;
-    Control& modules = m["ComboBoxModulNumer"];
+    MainForm& m = Form1;
+    Control& modules = m[F1::ComboBoxModulNumer];
     modules.items.clear();
     for (int k = 0; k < compiler::kModuleCount; ++k) modules.items << QString::number(k);
     modules.index = 0;
-    m["EditProgSize"].text = QStringLiteral("0");
-    m["EditProgMemory"].text = QStringLiteral("0");
-    m["btn_SaveProg"].enabled = false;
-    m["MemoProgram"].visible = false;
-    if (m["Edit_ProgramStatus"].text.isEmpty()) m["Edit_ProgramStatus"].text = QStringLiteral("Program wyłaczony");
+    m[F1::EditProgSize].text = QStringLiteral("0");
+    m[F1::EditProgMemory].text = QStringLiteral("0");
+    m[F1::btn_SaveProg].enabled = false;
+    m[F1::MemoProgram].visible = false;
+    if (m[F1::Edit_ProgramStatus].text.isEmpty()) m[F1::Edit_ProgramStatus].text = QStringLiteral("Program wyłaczony");
 }
 
 // Shows a count of commands and the share of the memory it takes.
 void ProgramTab::ShowHeldProgram(uint32_t shownCount) {
-    Form1["EditProgSize"].text = QString::number(shownCount);
-    Form1["EditProgMemory"].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
+    Form1[F1::EditProgSize].text = QString::number(shownCount);
+    Form1[F1::EditProgMemory].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
 }
 
 QString ProgramTab::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
@@ -63,7 +63,7 @@ int ProgramTab::LoadProgram() {
         file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
     if (read.Kind == file_read::Error::TooLarge) return kTooLong;
     if (!read) return kNoProgram;
-    const int module = std::max(Form1["ComboBoxModulNumer"].index, 0);
+    const int module = std::max(Form1[F1::ComboBoxModulNumer].index, 0);
     const proto::ModuleProgram taken =
         proto::TakeModule({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, static_cast<uint8_t>(module));
     if (taken.verdict == proto::ModuleProgram::Verdict::TooLong) return kTooLong;
@@ -71,10 +71,10 @@ int ProgramTab::LoadProgram() {
     // Slots above the count keep what they held.
     std::copy_n(taken.commands.begin(), taken.count, ProgramBuffer.begin());
     ProgramCount = static_cast<uint32_t>(taken.count);
-    Form1["LabelFileName"].text = QFileInfo(context_.ProgramPath).fileName();
-    Form1["MemoProgram"].text = ProgramListing();
+    Form1[F1::LabelFileName].text = QFileInfo(context_.ProgramPath).fileName();
+    Form1[F1::MemoProgram].text = ProgramListing();
     ShowHeldProgram(ProgramCount);
-    Form1["btn_SaveProg"].enabled = true;
+    Form1[F1::btn_SaveProg].enabled = true;
     Changed();
     return ProgramCount > 0 ? kLoaded : kNoProgram;
 }
@@ -84,7 +84,7 @@ void ProgramTab::ComboBoxModulNumerChange() { LoadProgram(); }
 void ProgramTab::btn_ProgOpenClick() {
     if (!View()) return;
     const QString chosen =
-        View()->OpenFileName(Form1["OpenDialog2"].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
+        View()->OpenFileName(Form1[F1::OpenDialog2].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
     context_.ProgramPath = chosen;
     LoadProgram();
@@ -94,7 +94,7 @@ void ProgramTab::btn_ProgOpenClick() {
 
 void ProgramTab::btn_SaveProgClick() {
     if (!View()) return;
-    const QString chosen = View()->SaveFileName(Form1["SaveDialog1"].text);
+    const QString chosen = View()->SaveFileName(Form1[F1::SaveDialog1].text);
     if (chosen.isEmpty()) return;
     const Language language = Form1.language;
     QString path = chosen;
@@ -142,11 +142,11 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
     transferActivity_ = true;
     const bool connected = Connected() != 0;
     if (connected) Send(start);
-    Control& bar = FormProgress["ProgressBar"];
+    Control& bar = FormProgress[FP::ProgressBar];
     bar.minimum = 0;
     bar.maximum = barMaximum < 0 ? upload_.Count() : barMaximum;
     bar.value = barPosition;
-    FormProgress["Message"].text = Ids(Window::Main, 138);
+    FormProgress[FP::Message].text = Ids(Window::Main, 138);
     windows_.ShowForm(Window::Progress);
     // Without a controller nobody would ever ask: it fails at once.
     if (!connected) FailTransfer(TransferFailure::NoController);
@@ -182,8 +182,8 @@ void ProgramTab::FailTransfer(TransferFailure why) {
                                                                          : texts::kTransferNoReply);
     // The bar stays where the transfer stopped.
     auto showInProgress = [this, &reason] {
-        FormProgress["Message"].text = reason;
-        FormProgress["BtnOK"].enabled = true;
+        FormProgress[FP::Message].text = reason;
+        FormProgress[FP::BtnOK].enabled = true;
     };
     if (upload_.Open()) {
         upload_.Cancel();
@@ -195,7 +195,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
         readBack_.Cancel();
         // The held program did not change: show it again.
         ShowHeldProgram(ProgramCount);
-        Form1["MemoProgram"].text = ProgramListing();
+        Form1[F1::MemoProgram].text = ProgramListing();
         if (readBackShown_)
             showInProgress();
         else
@@ -206,7 +206,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
 }
 
 void ProgramTab::btn_ProgStartClick() {
-    if (Form1["cb_InStartStopMode"].checked && ModelName() == "TQV962" && View())
+    if (Form1[F1::cb_InStartStopMode].checked && ModelName() == "TQV962" && View())
         View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 27), Ids(Window::Main, 143));
     Send(proto::ProgramStart());
 }
@@ -231,12 +231,12 @@ void ProgramTab::btn_MlProgClick() {
 void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
     const std::optional<proto::Reply> decoded = proto::DecodeReply(reply);
     if (!decoded) return;
-    Control& bar = FormProgress["ProgressBar"];
+    Control& bar = FormProgress[FP::ProgressBar];
     // The bar ends at its maximum even when the last index lies beyond it.
     auto moveBar = [&bar](uint32_t index) { bar.value = static_cast<int>(std::min<uint32_t>(index, bar.maximum)); };
 
     if (const auto* state = std::get_if<proto::ProgramState>(&*decoded)) {
-        Control& status = Form1["Edit_ProgramStatus"];
+        Control& status = Form1[F1::Edit_ProgramStatus];
         switch (state->state) {
         case 0:
             status.text = Ids(Window::Main, 101), status.colour = kColourRed;
@@ -259,8 +259,8 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         if (step.kind == proto::Upload::Step::Kind::Answer) {
             Send(step.answer);
         } else {
-            FormProgress["Message"].text = Ids(Window::Main, 104);
-            FormProgress["BtnOK"].enabled = true;
+            FormProgress[FP::Message].text = Ids(Window::Main, 104);
+            FormProgress[FP::BtnOK].enabled = true;
             if (View()) View()->Beep();
         }
     } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
@@ -272,7 +272,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             // program: the held one is empty, so Save cannot pass another
             // program off as the controller's.
             ProgramCount = 0;
-            Form1["MemoProgram"].text.clear();
+            Form1[F1::MemoProgram].text.clear();
             ShowHeldProgram(0);
             context_.StatusBar[0] =
                 length->count == 0
@@ -289,7 +289,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         bar.minimum = 0;
         bar.value = 0;
         bar.maximum = readBack_.Count();
-        FormProgress["Message"].text = Ids(Window::Main, 105);
+        FormProgress[FP::Message].text = Ids(Window::Main, 105);
         windows_.FormProgress_FormShow();
         readBackShown_ = true;
         if (View()) View()->ShowModeless(Window::Progress);
@@ -307,10 +307,10 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             const std::span<const proto::ProgramCommand> program = readBack_.Program();
             std::copy(program.begin(), program.end(), ProgramBuffer.begin());
             ProgramCount = static_cast<uint32_t>(program.size());
-            FormProgress["Message"].text = Ids(Window::Main, 106);
-            FormProgress["BtnOK"].enabled = true;
-            Form1["btn_SaveProg"].enabled = true;
-            Form1["MemoProgram"].text = ProgramListing();
+            FormProgress[FP::Message].text = Ids(Window::Main, 106);
+            FormProgress[FP::BtnOK].enabled = true;
+            Form1[F1::btn_SaveProg].enabled = true;
+            Form1[F1::MemoProgram].text = ProgramListing();
         }
     } else {
         return;

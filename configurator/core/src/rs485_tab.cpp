@@ -17,15 +17,14 @@ namespace {
 
 using texts::Window;
 
-constexpr int kRateCount = 5;          // 9600 to 115200
-constexpr int kAddressCount = 32;      // 1 to 32
-constexpr int kLastRegisterEdit = 96;  // the pair 98 has no edit and no button
+constexpr int kRateCount = 5;      // 9600 to 115200
+constexpr int kAddressCount = 32;  // 1 to 32
 
 }  // namespace
 
 void Rs485Tab::btn_SaveParamModbusClick() {
-    const int rate = Form1["ComboBox_MBusRate"].index;
-    const int address = Form1["ComboBox_ModbusAdr"].index;
+    const int rate = Form1[F1::ComboBox_MBusRate].index;
+    const int address = Form1[F1::ComboBox_ModbusAdr].index;
     // Without a rate it would go out as 255, without an address as 0 (the
     // broadcast address): either may cut the controller off its bus.
     if (rate < 0 || rate >= kRateCount || address < 0 || address >= kAddressCount) {
@@ -40,32 +39,32 @@ void Rs485Tab::btn_SaveParamModbusClick() {
 void Rs485Tab::CheckBox_ModbusPrevClick() {
     using proto::PreviewMode;
     PreviewMode mode = PreviewMode::Off;
-    if (Form1["CheckBox_ModbusPrev"].checked)
-        mode = Form1["UserRegisters"].visible ? PreviewMode::FramesWithRegisters : PreviewMode::Frames;
+    if (Form1[F1::CheckBox_ModbusPrev].checked)
+        mode = Form1[F1::UserRegisters].visible ? PreviewMode::FramesWithRegisters : PreviewMode::Frames;
     Send(proto::ModbusPreview(mode));
 }
 
 void Rs485Tab::btn_DispUserRegiClick() {
-    Form1["UserRegisters"].visible = true;
-    Form1["btn_DispModbusReg"].visible = true;
-    Form1["btn_DispUserRegi"].visible = false;
-    Form1["CheckBox_ModbusPrev"].checked = true;  // no click of its own
+    Form1[F1::UserRegisters].visible = true;
+    Form1[F1::btn_DispModbusReg].visible = true;
+    Form1[F1::btn_DispUserRegi].visible = false;
+    Form1[F1::CheckBox_ModbusPrev].checked = true;  // no click of its own
     CheckBox_ModbusPrevClick();
     Changed();
 }
 
 void Rs485Tab::btn_DispModbusRegClick() {
-    Form1["UserRegisters"].visible = false;
-    Form1["btn_DispModbusReg"].visible = false;
-    Form1["btn_DispUserRegi"].visible = true;
-    Form1["CheckBox_ModbusPrev"].checked = true;
+    Form1[F1::UserRegisters].visible = false;
+    Form1[F1::btn_DispModbusReg].visible = false;
+    Form1[F1::btn_DispUserRegi].visible = true;
+    Form1[F1::CheckBox_ModbusPrev].checked = true;
     CheckBox_ModbusPrevClick();
     Changed();
 }
 
 void Rs485Tab::btn_MbusPrevievClearClick() {
     // The counter's text stays until the next frame is counted.
-    Form1["MemoMbusTrans"].ClearLines();
+    Form1[F1::MemoMbusTrans].ClearLines();
     ModbusFrameCount = 0;
     Changed();
 }
@@ -74,10 +73,10 @@ void Rs485Tab::StringGrid1SelectCell(int column, int row) {
     // The header row and column hold no pair.
     if (column < 1 || column > 5 || row < 1 || row > 5) return;
     const proto::GridCell cell{column, row};
-    Form1["LabelSelectUserReg"].text = QString::fromStdString(proto::PairText(cell));
-    const auto& cells = Form1["StringGrid1"].cells;
+    Form1[F1::LabelSelectUserReg].text = QString::fromStdString(proto::PairText(cell));
+    const auto& cells = Form1[F1::StringGrid1].cells;
     const auto it = cells.find({column, row});
-    Form1["Label_REGVAL"].text = it == cells.end() ? QString() : it->second;
+    Form1[F1::Label_REGVAL].text = it == cells.end() ? QString() : it->second;
     Changed();
 }
 
@@ -93,9 +92,9 @@ void Rs485Tab::btn_ReadUserRegClick() { ReadUserRegisters(); }
 void Rs485Tab::btn_saveUserRegClick() { Send(proto::SaveUserRegisters()); }
 
 void Rs485Tab::SetUserReg(int registerNumber) {
-    if (registerNumber < proto::kFirstUserRegister || registerNumber > kLastRegisterEdit || registerNumber % 2 != 0)
-        return;
-    Control& edit = Form1[QStringLiteral("editR%1").arg(registerNumber)];
+    const std::optional<F1> id = UserRegisterEdit(registerNumber);
+    if (!id) return;
+    Control& edit = Form1[*id];
     edit.colour = kColourWindow;
     // The system's separator only, no range: a value beyond float32 would go
     // out as an infinity, so it is "not a number" like any other bad text.

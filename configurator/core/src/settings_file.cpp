@@ -34,43 +34,43 @@ struct SettingKey {
     const char* section;
     const char* key;
     Kind kind;
-    const char* control;
-    int defaultNumber;        // Bar, List and the booleans
-    const char* defaultText;  // Edit
+    std::optional<F1> control;  // none: the version
+    int defaultNumber;          // Bar, List and the booleans
+    const char* defaultText;    // Edit
 };
 
 // The sections and keys in the order they are written and read.
 constexpr const char* kVersionSection = "TQV-konfigurator ";
 constexpr SettingKey kKeys[] = {
-    {kVersionSection, "version", Kind::Version, nullptr, 0, nullptr},
-    {"DRIVERconfig", "MaxCurrent", Kind::Bar, "ScrollBar_Current", 30, nullptr},
-    {"DRIVERconfig", "RedCurrent", Kind::Bar, "ScrollBar_RedCurrent", 20, nullptr},
-    {"DRIVERconfig", "RedCurrentON", Kind::Check, "cb_AutoRed", 0, nullptr},
-    {"DRIVERconfig", "Microstep", Kind::List, "ComboBox_StepDiv", 6, nullptr},
-    {"DRIVERconfig", "MotorResol", Kind::List, "ComboBox_MotorResol", 2, nullptr},
-    {"MOTIONconfig", "DefMinVel", Kind::Edit, "Edit_Vmin", 0, "0"},
-    {"MOTIONconfig", "DefMaxVel", Kind::Edit, "Edit_Vmax", 0, "2"},
-    {"MOTIONconfig", "DefAcc", Kind::Edit, "Edit_Amax", 0, "5"},
-    {"ENCODRconfig", "ModeOff", Kind::EncoderOption, "RadioButton_EncOFF", 1, nullptr},
-    {"ENCODRconfig", "ModeInc", Kind::EncoderOption, "RadioButton_EncINKR", 0, nullptr},
-    {"ENCODRconfig", "ModeAbs", Kind::EncoderOption, "RadioButton_EncABS", 0, nullptr},
-    {"ENCODRconfig", "EncoderResol", Kind::Edit, "Edit_EncResol", 0, "200"},
-    {"HOMINGconfig", "ModeSimple", Kind::HomingOption, "RadioButtonHome0", 1, nullptr},
-    {"HOMINGconfig", "ModePrecision", Kind::HomingOption, "RadioButtonHome1", 0, nullptr},
-    {"HOMINGconfig", "ModeIntelligent", Kind::HomingOption, "RadioButtonHome2", 0, nullptr},
-    {"AINconfig", "Mode", Kind::List, "cb_AINmode", 0, nullptr},
-    {"AINconfig", "MinVal", Kind::Edit, "Edit_AinMin", 0, "0"},
-    {"AINconfig", "MaxVal", Kind::Edit, "Edit_AinMax", 0, "5"},
-    {"OTHERconfig", "HomieAsLimitSw", Kind::Check, "cb_HomeAsLimitSwitch", 0, nullptr},
-    {"OTHERconfig", "StartStopMode", Kind::Check, "cb_InStartStopMode", 0, nullptr},
-    {"OTHERconfig", "OffAfterError", Kind::Check, "cb_MotorAutoOff", 0, nullptr},
-    {"OTHERconfig", "PositionMem", Kind::Check, "cb_AutoSavePos", 0, nullptr},
-    {"OTHERconfig", "RevToLinCoef", Kind::Edit, "Edit_RevToLinearCoef", 0, "1"},
-    {"OTHERconfig", "Kp", Kind::Edit, "Edit_KP", 0, "1"},
-    {"OTHERconfig", "Units", Kind::List, "ComboBox_Units", 0, nullptr},
-    {"PCPROGconfig", "Decp", Kind::List, "ComboBox_Decp", 3, nullptr},
-    {"RS485config", "Baudrate", Kind::List, "ComboBox_MBusRate", 2, nullptr},
-    {"RS485config", "Address", Kind::List, "ComboBox_ModbusAdr", 0, nullptr},
+    {kVersionSection, "version", Kind::Version, std::nullopt, 0, nullptr},
+    {"DRIVERconfig", "MaxCurrent", Kind::Bar, F1::ScrollBar_Current, 30, nullptr},
+    {"DRIVERconfig", "RedCurrent", Kind::Bar, F1::ScrollBar_RedCurrent, 20, nullptr},
+    {"DRIVERconfig", "RedCurrentON", Kind::Check, F1::cb_AutoRed, 0, nullptr},
+    {"DRIVERconfig", "Microstep", Kind::List, F1::ComboBox_StepDiv, 6, nullptr},
+    {"DRIVERconfig", "MotorResol", Kind::List, F1::ComboBox_MotorResol, 2, nullptr},
+    {"MOTIONconfig", "DefMinVel", Kind::Edit, F1::Edit_Vmin, 0, "0"},
+    {"MOTIONconfig", "DefMaxVel", Kind::Edit, F1::Edit_Vmax, 0, "2"},
+    {"MOTIONconfig", "DefAcc", Kind::Edit, F1::Edit_Amax, 0, "5"},
+    {"ENCODRconfig", "ModeOff", Kind::EncoderOption, F1::RadioButton_EncOFF, 1, nullptr},
+    {"ENCODRconfig", "ModeInc", Kind::EncoderOption, F1::RadioButton_EncINKR, 0, nullptr},
+    {"ENCODRconfig", "ModeAbs", Kind::EncoderOption, F1::RadioButton_EncABS, 0, nullptr},
+    {"ENCODRconfig", "EncoderResol", Kind::Edit, F1::Edit_EncResol, 0, "200"},
+    {"HOMINGconfig", "ModeSimple", Kind::HomingOption, F1::RadioButtonHome0, 1, nullptr},
+    {"HOMINGconfig", "ModePrecision", Kind::HomingOption, F1::RadioButtonHome1, 0, nullptr},
+    {"HOMINGconfig", "ModeIntelligent", Kind::HomingOption, F1::RadioButtonHome2, 0, nullptr},
+    {"AINconfig", "Mode", Kind::List, F1::cb_AINmode, 0, nullptr},
+    {"AINconfig", "MinVal", Kind::Edit, F1::Edit_AinMin, 0, "0"},
+    {"AINconfig", "MaxVal", Kind::Edit, F1::Edit_AinMax, 0, "5"},
+    {"OTHERconfig", "HomieAsLimitSw", Kind::Check, F1::cb_HomeAsLimitSwitch, 0, nullptr},
+    {"OTHERconfig", "StartStopMode", Kind::Check, F1::cb_InStartStopMode, 0, nullptr},
+    {"OTHERconfig", "OffAfterError", Kind::Check, F1::cb_MotorAutoOff, 0, nullptr},
+    {"OTHERconfig", "PositionMem", Kind::Check, F1::cb_AutoSavePos, 0, nullptr},
+    {"OTHERconfig", "RevToLinCoef", Kind::Edit, F1::Edit_RevToLinearCoef, 0, "1"},
+    {"OTHERconfig", "Kp", Kind::Edit, F1::Edit_KP, 0, "1"},
+    {"OTHERconfig", "Units", Kind::List, F1::ComboBox_Units, 0, nullptr},
+    {"PCPROGconfig", "Decp", Kind::List, F1::ComboBox_Decp, 3, nullptr},
+    {"RS485config", "Baudrate", Kind::List, F1::ComboBox_MBusRate, 2, nullptr},
+    {"RS485config", "Address", Kind::List, F1::ComboBox_ModbusAdr, 0, nullptr},
 };
 
 constexpr std::string_view kExtension = ".tqv";
@@ -97,7 +97,7 @@ bool HoldsSettings(const ini::IniFile& file) {
 
 void SettingsFile::Zapiszdopliku1Click() {
     if (!View()) return;
-    const QString chosen = View()->SaveFileName(Form1["SaveDialog_Config"].text);
+    const QString chosen = View()->SaveFileName(Form1[F1::SaveDialog_Config].text);
     if (chosen.isEmpty()) return;
     SaveSettingsFile(chosen);
 }
@@ -113,7 +113,7 @@ std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
             batch.WriteString(k.section, k.key, texts::kVersion);
             continue;
         }
-        const Control& c = Form1[QLatin1String(k.control)];
+        const Control& c = Form1[*k.control];
         switch (k.kind) {
         case Kind::Bar:
             batch.WriteInteger(k.section, k.key, c.value);
@@ -144,7 +144,7 @@ std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
 
 void SettingsFile::Odczytajzpliku1Click() {
     if (!View()) return;
-    const QString path = View()->OpenFileName(Form1["OpenDialog_Config"].text, QString(), QString());
+    const QString path = View()->OpenFileName(Form1[F1::OpenDialog_Config].text, QString(), QString());
     if (path.isEmpty()) return;
     if (!View()->AskWarningOkCancel(ToQString(texts::kSettingsFileCaption), ToQString(texts::kSettingsFileQuestion)))
         return;
@@ -179,10 +179,10 @@ bool SettingsFile::LoadSettingsFile(const QString& path) {
 void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
     for (const SettingKey& k : kKeys) {
         if (k.kind == Kind::Version) continue;
-        Control& c = Form1[QLatin1String(k.control)];
+        Control& c = Form1[*k.control];
         switch (k.kind) {
         case Kind::Bar:
-            config_.SetBarPosition(k.control, file.ReadInteger(k.section, k.key, k.defaultNumber));
+            config_.SetBarPosition(*k.control, file.ReadInteger(k.section, k.key, k.defaultNumber));
             break;
         case Kind::List: {
             const int32_t index = file.ReadInteger(k.section, k.key, k.defaultNumber);
@@ -197,9 +197,9 @@ void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
             if (!file.ReadBool(k.section, k.key, k.defaultNumber != 0))
                 c.checked = false;
             else if (k.kind == Kind::EncoderOption)
-                config_.SelectEncoderOption(k.control);
+                config_.SelectEncoderOption(*k.control);
             else
-                config_.CheckOneOf({"RadioButtonHome0", "RadioButtonHome1", "RadioButtonHome2"}, k.control);
+                config_.CheckOneOf({F1::RadioButtonHome0, F1::RadioButtonHome1, F1::RadioButtonHome2}, *k.control);
             break;
         case Kind::Edit:
             c.text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
@@ -211,7 +211,7 @@ void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
     // What the user's change of these would show at once; the decimal
     // places stay with the model until the next connection.
     config_.cb_AutoRedClick();
-    if (Form1["ComboBox_Units"].index >= 0) config_.ComboBox_UnitsChange();
+    if (Form1[F1::ComboBox_Units].index >= 0) config_.ComboBox_UnitsChange();
     config_.ForgetExactValues();
 }
 

@@ -37,7 +37,7 @@ void SmallWindows::Form3_FormShow() {
     const Language from = std::exchange(Form3.language, Form1.language);
     language_.ApplyCaptions(Form3, from);
     const QString blank = QStringLiteral(" ");
-    Form3["Memo_Enc"].text =
+    Form3[F3::Memo_Enc].text =
         QStringList{Ids(Window::EncoderTest, 0), Ids(Window::EncoderTest, 1), blank, Ids(Window::EncoderTest, 2)}.join(
             QLatin1Char('\n'));
     Changed();
@@ -45,7 +45,7 @@ void SmallWindows::Form3_FormShow() {
 
 void SmallWindows::Form3_btn_EncoderTestClick() {
     Send(proto::EncoderTest());
-    Control& memo = Form3["Memo_Enc"];
+    Control& memo = Form3[F3::Memo_Enc];
     memo.text = Ids(Window::EncoderTest, 3);
     memo.colour = kColourWindow;
     Changed();
@@ -59,9 +59,9 @@ void SmallWindows::Form2_FormShow() {
     const Language from = std::exchange(Form2.language, Form1.language);
     language_.ApplyCaptions(Form2, from);
     const QString blank = QStringLiteral(" ");
-    Form2["Info"].text = QStringList{Ids(Window::About, 0) + ToQString(texts::kVersion), blank, Ids(Window::About, 2),
-                                     blank, Ids(Window::About, 1) + ToQString(kAboutWebAddress)}
-                             .join(QLatin1Char('\n'));
+    Form2[F2::Info].text = QStringList{Ids(Window::About, 0) + ToQString(texts::kVersion), blank, Ids(Window::About, 2),
+                                       blank, Ids(Window::About, 1) + ToQString(kAboutWebAddress)}
+                               .join(QLatin1Char('\n'));
     Changed();
 }
 
@@ -70,7 +70,7 @@ void SmallWindows::Form2_btn_CloseClick() {
 }
 
 void SmallWindows::FormProgress_FormShow() {
-    FormProgress["BtnOK"].enabled = false;
+    FormProgress[FP::BtnOK].enabled = false;
     const Language from = std::exchange(FormProgress.language, Form1.language);
     language_.ApplyCaptions(FormProgress, from);
     Changed();

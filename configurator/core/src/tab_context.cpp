@@ -56,8 +56,8 @@ std::optional<double> TabContext::TypedNumber(Control& edit) {
     return std::nullopt;
 }
 
-void TabContext::EntryFailed(const char* control, int text) {
-    if (control) Form1[control].colour = kColourRed;
+void TabContext::EntryFailed(std::optional<F1> control, int text) {
+    if (control) Form1[*control].colour = kColourRed;
     Changed();
     if (ConfiguratorView* view = View())
         view->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), Ids(Window::Main, text));
@@ -65,7 +65,7 @@ void TabContext::EntryFailed(const char* control, int text) {
 
 // An integer edit: the typed integer, or nothing (the edit red, the warning
 // with text `failText` shown).
-std::optional<int32_t> TabContext::IntegerEntry(const char* name, int failText) {
+std::optional<int32_t> TabContext::IntegerEntry(F1 name, int failText) {
     Control& edit = Form1[name];
     edit.colour = kColourWindow;
     const std::optional<int32_t> typed = numtext::ParseDecimalInt(edit.text.toStdString());

@@ -38,7 +38,7 @@ void Rs485Tab::HandleTestReply(std::span<const uint8_t> reply) {
         break;
     case ReplyCode::EncoderCount:
         if (const auto count = proto::DecodeEncoderCount(reply)) {
-            Form3["Edit_EncoderVal"].text = QString::number(count->pulses);
+            Form3[F3::Edit_EncoderVal].text = QString::number(count->pulses);
             Changed();
         }
         break;
@@ -55,24 +55,24 @@ void Rs485Tab::HandleTestReply(std::span<const uint8_t> reply) {
 }
 
 void Rs485Tab::CountModbusFrame() {
-    Form1["EditRx"].colour = kColourBlue;  // until the next poll tick
+    Form1[F1::EditRx].colour = kColourBlue;  // until the next poll tick
     ++ModbusFrameCount;
-    Form1["EditMbusFrameCnt"].text = QString::number(ModbusFrameCount);
+    Form1[F1::EditMbusFrameCnt].text = QString::number(ModbusFrameCount);
 }
 
 void Rs485Tab::ShowModbusFrame(std::span<const uint8_t> frame) {
     QString line = QString::fromStdString(proto::ModbusFrameHex(frame));
     CountModbusFrame();
-    if (const auto note = proto::ModbusFrameNote(frame, Form1["ComboBox_ModbusAdr"].index + 1))
+    if (const auto note = proto::ModbusFrameNote(frame, Form1[F1::ComboBox_ModbusAdr].index + 1))
         line += Ids(Window::Main, *note);
-    Form1["MemoMbusTrans"].AppendLine(line);
+    Form1[F1::MemoMbusTrans].AppendLine(line);
     Changed();
 }
 
 void Rs485Tab::ShowUserRegisters(const proto::UserRegisters& block) {
     const numformat::Separators separators{context_.DecimalSeparator, {}};
-    const bool real = Form1["RadioButton_REAL"].checked;
-    Control& grid = Form1["StringGrid1"];
+    const bool real = Form1[F1::RadioButton_REAL].checked;
+    Control& grid = Form1[F1::StringGrid1];
     for (size_t i = 0; i < block.count; ++i) {
         const int n = block.RegisterOf(i);
         const uint32_t pattern = block.values[i];
@@ -80,7 +80,7 @@ void Rs485Tab::ShowUserRegisters(const proto::UserRegisters& block) {
             QString::fromStdString(numformat::FormatGeneral(std::bit_cast<float>(pattern), 8, 8, separators));
         if (const auto cell = proto::CellOfRegister(n))
             grid.cells[{cell->column, cell->row}] = real ? asFloat : QString::number(static_cast<int32_t>(pattern));
-        if (n < proto::kLastUserRegister) Form1[QStringLiteral("editR%1").arg(n)].text = asFloat;
+        if (const auto edit = UserRegisterEdit(n)) Form1[*edit].text = asFloat;
     }
     if (block.secondBlock) {
         // A block the user did not ask for is a frame of the preview.
@@ -92,21 +92,21 @@ void Rs485Tab::ShowUserRegisters(const proto::UserRegisters& block) {
 
 // The pulses per revolution the main window's encoder settings expect now.
 int64_t Rs485Tab::ExpectedEncoderPulses(proto::EncoderKind* kind) const {
-    auto checked = [this](const char* name) {
-        const Control* control = Form1.Find(QString::fromLatin1(name));
+    auto checked = [this](F1 name) {
+        const Control* control = Form1.Find(name);
         return control != nullptr && control->checked;
     };
-    if (checked("RadioButton_EncABS")) {
+    if (checked(F1::RadioButton_EncABS)) {
         *kind = proto::EncoderKind::Absolute;
-        if (checked("CheckBox_SSI_8bit")) return 256;
-        if (checked("CheckBox_SSI_10bit")) return 1024;
-        if (checked("CheckBox_SSI_12bit")) return 4096;
+        if (checked(F1::CheckBox_SSI_8bit)) return 256;
+        if (checked(F1::CheckBox_SSI_10bit)) return 1024;
+        if (checked(F1::CheckBox_SSI_12bit)) return 4096;
         return 0;
     }
-    if (checked("RadioButton_EncINKR")) {
+    if (checked(F1::RadioButton_EncINKR)) {
         *kind = proto::EncoderKind::Incremental;
         // No whole number written: nothing is expected.
-        const Control* resolution = Form1.Find(QStringLiteral("Edit_EncResol"));
+        const Control* resolution = Form1.Find(F1::Edit_EncResol);
         const auto typed = resolution ? numtext::ParseDecimalInt(resolution->text.toStdString()) : std::nullopt;
         return typed.value_or(0);
     }
@@ -126,7 +126,7 @@ void Rs485Tab::ShowEncoderVerdict(int32_t pulses, uint8_t result) {
         text += suite::ToQString(line.suffix);
         lines << text;
     }
-    Control& memo = Form3["Memo_Enc"];
+    Control& memo = Form3[F3::Memo_Enc];
     memo.text = lines.join(QLatin1Char('\n'));
     memo.colour = ColourOf(verdict->colour);
     Changed();

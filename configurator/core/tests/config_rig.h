@@ -65,7 +65,7 @@ struct ConfigRig : SimComputer {
         sim.writes.clear();
     }
     sim::Controller& Controller() { return *sim.ControllerAt(path); }
-    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
+    Control& C(F1 name) { return tqv.Form1[name]; }
     // A reply handed over as the controller's report.
     void Reply(const proto::Reply& reply) {
         const std::vector<uint8_t> bytes = proto::EncodeReply(reply);

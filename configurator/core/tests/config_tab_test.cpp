@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 // The controller's factory settings as the tab shows them, saved unchanged.
 TEST(ConfigTab, SaveSendsTheBlockByteForByte) {
     ConfigRig rig;
-    ASSERT_EQ(rig.C("Edit_Vmin").text, "0,100");
+    ASSERT_EQ(rig.C(F1::Edit_Vmin).text, "0,100");
     EXPECT_EQ(rig.Save(), Bytes{236});
     Bytes expected = {236,  50,   0,    16,   2, 0xCD, 0xCC, 0xCC, 0x3D,        // 0.1
                       0x00, 0x00, 0xA0, 0x40,                                   // 5
@@ -43,16 +43,16 @@ TEST(ConfigTab, SaveTable) {
         std::function<void(ConfigRig&)> set;
         std::function<void(const Bytes&)> check;
     };
-    auto pick = [](ConfigRig& rig, const char* option) {
-        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"})
-            rig.C(name).checked = QLatin1String(name) == QLatin1String(option);
+    auto pick = [](ConfigRig& rig, F1 option) {
+        for (F1 name : {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS})
+            rig.C(name).checked = name == option;
         rig.tqv.RadioButton_EncModeSelected();
     };
     const Case cases[] = {
         {"incremental encoder", "TQV962",
          [&](ConfigRig& r) {
-             pick(r, "RadioButton_EncINKR");
-             r.C("Edit_EncResol").text = "2500";
+             pick(r, F1::RadioButton_EncINKR);
+             r.C(F1::Edit_EncResol).text = "2500";
          },
          [](const Bytes& b) {
              EXPECT_EQ(U32At(b, 17), 2500u);
@@ -60,39 +60,39 @@ TEST(ConfigTab, SaveTable) {
          }},
         {"absolute encoder, 10bit", "TQV962",
          [&](ConfigRig& r) {
-             pick(r, "RadioButton_EncABS");
-             r.C("CheckBox_SSI_8bit").checked = false;
-             r.C("CheckBox_SSI_10bit").checked = true;
+             pick(r, F1::RadioButton_EncABS);
+             r.C(F1::CheckBox_SSI_8bit).checked = false;
+             r.C(F1::CheckBox_SSI_10bit).checked = true;
          },
          [](const Bytes& b) {
              EXPECT_EQ(Bytes(b.begin() + 17, b.begin() + 22), (Bytes{0x00, 0x04, 0x00, 0x00, 2}));
          }},
         {"absolute 12bit", "TQV962",
          [&](ConfigRig& r) {
-             pick(r, "RadioButton_EncABS");
-             r.C("CheckBox_SSI_8bit").checked = false;
-             r.C("CheckBox_SSI_12bit").checked = true;
+             pick(r, F1::RadioButton_EncABS);
+             r.C(F1::CheckBox_SSI_8bit).checked = false;
+             r.C(F1::CheckBox_SSI_12bit).checked = true;
          },
          [](const Bytes& b) { EXPECT_EQ(U32At(b, 17), 4096u); }},
-        {"TQV952 1/64 and 1/128 send 40 and 64", "TQV952", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 7; },
+        {"TQV952 1/64 and 1/128 send 40 and 64", "TQV952", [](ConfigRig& r) { r.C(F1::ComboBox_StepDiv).index = 7; },
          [](const Bytes& b) { EXPECT_EQ(b[3], 64); }},
-        {"TQV952 1/64", "TQV952", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 6; },
+        {"TQV952 1/64", "TQV952", [](ConfigRig& r) { r.C(F1::ComboBox_StepDiv).index = 6; },
          [](const Bytes& b) { EXPECT_EQ(b[3], 40); }},
-        {"TQV962 1/128 sends 128", "TQV962", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = 8; },
+        {"TQV962 1/128 sends 128", "TQV962", [](ConfigRig& r) { r.C(F1::ComboBox_StepDiv).index = 8; },
          [](const Bytes& b) { EXPECT_EQ(b[3], 128); }},
         {"analog on, options, homing, unit, reduced current", "TQV962",
          [](ConfigRig& r) {
-             r.C("cb_AINmode").index = 2;
-             r.C("Edit_AinMin").text = "-1.5";
-             r.C("Edit_AinMax").text = "250,25";
-             r.C("Edit_RevToLinearCoef").text = "0,0125";
-             r.C("ComboBox_Units").index = 1;
-             r.C("RadioButtonHome0").checked = false;
-             r.C("RadioButtonHome2").checked = true;
-             for (const char* name : {"cb_AutoSavePos", "cb_InStartStopMode"}) r.C(name).checked = true;
-             r.C("ScrollBar_RedCurrent").value = 30;
-             r.C("cb_AutoRed").checked = true;
-             r.C("ComboBox_MotorResol").index = 5;
+             r.C(F1::cb_AINmode).index = 2;
+             r.C(F1::Edit_AinMin).text = "-1.5";
+             r.C(F1::Edit_AinMax).text = "250,25";
+             r.C(F1::Edit_RevToLinearCoef).text = "0,0125";
+             r.C(F1::ComboBox_Units).index = 1;
+             r.C(F1::RadioButtonHome0).checked = false;
+             r.C(F1::RadioButtonHome2).checked = true;
+             for (F1 name : {F1::cb_AutoSavePos, F1::cb_InStartStopMode}) r.C(name).checked = true;
+             r.C(F1::ScrollBar_RedCurrent).value = 30;
+             r.C(F1::cb_AutoRed).checked = true;
+             r.C(F1::ComboBox_MotorResol).index = 5;
          },
          [](const Bytes& b) {
              EXPECT_EQ(b[2], 30);
@@ -105,11 +105,11 @@ TEST(ConfigTab, SaveTable) {
          }},
         {"reduced current unticked sends 0", "TQV962",
          [](ConfigRig& r) {
-             r.C("ScrollBar_RedCurrent").value = 30;
-             r.C("cb_AutoRed").checked = false;
+             r.C(F1::ScrollBar_RedCurrent).value = 30;
+             r.C(F1::cb_AutoRed).checked = false;
          },
          [](const Bytes& b) { EXPECT_EQ(b[2], 0); }},
-        {"no motor resolution sends 255", "KQA-TQV", [](ConfigRig& r) { r.C("ComboBox_MotorResol").index = -1; },
+        {"no motor resolution sends 255", "KQA-TQV", [](ConfigRig& r) { r.C(F1::ComboBox_MotorResol).index = -1; },
          [](const Bytes& b) { EXPECT_EQ(b[4], 255); }},
     };
     for (const Case& c : cases) {
@@ -128,13 +128,13 @@ TEST(ConfigTab, SaveTable) {
 // block sent, not whatever another command left behind.
 TEST(ConfigTab, NoEncoderRepeatsTheLastResolutionSent) {
     ConfigRig rig;
-    rig.C("RadioButton_EncOFF").checked = false;
-    rig.C("RadioButton_EncINKR").checked = true;
-    rig.C("Edit_EncResol").text = "777";
+    rig.C(F1::RadioButton_EncOFF).checked = false;
+    rig.C(F1::RadioButton_EncINKR).checked = true;
+    rig.C(F1::Edit_EncResol).text = "777";
     rig.Save();
     rig.tqv.Send(proto::GoToPosition(1234.5f));  // another command in between
-    rig.C("RadioButton_EncINKR").checked = false;
-    rig.C("RadioButton_EncOFF").checked = true;
+    rig.C(F1::RadioButton_EncINKR).checked = false;
+    rig.C(F1::RadioButton_EncOFF).checked = true;
     rig.Save();
     const Bytes block = rig.LastBlock();
     EXPECT_EQ(U32At(block, 17), 777u);
@@ -144,7 +144,7 @@ TEST(ConfigTab, NoEncoderRepeatsTheLastResolutionSent) {
 // Each edit: what is typed, what it shows afterwards, what is sent.
 TEST(ConfigTab, NumberEntryTable) {
     struct Case {
-        const char* edit;
+        F1 edit;
         const char* typed;
         int decimals;
         const char* shown;
@@ -153,28 +153,28 @@ TEST(ConfigTab, NumberEntryTable) {
         double sent;
     };
     const Case cases[] = {
-        {"Edit_Vmin", "0", 3, "0,001", 5, false, 0.001f},
-        {"Edit_Vmin", "0", 1, "0,0", 5, false, 0.001f},
-        {"Edit_Vmin", "1.5", 3, "1,500", 5, false, 1.5f},
-        {"Edit_Vmin", "1,5", 3, "1,500", 5, false, 1.5f},
-        {"Edit_Vmin", "2000", 3, "1500,000", 5, false, 1500.0f},
-        {"Edit_Vmax", "12000", 3, "9999,000", 9, false, 9999.0f},
-        {"Edit_Amax", "-5", 3, "0,001", 13, false, 0.001f},
-        {"Edit_AinMin", "-12345,5", 1, "-12346,0", 28, false, -12345.5f},  // five digits shown, no range
-        {"Edit_RevToLinearCoef", "0.0125", 3, "0,013", 36, false, 0.0125f},
-        {"Edit_EncResol", "5", 3, "10", 17, true, 10},
-        {"Edit_EncResol", "20000", 3, "10000", 17, true, 10000},
-        {"Edit_EncResol", "-5", 3, "10000", 17, true, 10000},
-        {"Edit_KP", "0", 3, "1", 41, true, 1},
-        {"Edit_KP", "250", 3, "100", 41, true, 100},
-        {"Edit_KP", "-7", 3, "1", 41, true, 1},
+        {F1::Edit_Vmin, "0", 3, "0,001", 5, false, 0.001f},
+        {F1::Edit_Vmin, "0", 1, "0,0", 5, false, 0.001f},
+        {F1::Edit_Vmin, "1.5", 3, "1,500", 5, false, 1.5f},
+        {F1::Edit_Vmin, "1,5", 3, "1,500", 5, false, 1.5f},
+        {F1::Edit_Vmin, "2000", 3, "1500,000", 5, false, 1500.0f},
+        {F1::Edit_Vmax, "12000", 3, "9999,000", 9, false, 9999.0f},
+        {F1::Edit_Amax, "-5", 3, "0,001", 13, false, 0.001f},
+        {F1::Edit_AinMin, "-12345,5", 1, "-12346,0", 28, false, -12345.5f},  // five digits shown, no range
+        {F1::Edit_RevToLinearCoef, "0.0125", 3, "0,013", 36, false, 0.0125f},
+        {F1::Edit_EncResol, "5", 3, "10", 17, true, 10},
+        {F1::Edit_EncResol, "20000", 3, "10000", 17, true, 10000},
+        {F1::Edit_EncResol, "-5", 3, "10000", 17, true, 10000},
+        {F1::Edit_KP, "0", 3, "1", 41, true, 1},
+        {F1::Edit_KP, "250", 3, "100", 41, true, 100},
+        {F1::Edit_KP, "-7", 3, "1", 41, true, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.edit) + " " + c.typed + " / " + std::to_string(c.decimals));
+        SCOPED_TRACE(std::string(texts::NameOf(c.edit)) + " " + c.typed + " / " + std::to_string(c.decimals));
         ConfigRig rig;
-        rig.C("RadioButton_EncOFF").checked = false;
-        rig.C("RadioButton_EncINKR").checked = true;
-        rig.C("Edit_EncResol").text = "1000";
+        rig.C(F1::RadioButton_EncOFF).checked = false;
+        rig.C(F1::RadioButton_EncINKR).checked = true;
+        rig.C(F1::Edit_EncResol).text = "1000";
         rig.tqv.DecimalPlaces = static_cast<uint8_t>(c.decimals);
         rig.C(c.edit).text = QString::fromUtf8(c.typed);
         ASSERT_EQ(rig.Save(), Bytes{236});
@@ -196,33 +196,33 @@ TEST(ConfigTab, RefusalsSendNothing) {
     struct Case {
         const char* name;
         std::function<void(ConfigRig&)> set;
-        const char* red;  // the control turned red
+        F1 red;  // the control turned red
         const char* text;
         bool speedsRewritten;
     };
     // clang-format off
     const Case cases[] = {
-        {"empty minimum speed", [](ConfigRig& r) { r.C("Edit_Vmin").text = ""; }, "Edit_Vmin", tooBig, false},
-        {"letters in the acceleration", [](ConfigRig& r) { r.C("Edit_Amax").text = "1x"; }, "Edit_Amax", tooBig, true},
+        {"empty minimum speed", [](ConfigRig& r) { r.C(F1::Edit_Vmin).text = ""; }, F1::Edit_Vmin, tooBig, false},
+        {"letters in the acceleration", [](ConfigRig& r) { r.C(F1::Edit_Amax).text = "1x"; }, F1::Edit_Amax, tooBig, true},
         {"resolution in letters",
          [](ConfigRig& r) {
-             r.C("RadioButton_EncOFF").checked = false;
-             r.C("RadioButton_EncINKR").checked = true;
-             r.C("Edit_EncResol").text = "abc";
+             r.C(F1::RadioButton_EncOFF).checked = false;
+             r.C(F1::RadioButton_EncINKR).checked = true;
+             r.C(F1::Edit_EncResol).text = "abc";
          },
-         "Edit_EncResol", tooBig, true},
-        {"gain in letters", [](ConfigRig& r) { r.C("Edit_KP").text = "ten"; }, "Edit_KP", tooBig, true},
-        {"coefficient beyond float", [](ConfigRig& r) { r.C("Edit_RevToLinearCoef").text = "1e39"; }, "Edit_RevToLinearCoef", tooBig, true},
-        {"no step division", [](ConfigRig& r) { r.C("ComboBox_StepDiv").index = -1; }, "ComboBox_StepDiv", "Wybierz podział kroku.", false},
-        {"no encoder option", [](ConfigRig& r) { r.C("RadioButton_EncOFF").checked = false; }, "GroupBox_Encoder", "Wybierz rodzaj enkodera.", true},
-        {"no analog mode", [](ConfigRig& r) { r.C("cb_AINmode").index = -1; }, "cb_AINmode", "Wybierz tryb pracy wejscia analogowego.", true},
-        {"no unit", [](ConfigRig& r) { r.C("ComboBox_Units").index = -1; }, "ComboBox_Units", "Wybierz jednostkę.", true},
+         F1::Edit_EncResol, tooBig, true},
+        {"gain in letters", [](ConfigRig& r) { r.C(F1::Edit_KP).text = "ten"; }, F1::Edit_KP, tooBig, true},
+        {"coefficient beyond float", [](ConfigRig& r) { r.C(F1::Edit_RevToLinearCoef).text = "1e39"; }, F1::Edit_RevToLinearCoef, tooBig, true},
+        {"no step division", [](ConfigRig& r) { r.C(F1::ComboBox_StepDiv).index = -1; }, F1::ComboBox_StepDiv, "Wybierz podział kroku.", false},
+        {"no encoder option", [](ConfigRig& r) { r.C(F1::RadioButton_EncOFF).checked = false; }, F1::GroupBox_Encoder, "Wybierz rodzaj enkodera.", true},
+        {"no analog mode", [](ConfigRig& r) { r.C(F1::cb_AINmode).index = -1; }, F1::cb_AINmode, "Wybierz tryb pracy wejscia analogowego.", true},
+        {"no unit", [](ConfigRig& r) { r.C(F1::ComboBox_Units).index = -1; }, F1::ComboBox_Units, "Wybierz jednostkę.", true},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigRig rig;
-        rig.C("Edit_Vmax").text = "7";
+        rig.C(F1::Edit_Vmax).text = "7";
         c.set(rig);
         EXPECT_TRUE(rig.Save().empty());
         ASSERT_EQ(rig.view.boxes.size(), 1u);
@@ -230,7 +230,7 @@ TEST(ConfigTab, RefusalsSendNothing) {
         EXPECT_EQ(rig.view.boxes[0].caption, "Błąd parametru");
         EXPECT_EQ(rig.view.boxes[0].text, QString::fromUtf8(c.text));
         EXPECT_FALSE(rig.view.boxes[0].notice);
-        EXPECT_EQ(rig.C("Edit_Vmax").text, c.speedsRewritten ? "7,000" : "7") << "rewritten before the failure";
+        EXPECT_EQ(rig.C(F1::Edit_Vmax).text, c.speedsRewritten ? "7,000" : "7") << "rewritten before the failure";
         EXPECT_EQ(rig.C(c.red).colour, kColourRed);
         // Red until the next "Zapisz" reaches it.
         rig.tqv.btn_ReadSettingsClick();
@@ -247,21 +247,21 @@ TEST(ConfigTab, RefusalsSendNothing) {
     // list is named in English.
     ConfigRig rig;
     rig.tqv.siLangCombo1Change(1);
-    rig.C("RadioButton_EncOFF").checked = false;
-    rig.C("RadioButton_EncINKR").checked = true;
-    rig.C("Edit_EncResol").text = "";
+    rig.C(F1::RadioButton_EncOFF).checked = false;
+    rig.C(F1::RadioButton_EncINKR).checked = true;
+    rig.C(F1::Edit_EncResol).text = "";
     rig.Save();
-    rig.C("Edit_EncResol").text = "100";
-    rig.C("Edit_KP").text = "";
+    rig.C(F1::Edit_EncResol).text = "100";
+    rig.C(F1::Edit_KP).text = "";
     rig.Save();
-    rig.C("ComboBox_Units").index = -1;
+    rig.C(F1::ComboBox_Units).index = -1;
     rig.Save();
     ASSERT_EQ(rig.view.boxes.size(), 3u);
     EXPECT_EQ(rig.view.boxes[0].text, "Too high / low value of the parameter");
     EXPECT_EQ(rig.view.boxes[1].text, "Too big/small parameter value");
     EXPECT_EQ(rig.view.boxes[2].text, "Choose the unit.");
     EXPECT_EQ(rig.view.boxes[2].caption, "Parameter error");
-    EXPECT_EQ(rig.C("Edit_EncResol").colour, kColourWindow);  // reached again: normal
+    EXPECT_EQ(rig.C(F1::Edit_EncResol).colour, kColourWindow);  // reached again: normal
 }
 
 // Hidden for the firmware: an analog mode without selection is not checked
@@ -269,8 +269,8 @@ TEST(ConfigTab, RefusalsSendNothing) {
 TEST(ConfigTab, HiddenListIsNotChecked) {
     ConfigRig rig;
     rig.Reply(proto::IdentityReport{1.5f, "old"});
-    ASSERT_FALSE(rig.C("GroupBox_Ain").visible);
-    rig.C("cb_AINmode").index = -1;
+    ASSERT_FALSE(rig.C(F1::GroupBox_Ain).visible);
+    rig.C(F1::cb_AINmode).index = -1;
     EXPECT_EQ(rig.Save(), Bytes{236});
     EXPECT_EQ(rig.LastBlock()[27], 255);
 }
@@ -286,7 +286,7 @@ TEST(ConfigTab, SecondSaveWithoutEditsSendsTheSameBlock) {
             s.settings.minSpeed = 0.0123f;
             s.settings.analogAt0V = 1e-7f;
         });
-        ASSERT_EQ(rig.C("Edit_RevToLinearCoef").text, product == "KQA-TQV" ? "0,0" : "0,013");
+        ASSERT_EQ(rig.C(F1::Edit_RevToLinearCoef).text, product == "KQA-TQV" ? "0,0" : "0,013");
         rig.Save();
         const Bytes first = rig.LastBlock();
         EXPECT_EQ(F32At(first, 36), 0.0125f);
@@ -294,11 +294,11 @@ TEST(ConfigTab, SecondSaveWithoutEditsSendsTheSameBlock) {
         EXPECT_EQ(F32At(first, 28), 1e-7f);
         rig.Save();
         EXPECT_EQ(rig.LastBlock(), first);
-        rig.C("Edit_RevToLinearCoef").text = "0,5";
+        rig.C(F1::Edit_RevToLinearCoef).text = "0,5";
         rig.Save();
         EXPECT_EQ(F32At(rig.LastBlock(), 36), 0.5f);
         // A settings file wrote the edits: parsed even where they read the same.
-        rig.C("Edit_Vmin").text = product == "KQA-TQV" ? "0,0" : "0,012";
+        rig.C(F1::Edit_Vmin).text = product == "KQA-TQV" ? "0,0" : "0,012";
         rig.tqv.configTab().ForgetExactValues();
         rig.Save();
         EXPECT_EQ(F32At(rig.LastBlock(), 5), product == "KQA-TQV" ? 0.001f : 0.012f);
@@ -312,46 +312,46 @@ TEST(ConfigTab, WithoutControllerEditsAreStillChecked) {
     rig.sim.Unplug(rig.path);
     rig.Drive();
     ASSERT_EQ(rig.tqv.Connected(), 0);
-    rig.C("Edit_Vmax").text = "12000";
+    rig.C(F1::Edit_Vmax).text = "12000";
     EXPECT_TRUE(rig.Save().empty());
-    EXPECT_EQ(rig.C("Edit_Vmax").text, "9999,000");
+    EXPECT_EQ(rig.C(F1::Edit_Vmax).text, "9999,000");
     EXPECT_TRUE(rig.view.boxes.empty());
 }
 
 TEST(ConfigTab, CurrentReadoutsAndTheReducedCurrentRule) {
     ConfigRig rig;  // TQV962: 100 % = 4 A
-    rig.C("ScrollBar_Current").value = 35;
+    rig.C(F1::ScrollBar_Current).value = 35;
     rig.tqv.ScrollBar_CurrentChange();
-    EXPECT_EQ(rig.C("Text_Current").text, "1,4");
-    rig.C("ScrollBar_Current").value = 100;
+    EXPECT_EQ(rig.C(F1::Text_Current).text, "1,4");
+    rig.C(F1::ScrollBar_Current).value = 100;
     rig.tqv.ScrollBar_CurrentChange();
-    EXPECT_EQ(rig.C("Text_Current").text, "4");
+    EXPECT_EQ(rig.C(F1::Text_Current).text, "4");
 
     // Dragging the current below the reduced current takes it along.
-    rig.C("ScrollBar_RedCurrent").value = 60;
+    rig.C(F1::ScrollBar_RedCurrent).value = 60;
     rig.tqv.ScrollBar_RedCurrentChange();
-    rig.C("ScrollBar_Current").value = 40;
+    rig.C(F1::ScrollBar_Current).value = 40;
     rig.tqv.ScrollBar_CurrentChange();
-    EXPECT_EQ(rig.C("ScrollBar_RedCurrent").value, 40);
-    EXPECT_EQ(rig.C("Text_RedCurrent").text, "1,6");
+    EXPECT_EQ(rig.C(F1::ScrollBar_RedCurrent).value, 40);
+    EXPECT_EQ(rig.C(F1::Text_RedCurrent).text, "1,6");
     // The reduced current above the current snaps back.
-    rig.C("ScrollBar_RedCurrent").value = 70;
+    rig.C(F1::ScrollBar_RedCurrent).value = 70;
     rig.tqv.ScrollBar_RedCurrentChange();
-    EXPECT_EQ(rig.C("ScrollBar_RedCurrent").value, 40);
-    EXPECT_EQ(rig.C("Text_RedCurrent").text, "1,6");
+    EXPECT_EQ(rig.C(F1::ScrollBar_RedCurrent).value, 40);
+    EXPECT_EQ(rig.C(F1::Text_RedCurrent).text, "1,6");
 
-    rig.C("cb_AutoRed").checked = false;
+    rig.C(F1::cb_AutoRed).checked = false;
     rig.tqv.cb_AutoRedClick();
-    EXPECT_FALSE(rig.C("ScrollBar_RedCurrent").enabled);
-    rig.C("cb_AutoRed").checked = true;
+    EXPECT_FALSE(rig.C(F1::ScrollBar_RedCurrent).enabled);
+    rig.C(F1::cb_AutoRed).checked = true;
     rig.tqv.cb_AutoRedClick();
-    EXPECT_TRUE(rig.C("ScrollBar_RedCurrent").enabled);
+    EXPECT_TRUE(rig.C(F1::ScrollBar_RedCurrent).enabled);
 
     // KQA-TQV: no scale, no amperes.
     rig.Connect("KQA-TQV");
-    rig.C("ScrollBar_Current").value = 20;
+    rig.C(F1::ScrollBar_Current).value = 20;
     rig.tqv.ScrollBar_CurrentChange();
-    EXPECT_EQ(rig.C("Text_Current").text, "");
+    EXPECT_EQ(rig.C(F1::Text_Current).text, "");
 }
 
 // A connection adapts the scale and the bar's maximum and refreshes the
@@ -384,10 +384,10 @@ TEST(ConfigTab, ModelChangeRefreshesTheCurrents) {
                 s.settings.motorCurrent = step.current;
                 s.settings.reducedCurrent = step.reduced;
             });
-        EXPECT_EQ(rig.C("ScrollBar_Current").value, c.current);
-        EXPECT_EQ(rig.C("ScrollBar_RedCurrent").value, c.reduced);
-        EXPECT_EQ(rig.C("Text_Current").text, c.amperes);
-        EXPECT_EQ(rig.C("Text_RedCurrent").text, c.reducedAmperes);
+        EXPECT_EQ(rig.C(F1::ScrollBar_Current).value, c.current);
+        EXPECT_EQ(rig.C(F1::ScrollBar_RedCurrent).value, c.reduced);
+        EXPECT_EQ(rig.C(F1::Text_Current).text, c.amperes);
+        EXPECT_EQ(rig.C(F1::Text_RedCurrent).text, c.reducedAmperes);
         rig.Save();
         EXPECT_LE(rig.LastBlock().at(2), rig.LastBlock().at(1)) << "reduced current above the current sent";
     }
@@ -395,29 +395,29 @@ TEST(ConfigTab, ModelChangeRefreshesTheCurrents) {
 
 TEST(ConfigTab, EncoderRule) {
     struct Case {
-        const char* option;
+        F1 option;
         bool followersEnabled, ssiShown;
     };
     const Case cases[] = {
-        {"RadioButton_EncOFF", false, false},
-        {"RadioButton_EncINKR", true, false},
+        {F1::RadioButton_EncOFF, false, false},
+        {F1::RadioButton_EncINKR, true, false},
     };
     for (const Case& c : cases) {
         ConfigRig rig;
-        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"})
-            rig.C(name).checked = QLatin1String(name) == QLatin1String(c.option);
+        for (F1 name : {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS})
+            rig.C(name).checked = name == c.option;
         rig.tqv.RadioButton_EncModeSelected();
-        for (const char* name : {"RadioButtonHome2", "Edit_EncResol", "cb_MotorAutoOff", "btn_EncoderTest"})
-            EXPECT_EQ(rig.C(name).enabled, c.followersEnabled) << c.option << " " << name;
-        EXPECT_EQ(rig.C("GroupBox_SSI").visible, c.ssiShown);
+        for (F1 name : {F1::RadioButtonHome2, F1::Edit_EncResol, F1::cb_MotorAutoOff, F1::btn_EncoderTest})
+            EXPECT_EQ(rig.C(name).enabled, c.followersEnabled) << texts::NameOf(c.option) << " " << texts::NameOf(name);
+        EXPECT_EQ(rig.C(F1::GroupBox_SSI).visible, c.ssiShown);
     }
     // Absolute: the SSI group shows, the test button is enabled, the others stay.
     ConfigRig rig;
     rig.Reply(proto::EncoderModeReply{0});
     rig.Reply(proto::EncoderModeReply{2});
-    EXPECT_TRUE(rig.C("GroupBox_SSI").visible);
-    EXPECT_TRUE(rig.C("btn_EncoderTest").enabled);
-    EXPECT_FALSE(rig.C("Edit_EncResol").enabled);
+    EXPECT_TRUE(rig.C(F1::GroupBox_SSI).visible);
+    EXPECT_TRUE(rig.C(F1::btn_EncoderTest).enabled);
+    EXPECT_FALSE(rig.C(F1::Edit_EncResol).enabled);
 
     // Switch-off after blocking is only for work with an encoder.
     rig.Reply(proto::EncoderModeReply{0});
@@ -432,28 +432,28 @@ TEST(ConfigTab, EncoderRule) {
 
 TEST(ConfigTab, UnitsDecimalsAndHelp) {
     ConfigRig rig;
-    rig.C("Edit_Vmax").text = "5,000";
-    rig.C("ComboBox_Units").index = 1;
+    rig.C(F1::Edit_Vmax).text = "5,000";
+    rig.C(F1::ComboBox_Units).index = 1;
     rig.tqv.ComboBox_UnitsChange();
-    EXPECT_EQ(rig.C("Label_SpeedActual").text, "Prędkosc aktualna [mm/s]");
-    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Przyspieszenie [mm/s^2]");
-    EXPECT_EQ(rig.C("GroupBox_PosSets").text, "Pozycja zadana [mm]");
-    EXPECT_EQ(rig.C("Edit_Vmax").text, "5,000");
+    EXPECT_EQ(rig.C(F1::Label_SpeedActual).text, "Prędkosc aktualna [mm/s]");
+    EXPECT_EQ(rig.C(F1::Label_ConfigAcc).text, "Przyspieszenie [mm/s^2]");
+    EXPECT_EQ(rig.C(F1::GroupBox_PosSets).text, "Pozycja zadana [mm]");
+    EXPECT_EQ(rig.C(F1::Edit_Vmax).text, "5,000");
 
-    rig.C("ComboBox_Decp").index = 2;
+    rig.C(F1::ComboBox_Decp).index = 2;
     rig.tqv.ComboBox_DecpChange();
     EXPECT_EQ(rig.tqv.DecimalPlaces, 2);
 
     rig.tqv.ComboBox_StepDivDropDown();
-    const QStringList lines = rig.C("MemoHelp").text.split('\n');
+    const QStringList lines = rig.C(F1::MemoHelp).text.split('\n');
     ASSERT_EQ(lines.size(), 10);
     EXPECT_TRUE(lines[0].startsWith("Podpowiedź: Pozwala ustawic podział kroku"));
     EXPECT_EQ(lines[1], "Maksymalne prędkosci w zaleznosci od podzialu kroku");
     EXPECT_EQ(lines[2], "1/2 -> 95 [obr/s]");
     EXPECT_EQ(lines[9], "1/64-> 3 [obr/s]");
     rig.tqv.ComboBox_MotorResolDropDown();
-    EXPECT_EQ(rig.C("MemoHelp").text.split('\n').size(), 2);
-    EXPECT_TRUE(rig.C("MemoHelp").text.endsWith("zaleca się uruchomic ponownie sterownik."));
+    EXPECT_EQ(rig.C(F1::MemoHelp).text.split('\n').size(), 2);
+    EXPECT_TRUE(rig.C(F1::MemoHelp).text.endsWith("zaleca się uruchomic ponownie sterownik."));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Rig : testing::SimComputer {
         Drive();
         return sim.Listed().empty() ? std::string() : sim.Listed().back().path;
     }
-    const Control& C(const char* name) const { return *tqv.Form1.Find(QString::fromUtf8(name)); }
+    const Control& C(F1 name) const { return *tqv.Form1.Find(name); }
 
     ViewRecorder view;
     Configurator tqv{sim, &view};
@@ -44,19 +44,27 @@ struct Rig : testing::SimComputer {
     sim::ControllerFaults faults;
 };
 
-// The model reaches only the controls its windows have: by identity, or
-// by a name the window's table holds; any other name throws and makes
-// nothing.
+// A window's form takes that window's identities and no other's.
+template <typename WindowFormType, typename Id>
+concept Reaches = requires(WindowFormType& form, Id id) {
+    form[id];
+};
+static_assert(Reaches<MainForm, F1> && Reaches<EncoderTestForm, F3>);
+static_assert(!Reaches<MainForm, F3> && !Reaches<EncoderTestForm, F1> && !Reaches<ProgressForm, F2>);
+
+// The model reaches only the controls its windows have, by identity; a
+// name (a widget's object name) becomes one only through the window's
+// table, which knows no other, and nothing is made on the way.
 TEST(Configurator, ControlsComeOnlyFromTheWindowsTables) {
     Rig rig;
-    Form& main = rig.tqv.Form1;
-    EXPECT_EQ(&main[F1::ComboBox_Decp], &main["ComboBox_Decp"]);
+    MainForm& main = rig.tqv.Form1;
+    EXPECT_EQ(&main[F1::ComboBox_Decp], &main[F1::ComboBox_Decp]);
     EXPECT_EQ(main.Find(F1::ComboBox_Decp)->index, 3);
     const auto before = main.controls;
-    EXPECT_THROW(main["ComboBox_Dcep"], std::out_of_range);  // misspelt
-    EXPECT_THROW(main["Memo_Enc"], std::out_of_range);       // the encoder test's
-    EXPECT_THROW(main[F3::Memo_Enc], std::logic_error);
-    EXPECT_THROW(main.Find("CheckBox_SSI_10bi"), std::out_of_range);
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "ComboBox_Dcep"));  // misspelt
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "Memo_Enc"));       // the encoder test's
+    EXPECT_EQ(texts::IndexOf(Window::EncoderTest, "Memo_Enc"), static_cast<size_t>(F3::Memo_Enc));
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "CheckBox_SSI_10bi"));
     EXPECT_TRUE(main.controls == before);
 }
 
@@ -69,20 +77,20 @@ TEST(Configurator, StartUp) {
     EXPECT_EQ(t.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
     EXPECT_EQ(t.StatusBar[0], t.ProgramPath);
     EXPECT_EQ(t.DecimalPlaces, 3);
-    EXPECT_EQ(rig.C("ComboBox_Decp").index, 3);
+    EXPECT_EQ(rig.C(F1::ComboBox_Decp).index, 3);
     EXPECT_FALSE(t.CurrentScale);  // no model has said what 100 % is
-    EXPECT_EQ(rig.C("Image_XProfile").picture, 3);
-    const auto& cells = rig.C("StringGrid1").cells;
+    EXPECT_EQ(rig.C(F1::Image_XProfile).picture, 3);
+    const auto& cells = rig.C(F1::StringGrid1).cells;
     EXPECT_EQ(cells.at({0, 0}), "Rejestry");
     EXPECT_EQ(cells.at({0, 1}), "50-59");
     EXPECT_EQ(cells.at({0, 5}), "90-99");
     EXPECT_EQ(cells.at({1, 0}), "+ 0-1");
     EXPECT_EQ(cells.at({5, 0}), "+ 8-9");
     // As designed until a controller connects.
-    EXPECT_EQ(rig.C("ComboBox_StepDiv").items.size(), 8);
-    EXPECT_EQ(rig.C("ComboBox_StepDiv").items.value(rig.C("ComboBox_StepDiv").index), "1/20");
-    EXPECT_EQ(rig.C("TextStatus").text, "Brak urządzenia");
-    EXPECT_EQ(rig.C("TabSheet4").text, "Sterowanie");
+    EXPECT_EQ(rig.C(F1::ComboBox_StepDiv).items.size(), 8);
+    EXPECT_EQ(rig.C(F1::ComboBox_StepDiv).items.value(rig.C(F1::ComboBox_StepDiv).index), "1/20");
+    EXPECT_EQ(rig.C(F1::TextStatus).text, "Brak urządzenia");
+    EXPECT_EQ(rig.C(F1::TabSheet4).text, "Sterowanie");
     EXPECT_EQ(t.Connected(), 0);
     EXPECT_FALSE(t.DataTimerEnabled());
     EXPECT_GT(rig.view.changes, 0);
@@ -93,13 +101,13 @@ TEST(Configurator, ConnectionStateIsShown) {
     rig.faults.silent = true;
     rig.Start();
     EXPECT_EQ(rig.tqv.StatusBar[1], "Rozłączony");
-    EXPECT_EQ(rig.C("TextStatus").text, "Brak urządzenia");
-    EXPECT_EQ(rig.C("TextStatus").colour, kColourRed);
+    EXPECT_EQ(rig.C(F1::TextStatus).text, "Brak urządzenia");
+    EXPECT_EQ(rig.C(F1::TextStatus).colour, kColourRed);
 
     rig.Connect("TQV962");
     EXPECT_EQ(rig.tqv.StatusBar[1], "Połączony z TQV962");
-    EXPECT_EQ(rig.C("TextStatus").text, "Połączony z TQV962");
-    EXPECT_EQ(rig.C("TextStatus").colour, kColourLightGreen);
+    EXPECT_EQ(rig.C(F1::TextStatus).text, "Połączony z TQV962");
+    EXPECT_EQ(rig.C(F1::TextStatus).colour, kColourLightGreen);
     EXPECT_TRUE(rig.tqv.DataTimerEnabled());
 
     // Texts fetched afterwards come in the new language.
@@ -108,7 +116,7 @@ TEST(Configurator, ConnectionStateIsShown) {
     EXPECT_EQ(rig.tqv.StatusBar[1], "Connected to TQV952");
     rig.Connect("Mouse");
     EXPECT_EQ(rig.tqv.StatusBar[1], "Disconnected");
-    EXPECT_EQ(rig.C("TextStatus").text, "No device");
+    EXPECT_EQ(rig.C(F1::TextStatus).text, "No device");
 }
 
 // Every row of the model table, for each model alone and in the sequences
@@ -210,20 +218,20 @@ TEST(Configurator, ModelAdaptation) {
         const Expect& e = c.expect;
         const Configurator& t = rig.tqv;
         EXPECT_EQ(t.DecimalPlaces, e.decimals);
-        EXPECT_EQ(rig.C("ComboBox_Decp").index, e.decimals);
+        EXPECT_EQ(rig.C(F1::ComboBox_Decp).index, e.decimals);
         EXPECT_EQ(t.CurrentScale, e.scale);
-        EXPECT_EQ(rig.C("ScrollBar_Current").maximum, e.currentMax);
-        for (const char* name : {"cb_InStartStopMode", "cb_AutoSavePos"})
+        EXPECT_EQ(rig.C(F1::ScrollBar_Current).maximum, e.currentMax);
+        for (F1 name : {F1::cb_InStartStopMode, F1::cb_AutoSavePos})
             EXPECT_EQ(rig.C(name).visible, e.startStop) << name;
-        EXPECT_EQ(rig.C("label_encres").visible, e.encres);
-        EXPECT_EQ(rig.C("Edit_EncResol").visible, e.encResol);
-        EXPECT_EQ(rig.C("RadioButton_EncABS").visible, e.encAbs);
-        EXPECT_EQ(rig.C("Label_Vpower").visible, e.vzas);
-        EXPECT_EQ(rig.C("Label_Vzas").visible, e.vzas);
-        for (const char* name : {"ComboBox_ModbusAdr", "ComboBox_MotorResol", "Label_MotorResol"})
+        EXPECT_EQ(rig.C(F1::label_encres).visible, e.encres);
+        EXPECT_EQ(rig.C(F1::Edit_EncResol).visible, e.encResol);
+        EXPECT_EQ(rig.C(F1::RadioButton_EncABS).visible, e.encAbs);
+        EXPECT_EQ(rig.C(F1::Label_Vpower).visible, e.vzas);
+        EXPECT_EQ(rig.C(F1::Label_Vzas).visible, e.vzas);
+        for (F1 name : {F1::ComboBox_ModbusAdr, F1::ComboBox_MotorResol, F1::Label_MotorResol})
             EXPECT_EQ(rig.C(name).enabled, e.modbusEnabled) << name;
-        for (const char* name : {"btn_EncoderTest", "LabelTemp", "label_UcTemp"}) EXPECT_TRUE(rig.C(name).visible);
-        const Control& steps = rig.C("ComboBox_StepDiv");
+        for (F1 name : {F1::btn_EncoderTest, F1::LabelTemp, F1::label_UcTemp}) EXPECT_TRUE(rig.C(name).visible);
+        const Control& steps = rig.C(F1::ComboBox_StepDiv);
         EXPECT_EQ(steps.items.size(), e.stepEntries);
         if (e.stepEntries == 9) {
             EXPECT_EQ(steps.items.back(), "1/128");
@@ -232,12 +240,12 @@ TEST(Configurator, ModelAdaptation) {
             EXPECT_EQ(steps.index, -1);  // the settings report selects
             EXPECT_EQ(steps.items.contains("1/40"), e.stepEntries == 9);
         }
-        EXPECT_EQ(rig.C("Label9").text, e.label9);
-        EXPECT_EQ(rig.C("Label10").text, e.label9 == "In1" ? "In2" : "EncB");
-        EXPECT_EQ(rig.C("LabelInStop").text, e.inStop);
-        EXPECT_EQ(rig.C("Edit_AF_Speed").text, e.afSpeed);
-        EXPECT_EQ(rig.C("RadioButton_EncINKR").text, e.encInkr);
-        EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, e.speedCaption);
+        EXPECT_EQ(rig.C(F1::Label9).text, e.label9);
+        EXPECT_EQ(rig.C(F1::Label10).text, e.label9 == "In1" ? "In2" : "EncB");
+        EXPECT_EQ(rig.C(F1::LabelInStop).text, e.inStop);
+        EXPECT_EQ(rig.C(F1::Edit_AF_Speed).text, e.afSpeed);
+        EXPECT_EQ(rig.C(F1::RadioButton_EncINKR).text, e.encInkr);
+        EXPECT_EQ(rig.C(F1::GroupBoxSpeedSets).text, e.speedCaption);
     }
 }
 
@@ -246,46 +254,47 @@ TEST(Configurator, UnitCaptionsFollowTheModel) {
     rig.faults.silent = true;
     rig.Start();
     rig.Connect("KQA-TQV");
-    const char* twelve[] = {"GroupBoxSpeedSets",    "GroupBox_PosSets",     "Label_SpeedMax",  "Label_Acc",
-                            "Label_HomeSpeed",      "Label_SpeedActual",    "Label_PosActual", "Label_PosDest",
-                            "Label_ConfigSpeedMin", "Label_ConfigSpeedMax", "Label_ConfigAcc", "Labe_lAutoFunc1_Speed"};
-    for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[mm")) << name;
+    const F1 twelve[] = {
+        F1::GroupBoxSpeedSets,    F1::GroupBox_PosSets,     F1::Label_SpeedMax,  F1::Label_Acc,
+        F1::Label_HomeSpeed,      F1::Label_SpeedActual,    F1::Label_PosActual, F1::Label_PosDest,
+        F1::Label_ConfigSpeedMin, F1::Label_ConfigSpeedMax, F1::Label_ConfigAcc, F1::Labe_lAutoFunc1_Speed};
+    for (F1 name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[mm")) << name;
     rig.Connect("TQV962");
-    for (const char* name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[obr")) << name;
-    EXPECT_EQ(rig.C("Label_PosDest").text, "Pozycja docelowa [obr]");
+    for (F1 name : twelve) EXPECT_TRUE(rig.C(name).text.contains("[obr")) << name;
+    EXPECT_EQ(rig.C(F1::Label_PosDest).text, "Pozycja docelowa [obr]");
 }
 
 TEST(Configurator, TabsSetTheHelpText) {
     Rig rig;
-    const QString designed = rig.C("MemoHelp").text;
+    const QString designed = rig.C(F1::MemoHelp).text;
     rig.tqv.PageControl1Change(Tab::TabSheet3);
-    EXPECT_EQ(rig.C("MemoHelp").text, designed);
+    EXPECT_EQ(rig.C(F1::MemoHelp).text, designed);
     rig.tqv.PageControl1Change(Tab::TabSheet4);
-    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Pozwala sprawdzic stan"));
+    EXPECT_TRUE(rig.C(F1::MemoHelp).text.startsWith("Pozwala sprawdzic stan"));
     rig.tqv.PageControl1Change(Tab::TabSheet2);
-    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Ustawienia komunikacji RS485"));
+    EXPECT_TRUE(rig.C(F1::MemoHelp).text.startsWith("Ustawienia komunikacji RS485"));
     rig.tqv.PageControl1Change(Tab::TabSheet1);
-    EXPECT_TRUE(rig.C("MemoHelp").text.startsWith("Ustawienia komunikacji RS485"));
+    EXPECT_TRUE(rig.C(F1::MemoHelp).text.startsWith("Ustawienia komunikacji RS485"));
     rig.tqv.PageControl1Change(Tab::TabSheet5);
-    EXPECT_EQ(rig.C("MemoHelp").text, "Program ");
+    EXPECT_EQ(rig.C(F1::MemoHelp).text, "Program ");
     rig.tqv.siLangCombo1Change(1);
     rig.tqv.PageControl1Change(Tab::TabSheet5);
-    EXPECT_EQ(rig.C("MemoHelp").text, "Program");
+    EXPECT_EQ(rig.C(F1::MemoHelp).text, "Program");
     rig.tqv.PageControl1Change(Tab::TabSheet4);
-    EXPECT_EQ(rig.C("MemoHelp").text, " ");
+    EXPECT_EQ(rig.C(F1::MemoHelp).text, " ");
 }
 
 TEST(Configurator, PollTickResetsTheRxMarkOnlyWhileConnected) {
     Rig rig;
     rig.Start();
-    rig.tqv.Form1["EditRx"].colour = kColourBlue;
+    rig.tqv.Form1[F1::EditRx].colour = kColourBlue;
     rig.tqv.DataTimerTimer();
-    EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);  // the timer is off
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourBlue);  // the timer is off
     rig.Connect("TQV962");
     rig.tqv.PageControl1Change(Tab::TabSheet1);
     rig.sim.writes.clear();
     rig.tqv.DataTimerTimer();
-    EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourWindow);
     EXPECT_TRUE(rig.sim.writes.empty());
 }
 
@@ -295,42 +304,42 @@ TEST(Configurator, LanguageSwitch) {
     rig.Start();
     rig.Connect("KQA-TQV");
     rig.tqv.siLangCombo1Change(1);
-    EXPECT_EQ(rig.C("siLangCombo1").index, 1);
-    EXPECT_EQ(rig.C("TabSheet1").text, "Functions");
-    EXPECT_EQ(rig.C("TabSheet3").text, "Configuration");
-    EXPECT_EQ(rig.C("TabSheet4").text, "Control");
-    EXPECT_EQ(rig.C("TabSheet2").text, "RS485");
-    EXPECT_EQ(rig.C("MemoHelp").text, "Help");
+    EXPECT_EQ(rig.C(F1::siLangCombo1).index, 1);
+    EXPECT_EQ(rig.C(F1::TabSheet1).text, "Functions");
+    EXPECT_EQ(rig.C(F1::TabSheet3).text, "Configuration");
+    EXPECT_EQ(rig.C(F1::TabSheet4).text, "Control");
+    EXPECT_EQ(rig.C(F1::TabSheet2).text, "RS485");
+    EXPECT_EQ(rig.C(F1::MemoHelp).text, "Help");
     // Captions the translation table holds in Polish only: English of ours.
-    EXPECT_EQ(rig.C("TabSheet5").text, "Program");
-    EXPECT_EQ(rig.C("Konfiguracja1").text, "Configuration");
-    EXPECT_EQ(rig.C("Pomoc1").text, "Help");
-    EXPECT_EQ(rig.C("GroupBox3").text, "Default drive parameters");
-    EXPECT_EQ(rig.C("btn_SaveConfigSettings").text, "Save");
-    EXPECT_EQ(rig.C("BtnR50").text, "R50");
+    EXPECT_EQ(rig.C(F1::TabSheet5).text, "Program");
+    EXPECT_EQ(rig.C(F1::Konfiguracja1).text, "Configuration");
+    EXPECT_EQ(rig.C(F1::Pomoc1).text, "Help");
+    EXPECT_EQ(rig.C(F1::GroupBox3).text, "Default drive parameters");
+    EXPECT_EQ(rig.C(F1::btn_SaveConfigSettings).text, "Save");
+    EXPECT_EQ(rig.C(F1::BtnR50).text, "R50");
     // The captions the model adaptation wrote are the model's, now in
     // English; not the designed captions.
-    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Absolute encoder");
-    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Set speed [mm/s]");
-    EXPECT_EQ(rig.C("GroupBox_PosSets").text, "Target position [mm]");
+    EXPECT_EQ(rig.C(F1::RadioButton_EncINKR).text, "Absolute encoder");
+    EXPECT_EQ(rig.C(F1::GroupBoxSpeedSets).text, "Set speed [mm/s]");
+    EXPECT_EQ(rig.C(F1::GroupBox_PosSets).text, "Target position [mm]");
     // A status the program wrote stays as written.
-    const QString status = rig.C("TextStatus").text;
+    const QString status = rig.C(F1::TextStatus).text;
     EXPECT_TRUE(status.startsWith("Połączony z ")) << status.toStdString();
     // Small windows take the language when shown, not before.
     EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
     rig.tqv.btn_EncoderTestClick();
     EXPECT_EQ(rig.tqv.Form3.caption, "Encoder test");
-    EXPECT_EQ(rig.tqv.Form3.Find("Memo_Enc")->text,
+    EXPECT_EQ(rig.tqv.Form3.Find(F3::Memo_Enc)->text,
               "Test function lets you specify the correct connection of the encoder\n"
               "The encoder should be mechanical connected with a stepper motor or drive\n \n"
               "After pressing the START button motor perform a full rotation.");
     rig.tqv.siLangCombo1Change(0);
-    EXPECT_EQ(rig.C("TabSheet1").text, "Funkcje");
-    EXPECT_EQ(rig.C("Konfiguracja1").text, "Konfiguracja");
-    EXPECT_EQ(rig.C("GroupBox3").text, "Domyslne parametry napedu");
-    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder absolutny");
-    EXPECT_EQ(rig.C("GroupBox_PosSets").text, "Pozycja zadana [mm]");
-    EXPECT_EQ(rig.C("TextStatus").text, status);
+    EXPECT_EQ(rig.C(F1::TabSheet1).text, "Funkcje");
+    EXPECT_EQ(rig.C(F1::Konfiguracja1).text, "Konfiguracja");
+    EXPECT_EQ(rig.C(F1::GroupBox3).text, "Domyslne parametry napedu");
+    EXPECT_EQ(rig.C(F1::RadioButton_EncINKR).text, "Enkoder absolutny");
+    EXPECT_EQ(rig.C(F1::GroupBox_PosSets).text, "Pozycja zadana [mm]");
+    EXPECT_EQ(rig.C(F1::TextStatus).text, status);
     EXPECT_EQ(rig.tqv.Form3.caption, "Encoder test");
     rig.tqv.Form3_FormShow();
     EXPECT_EQ(rig.tqv.Form3.caption, "Konfiguracja - testowanie enkodera");
@@ -343,48 +352,48 @@ TEST(Configurator, ProgramCaptionsInTheLanguage) {
     rig.faults.silent = true;
     rig.Start();
     rig.tqv.siLangCombo1Change(1);
-    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");  // designed
+    EXPECT_EQ(rig.C(F1::Label_ConfigAcc).text, "Acceleration [rev/s^2]");  // designed
     rig.Connect("KQA-TQV");
-    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [mm/s^2]");
+    EXPECT_EQ(rig.C(F1::Label_ConfigAcc).text, "Acceleration [mm/s^2]");
     // The list entries the program fills follow the language, each list
     // keeping its selection.
-    EXPECT_EQ(rig.C("ComboBox_Units").items, QStringList({"rev.", "mm", "cm", "m"}));
-    EXPECT_EQ(rig.C("cb_AINmode").items, QStringList({"Off", "Speed", "Position"}));
-    EXPECT_EQ(rig.C("cb_AINmode").index, 0);
-    rig.tqv.Form1["ComboBox_Units"].index = 0;  // "rev."
+    EXPECT_EQ(rig.C(F1::ComboBox_Units).items, QStringList({"rev.", "mm", "cm", "m"}));
+    EXPECT_EQ(rig.C(F1::cb_AINmode).items, QStringList({"Off", "Speed", "Position"}));
+    EXPECT_EQ(rig.C(F1::cb_AINmode).index, 0);
+    rig.tqv.Form1[F1::ComboBox_Units].index = 0;  // "rev."
     rig.tqv.ComboBox_UnitsChange();
-    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Acceleration [rev/s^2]");
-    EXPECT_EQ(rig.C("Label_PosDest").text, "Target position [rev]");
+    EXPECT_EQ(rig.C(F1::Label_ConfigAcc).text, "Acceleration [rev/s^2]");
+    EXPECT_EQ(rig.C(F1::Label_PosDest).text, "Target position [rev]");
     rig.tqv.siLangCombo1Change(0);
-    EXPECT_EQ(rig.C("ComboBox_Units").items.front(), "obr.");
-    EXPECT_EQ(rig.C("cb_AINmode").items.front(), "Off ");
-    EXPECT_EQ(rig.C("Label_ConfigAcc").text, "Przyspieszenie [obr./s^2]");
-    EXPECT_EQ(rig.C("Label_PosDest").text, "Pozycja docelowa [obr.]");
-    rig.tqv.Form1["ComboBox_Units"].index = 2;  // "cm"
+    EXPECT_EQ(rig.C(F1::ComboBox_Units).items.front(), "obr.");
+    EXPECT_EQ(rig.C(F1::cb_AINmode).items.front(), "Off ");
+    EXPECT_EQ(rig.C(F1::Label_ConfigAcc).text, "Przyspieszenie [obr./s^2]");
+    EXPECT_EQ(rig.C(F1::Label_PosDest).text, "Pozycja docelowa [obr.]");
+    rig.tqv.Form1[F1::ComboBox_Units].index = 2;  // "cm"
     rig.tqv.ComboBox_UnitsChange();
     rig.tqv.siLangCombo1Change(1);
-    EXPECT_EQ(rig.C("GroupBoxSpeedSets").text, "Set speed [cm/s]");
+    EXPECT_EQ(rig.C(F1::GroupBoxSpeedSets).text, "Set speed [cm/s]");
     rig.Connect("TQV962");
-    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Incremental encoder");
-    EXPECT_EQ(rig.C("Label_SpeedMax").text, "Max. speed [rev/s]");
+    EXPECT_EQ(rig.C(F1::RadioButton_EncINKR).text, "Incremental encoder");
+    EXPECT_EQ(rig.C(F1::Label_SpeedMax).text, "Max. speed [rev/s]");
     rig.tqv.siLangCombo1Change(0);
-    EXPECT_EQ(rig.C("RadioButton_EncINKR").text, "Enkoder inkrementalny");
-    EXPECT_EQ(rig.C("Label_SpeedMax").text, "Prędkosc maks [obr/s]");
+    EXPECT_EQ(rig.C(F1::RadioButton_EncINKR).text, "Enkoder inkrementalny");
+    EXPECT_EQ(rig.C(F1::Label_SpeedMax).text, "Prędkosc maks [obr/s]");
 }
 
 TEST(Configurator, EncoderTestWindow) {
     Rig rig;
     rig.tqv.btn_EncoderTestClick();
     EXPECT_EQ(rig.view.shown, std::vector{Window::EncoderTest});
-    Form& f = rig.tqv.Form3;
-    EXPECT_TRUE(f.Find("Memo_Enc")->text.startsWith("Funkcja testowania pozwala"));
-    EXPECT_FALSE(f.Find("Edit_EncoderVal")->visible);
+    EncoderTestForm& f = rig.tqv.Form3;
+    EXPECT_TRUE(f.Find(F3::Memo_Enc)->text.startsWith("Funkcja testowania pozwala"));
+    EXPECT_FALSE(f.Find(F3::Edit_EncoderVal)->visible);
 
     // Without a controller: nothing sent, the text still shown.
-    f["Memo_Enc"].colour = kColourRed;
+    f[F3::Memo_Enc].colour = kColourRed;
     rig.tqv.Form3_btn_EncoderTestClick();
-    EXPECT_EQ(f.Find("Memo_Enc")->text, "Test rozpoczęty");
-    EXPECT_EQ(f.Find("Memo_Enc")->colour, kColourWindow);
+    EXPECT_EQ(f.Find(F3::Memo_Enc)->text, "Test rozpoczęty");
+    EXPECT_EQ(f.Find(F3::Memo_Enc)->colour, kColourWindow);
     EXPECT_TRUE(rig.sim.writes.empty());
 
     rig.Start();
@@ -399,9 +408,9 @@ TEST(Configurator, EncoderTestWindow) {
 TEST(Configurator, AboutAndProgressWindows) {
     Rig rig;
     rig.tqv.Oprogramie1Click();
-    const QString first = rig.tqv.Form2.Find("Info")->text;
+    const QString first = rig.tqv.Form2.Find(F2::Info)->text;
     rig.tqv.Oprogramie1Click();
-    EXPECT_EQ(rig.tqv.Form2.Find("Info")->text, first);
+    EXPECT_EQ(rig.tqv.Form2.Find(F2::Info)->text, first);
     const QStringList lines = first.split('\n');
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "TQV-Zevirerudere wersja:  1.30");
@@ -412,13 +421,13 @@ TEST(Configurator, AboutAndProgressWindows) {
     EXPECT_EQ(rig.view.shown, (std::vector{Window::About, Window::About}));
     rig.tqv.Form2_btn_CloseClick();
 
-    Control& ok = rig.tqv.FormProgress["BtnOK"];
+    Control& ok = rig.tqv.FormProgress[FP::BtnOK];
     ok.enabled = true;
     rig.tqv.siLangCombo1Change(1);
     rig.tqv.FormProgress_FormShow();
     EXPECT_FALSE(ok.enabled);
     EXPECT_EQ(rig.tqv.FormProgress.caption, "Progress");
-    const Control& bar = *rig.tqv.FormProgress.Find("ProgressBar");
+    const Control& bar = *rig.tqv.FormProgress.Find(FP::ProgressBar);
     EXPECT_EQ(bar.minimum, 0);
     EXPECT_EQ(bar.maximum, 5);
     rig.tqv.FormProgress_BtnOKClick();
@@ -488,7 +497,7 @@ TEST(Configurator, EndToEnd) {
         rig.tqv.btn_ReconnectClick();
         rig.tqv.Form3_btn_EncoderTestClick();
         EXPECT_TRUE(rig.sim.writes.empty());
-        EXPECT_EQ(rig.C("TextStatus").colour, kColourRed);
+        EXPECT_EQ(rig.C(F1::TextStatus).colour, kColourRed);
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using testing::ConfigRig;
 
-QString Help(ConfigRig& rig) { return rig.C("MemoHelp").text; }
+QString Help(ConfigRig& rig) { return rig.C(F1::MemoHelp).text; }
 
 // Every binding shows one line per text, each text found, in both languages.
 TEST(ContextHelp, EveryBindingShowsItsTexts) {
@@ -21,7 +21,7 @@ TEST(ContextHelp, EveryBindingShowsItsTexts) {
         for (const texts::HelpBinding& b : texts::HelpBindings()) {
             const QString control = QString::fromUtf8(b.control.data(), qsizetype(b.control.size()));
             SCOPED_TRACE(control.toStdString());
-            rig.C("MemoHelp").text.clear();
+            rig.C(F1::MemoHelp).text.clear();
             if (b.trigger == texts::HelpTrigger::MouseMove)
                 rig.tqv.HelpMouseMove(control);
             else

@@ -63,8 +63,8 @@ struct Rig : testing::SimComputer {
         }
         return commands;
     }
-    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
-    void Type(const char* edit, const char* text) { C(edit).text = QString::fromUtf8(text); }
+    Control& C(F1 name) { return tqv.Form1[name]; }
+    void Type(F1 edit, const char* text) { C(edit).text = QString::fromUtf8(text); }
 
     Recorder view;
     Configurator tqv{sim, &view};
@@ -91,7 +91,7 @@ TEST(ControlTab, OneByteCommands) {
 TEST(ControlTab, TypedNumbersAreClampedSentAndWrittenBack) {
     struct Case {
         Handler click;
-        const char* edit;
+        F1 edit;
         const char* typed;
         uint8_t code;
         float sent;
@@ -99,26 +99,26 @@ TEST(ControlTab, TypedNumbersAreClampedSentAndWrittenBack) {
     };
     using C = Configurator;
     const Case cases[] = {
-        {&C::btn_SetVdest1Click, "Edit_Vdest", "12,5", 132, 12.5f, "12,5"},
-        {&C::btn_SetVdest2Click, "Edit_Vdest2", "12.5", 132, 12.5f, "12,5"},
-        {&C::btn_SetVdest1Click, "Edit_Vdest", "12,34567", 132, 12.34567f, "12,346"},
-        {&C::btn_SetVdest1Click, "Edit_Vdest", "20000000", 132, 9999999.0f, "1E0007"},
-        {&C::btn_SetVdest2Click, "Edit_Vdest2", "-20000000", 132, -9999999.0f, "-1E0007"},
+        {&C::btn_SetVdest1Click, F1::Edit_Vdest, "12,5", 132, 12.5f, "12,5"},
+        {&C::btn_SetVdest2Click, F1::Edit_Vdest2, "12.5", 132, 12.5f, "12,5"},
+        {&C::btn_SetVdest1Click, F1::Edit_Vdest, "12,34567", 132, 12.34567f, "12,346"},
+        {&C::btn_SetVdest1Click, F1::Edit_Vdest, "20000000", 132, 9999999.0f, "1E0007"},
+        {&C::btn_SetVdest2Click, F1::Edit_Vdest2, "-20000000", 132, -9999999.0f, "-1E0007"},
         // Beyond the float range: clamped like any value, not infinity.
-        {&C::btn_SetVdest1Click, "Edit_Vdest", "1e39", 132, 9999999.0f, "1E0007"},
-        {&C::btn_SetXdest1Click, "Edit_Xdest", "-1E39", 131, -1e8f, "-1E0008"},
-        {&C::btn_SetXdest2Click, "Edit_Xdest2", "12345,67", 131, 12345.67f, "12346"},
-        {&C::btn_SetXdest2Click, "Edit_Xdest2", "0,000001", 131, 0.000001f, "1E-0006"},
-        {&C::btn_SetXmove1Click, "Edit_Xmove1", "-3", 135, -3.0f, "-3"},
-        {&C::btn_SetXmove2Click, "Edit_Xmove2", "+1e7", 135, 9999999.0f, "1E0007"},
-        {&C::btn_HomeClick, "Edit_HomeSpeed", "40000", 162, 30000.0f, "30000"},
-        {&C::btn_HomeClick, "Edit_HomeSpeed", "-40000", 162, -30000.0f, "-30000"},
-        {&C::btn_HomeClick, "Edit_HomeSpeed", "0", 162, 0.0f, "0"},
+        {&C::btn_SetVdest1Click, F1::Edit_Vdest, "1e39", 132, 9999999.0f, "1E0007"},
+        {&C::btn_SetXdest1Click, F1::Edit_Xdest, "-1E39", 131, -1e8f, "-1E0008"},
+        {&C::btn_SetXdest2Click, F1::Edit_Xdest2, "12345,67", 131, 12345.67f, "12346"},
+        {&C::btn_SetXdest2Click, F1::Edit_Xdest2, "0,000001", 131, 0.000001f, "1E-0006"},
+        {&C::btn_SetXmove1Click, F1::Edit_Xmove1, "-3", 135, -3.0f, "-3"},
+        {&C::btn_SetXmove2Click, F1::Edit_Xmove2, "+1e7", 135, 9999999.0f, "1E0007"},
+        {&C::btn_HomeClick, F1::Edit_HomeSpeed, "40000", 162, 30000.0f, "30000"},
+        {&C::btn_HomeClick, F1::Edit_HomeSpeed, "-40000", 162, -30000.0f, "-30000"},
+        {&C::btn_HomeClick, F1::Edit_HomeSpeed, "0", 162, 0.0f, "0"},
     };
     Rig rig;
     rig.Connect();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        SCOPED_TRACE(std::string(texts::NameOf(c.edit)) + " " + c.typed);
         rig.Type(c.edit, c.typed);
         (rig.tqv.*c.click)();
         EXPECT_EQ(rig.Sent(), std::vector<Bytes>{WithFloat(c.code, c.sent)});
@@ -136,19 +136,19 @@ TEST(ControlTab, TextThatIsNoNumberSendsNothing) {
     for (const char* typed : {"abc", "nan", "NaN", "inf", "-inf", "", " 1", "1,5.2", "1e400", "0x10", "1 000"}) {
         SCOPED_TRACE(typed);
         rig.view.boxes.clear();
-        rig.Type("Edit_Xdest", typed);
+        rig.Type(F1::Edit_Xdest, typed);
         rig.tqv.btn_SetXdest1Click();
         EXPECT_TRUE(rig.Sent().empty());
-        EXPECT_EQ(rig.C("Edit_Xdest").text, QString::fromUtf8(typed));
-        EXPECT_EQ(rig.C("Edit_Xdest").colour, kColourRed);
+        EXPECT_EQ(rig.C(F1::Edit_Xdest).text, QString::fromUtf8(typed));
+        EXPECT_EQ(rig.C(F1::Edit_Xdest).colour, kColourRed);
         ASSERT_EQ(rig.view.boxes.size(), 1u);
         EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
         EXPECT_EQ(rig.view.boxes[0].caption, "Błąd parametru");
         EXPECT_EQ(rig.view.boxes[0].text, "Zbyt duża/mała wartosc parametru");
     }
-    rig.Type("Edit_Xdest", "2");
+    rig.Type(F1::Edit_Xdest, "2");
     rig.tqv.btn_SetXdest1Click();
-    EXPECT_EQ(rig.C("Edit_Xdest").colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::Edit_Xdest).colour, kColourWindow);
     EXPECT_EQ(rig.Sent(), std::vector<Bytes>{WithFloat(131, 2.0f)});
 }
 
@@ -183,20 +183,20 @@ TEST(ControlTab, MotionParameters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.vmax) + " " + c.acc);
         // A command with a float before: bytes 1 to 4 of 224 are still 0.
-        rig.Type("Edit_Vdest", "-1");
+        rig.Type(F1::Edit_Vdest, "-1");
         rig.tqv.btn_SetVdest1Click();
         rig.Sent();
         rig.tqv.DecimalPlaces = c.decimals;
-        rig.Type("Edit_SetVmax", c.vmax);
-        rig.Type("Edit_SetAcc", c.acc);
+        rig.Type(F1::Edit_SetVmax, c.vmax);
+        rig.Type(F1::Edit_SetAcc, c.acc);
         rig.tqv.btn_SetMoveParamClick();
         Bytes expected(13);
         expected[0] = 224;
         proto::PutF32(c.sentVmax, &expected[5]);
         proto::PutF32(c.sentAcc, &expected[9]);
         EXPECT_EQ(rig.Sent(), std::vector<Bytes>{expected});
-        EXPECT_EQ(rig.C("Edit_SetVmax").text, QString::fromUtf8(c.shownVmax));
-        EXPECT_EQ(rig.C("Edit_SetAcc").text, QString::fromUtf8(c.shownAcc));
+        EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, QString::fromUtf8(c.shownVmax));
+        EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, QString::fromUtf8(c.shownAcc));
     }
 }
 
@@ -204,24 +204,24 @@ TEST(ControlTab, MotionParametersStopAtTheFirstFailure) {
     Rig rig;
     rig.Connect();
     // The acceleration fails: the maximum speed is written back, unsent.
-    rig.Type("Edit_SetVmax", "5");
-    rig.Type("Edit_SetAcc", "x");
+    rig.Type(F1::Edit_SetVmax, "5");
+    rig.Type(F1::Edit_SetAcc, "x");
     rig.tqv.btn_SetMoveParamClick();
     EXPECT_TRUE(rig.Sent().empty());
-    EXPECT_EQ(rig.C("Edit_SetVmax").text, "5,000");
-    EXPECT_EQ(rig.C("Edit_SetVmax").colour, kColourWindow);
-    EXPECT_EQ(rig.C("Edit_SetAcc").text, "x");
-    EXPECT_EQ(rig.C("Edit_SetAcc").colour, kColourRed);
+    EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, "5,000");
+    EXPECT_EQ(rig.C(F1::Edit_SetVmax).colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, "x");
+    EXPECT_EQ(rig.C(F1::Edit_SetAcc).colour, kColourRed);
     EXPECT_EQ(rig.view.boxes.size(), 1u);
 
     // The maximum speed fails: the acceleration is not even read.
-    rig.Type("Edit_SetVmax", "inf");
-    rig.Type("Edit_SetAcc", "7");
+    rig.Type(F1::Edit_SetVmax, "inf");
+    rig.Type(F1::Edit_SetAcc, "7");
     rig.tqv.btn_SetMoveParamClick();
     EXPECT_TRUE(rig.Sent().empty());
-    EXPECT_EQ(rig.C("Edit_SetVmax").colour, kColourRed);
-    EXPECT_EQ(rig.C("Edit_SetAcc").text, "7");
-    EXPECT_EQ(rig.C("Edit_SetAcc").colour, kColourRed);
+    EXPECT_EQ(rig.C(F1::Edit_SetVmax).colour, kColourRed);
+    EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, "7");
+    EXPECT_EQ(rig.C(F1::Edit_SetAcc).colour, kColourRed);
     EXPECT_EQ(rig.view.boxes.size(), 2u);
 }
 
@@ -281,42 +281,42 @@ TEST(ControlTab, FactorySettingsAfterTheQuestion) {
 TEST(ControlTab, DisconnectedSendsNothingButWritesBack) {
     Rig rig;
     rig.view.answerOk = true;
-    rig.Type("Edit_Vdest", "20000000");
-    rig.Type("Edit_SetVmax", "0");
-    rig.Type("Edit_SetAcc", "3");
+    rig.Type(F1::Edit_Vdest, "20000000");
+    rig.Type(F1::Edit_SetVmax, "0");
+    rig.Type(F1::Edit_SetAcc, "3");
     rig.tqv.btn_SetVdest1Click();
     rig.tqv.btn_SetMoveParamClick();
     for (Handler h : {&Configurator::Btn_MotorEnableClick, &Configurator::btn_ChangeOut1Click,
                       &Configurator::Btn_SimRUNClick, &Configurator::JvXPButton1Click})
         (rig.tqv.*h)();
     EXPECT_TRUE(rig.sim.writes.empty());
-    EXPECT_EQ(rig.C("Edit_Vdest").text, "1E0007");
-    EXPECT_EQ(rig.C("Edit_SetVmax").text, "0,000");
-    EXPECT_EQ(rig.C("Edit_SetAcc").text, "3,000");
+    EXPECT_EQ(rig.C(F1::Edit_Vdest).text, "1E0007");
+    EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, "0,000");
+    EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, "3,000");
     EXPECT_TRUE(rig.view.boxes.empty());
 }
 
 TEST(ControlTab, ProfilePictureFollowsTheFieldClicked) {
     Rig rig;
-    EXPECT_EQ(rig.C("Image_XProfile").picture, 3);
-    const std::pair<const char*, int> clicks[] = {
-        {"Edit_Vdest", 1},
-        {"Edit_SetAcc", 2},
-        {"Edit_Vdest2", 1},
-        {"Edit_Xmove2", 3},
-        {"Edit_SetVmax", 1},
-        {"Edit_Xdest", 3},
-        {"Edit_SetAcc", 2},
-        {"Edit_Xdest2", 3},
-        {"Edit_SetAcc", 2},
-        {"Edit_Xmove1", 3},
+    EXPECT_EQ(rig.C(F1::Image_XProfile).picture, 3);
+    const std::pair<F1, int> clicks[] = {
+        {F1::Edit_Vdest, 1},
+        {F1::Edit_SetAcc, 2},
+        {F1::Edit_Vdest2, 1},
+        {F1::Edit_Xmove2, 3},
+        {F1::Edit_SetVmax, 1},
+        {F1::Edit_Xdest, 3},
+        {F1::Edit_SetAcc, 2},
+        {F1::Edit_Xdest2, 3},
+        {F1::Edit_SetAcc, 2},
+        {F1::Edit_Xmove1, 3},
         // Fields without a picture change nothing.
-        {"Edit_HomeSpeed", 3},
-        {"Edit_Run", 3},
+        {F1::Edit_HomeSpeed, 3},
+        {F1::Edit_Run, 3},
     };
     for (const auto& [edit, picture] : clicks) {
-        rig.tqv.ProfileFieldClick(QString::fromUtf8(edit));
-        EXPECT_EQ(rig.C("Image_XProfile").picture, picture) << edit;
+        rig.tqv.ProfileFieldClick(edit);
+        EXPECT_EQ(rig.C(F1::Image_XProfile).picture, picture) << edit;
     }
 }
 

@@ -24,8 +24,8 @@ TEST(StatusReply, InputAndOutputBits) {
     proto::StatusReport s = Status();
     s.ioBits = 0x41;
     rig.Reply(s);
-    const char* edits[] = {"Edit_Run",   "Edit_StopIn3", "Edit_In1",  "Edit_In2",
-                           "Edit_Home1", "Edit_Home2",   "Edit_Out1", "Edit_Out2"};
+    const F1 edits[] = {F1::Edit_Run,   F1::Edit_StopIn3, F1::Edit_In1,  F1::Edit_In2,
+                        F1::Edit_Home1, F1::Edit_Home2,   F1::Edit_Out1, F1::Edit_Out2};
     for (int bit = 0; bit < 8; ++bit) {
         const bool on = bit == 0 || bit == 6;
         EXPECT_EQ(rig.C(edits[bit]).text, on ? "On" : "Off") << edits[bit];
@@ -55,8 +55,8 @@ TEST(StatusReply, TemperatureAndSupply) {
         proto::StatusReport s = Status();
         s.temperaturePlus25 = t.raw;
         rig.Reply(s);
-        EXPECT_EQ(rig.C("label_UcTemp").text, t.shown) << t.raw;
-        EXPECT_EQ(rig.C("label_UcTemp").textColour, t.colour) << t.raw;
+        EXPECT_EQ(rig.C(F1::label_UcTemp).text, t.shown) << t.raw;
+        EXPECT_EQ(rig.C(F1::label_UcTemp).textColour, t.colour) << t.raw;
     }
     const std::pair<uint32_t, uint32_t> supplies[] = {{11999, kColourRed},
                                                       {12000, kColourBlack},
@@ -67,7 +67,7 @@ TEST(StatusReply, TemperatureAndSupply) {
         proto::StatusReport s = Status();
         s.supplyMillivolts = millivolts;
         rig.Reply(s);
-        EXPECT_EQ(rig.C("Label_Vzas").textColour, colour) << millivolts;
+        EXPECT_EQ(rig.C(F1::Label_Vzas).textColour, colour) << millivolts;
     }
     proto::StatusReport s = Status();
     s.analogInputMillivolts = 4567;
@@ -75,14 +75,14 @@ TEST(StatusReply, TemperatureAndSupply) {
     s.encoderCount = -3;
     s.profileTime = 1.5f;
     s.accelerationDistance = 2.25f;
-    rig.C("ComboBox_Units").index = 1;
+    rig.C(F1::ComboBox_Units).index = 1;
     rig.Reply(s);
-    EXPECT_EQ(rig.C("Label_Vzas").text, "24 [V]");
-    EXPECT_EQ(rig.C("Label_Vain").text, "4,6 [V]");
-    EXPECT_EQ(rig.C("Text_Xact").text, "1 234,500");
-    EXPECT_EQ(rig.C("Label_EncRAW").text, "-3 [imp]");
-    EXPECT_EQ(rig.C("Label_Time").text, "1,50 [s]");
-    EXPECT_EQ(rig.C("Label_DistAccDec").text, "2,250 [mm]");  // the unit taken when the reply came
+    EXPECT_EQ(rig.C(F1::Label_Vzas).text, "24 [V]");
+    EXPECT_EQ(rig.C(F1::Label_Vain).text, "4,6 [V]");
+    EXPECT_EQ(rig.C(F1::Text_Xact).text, "1 234,500");
+    EXPECT_EQ(rig.C(F1::Label_EncRAW).text, "-3 [imp]");
+    EXPECT_EQ(rig.C(F1::Label_Time).text, "1,50 [s]");
+    EXPECT_EQ(rig.C(F1::Label_DistAccDec).text, "2,250 [mm]");  // the unit taken when the reply came
 }
 
 TEST(StatusReply, DriveStatesAndBlinking) {
@@ -99,33 +99,33 @@ TEST(StatusReply, DriveStatesAndBlinking) {
     for (const auto& [state, text, colour] : steady) {
         s.driveState = state;
         rig.Reply(s);
-        EXPECT_EQ(rig.C("Edit_MotorStatus").text, text);
-        EXPECT_EQ(rig.C("Edit_MotorStatus").colour, colour);
+        EXPECT_EQ(rig.C(F1::Edit_MotorStatus).text, text);
+        EXPECT_EQ(rig.C(F1::Edit_MotorStatus).colour, colour);
     }
     // State 10 leaves the edit as it was.
     s.driveState = 10;
     rig.Reply(s);
-    EXPECT_EQ(rig.C("Edit_MotorStatus").text, "Prędkosc we. 0-10V");
-    EXPECT_EQ(rig.C("Edit_MotorStatus").colour, kColourGreen);
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).text, "Prędkosc we. 0-10V");
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).colour, kColourGreen);
 
     // Ten reports of state 5 switch the colour five times.
     s.driveState = 5;
     std::vector<uint32_t> colours;
     for (int k = 0; k < 10; ++k) {
         rig.Reply(s);
-        colours.push_back(rig.C("Edit_MotorStatus").colour);
+        colours.push_back(rig.C(F1::Edit_MotorStatus).colour);
     }
-    EXPECT_EQ(rig.C("Edit_MotorStatus").text, "Błąd pozycji");
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).text, "Błąd pozycji");
     EXPECT_EQ(colours,
               (std::vector<uint32_t>{kColourGreen, kColourOrange, kColourOrange, kColourWindow, kColourWindow,
                                      kColourOrange, kColourOrange, kColourWindow, kColourWindow, kColourOrange}));
     // One counter for states 5 and 7.
     s.driveState = 7;
     rig.Reply(s);
-    EXPECT_EQ(rig.C("Edit_MotorStatus").colour, kColourOrange);
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).colour, kColourOrange);
     rig.Reply(s);
-    EXPECT_EQ(rig.C("Edit_MotorStatus").colour, kColourPureRed);
-    EXPECT_EQ(rig.C("Edit_MotorStatus").text, "Przeciążenie");
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).colour, kColourPureRed);
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).text, "Przeciążenie");
 }
 
 TEST(SettingsReply, FieldTable) {
@@ -136,28 +136,28 @@ TEST(SettingsReply, FieldTable) {
     };
     const Case cases[] = {
         {"current 120", [](auto& s) { s.motorCurrent = 120; },
-         [](ConfigRig& r) { EXPECT_EQ(r.C("ScrollBar_Current").value, 100); }},
+         [](ConfigRig& r) { EXPECT_EQ(r.C(F1::ScrollBar_Current).value, 100); }},
         {"current 3", [](auto& s) { s.motorCurrent = 3; },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("ScrollBar_Current").value, 5);
-             EXPECT_EQ(r.C("Text_Current").text, "0,2");
+             EXPECT_EQ(r.C(F1::ScrollBar_Current).value, 5);
+             EXPECT_EQ(r.C(F1::Text_Current).text, "0,2");
          }},
         {"reduced 40", [](auto& s) { s.reducedCurrent = 40; },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("ScrollBar_RedCurrent").value, 40);
-             EXPECT_TRUE(r.C("cb_AutoRed").checked);
-             EXPECT_TRUE(r.C("ScrollBar_RedCurrent").enabled);
+             EXPECT_EQ(r.C(F1::ScrollBar_RedCurrent).value, 40);
+             EXPECT_TRUE(r.C(F1::cb_AutoRed).checked);
+             EXPECT_TRUE(r.C(F1::ScrollBar_RedCurrent).enabled);
          }},
         {"reduced 100", [](auto& s) { s.reducedCurrent = 100; },
          [](ConfigRig& r) {
-             EXPECT_FALSE(r.C("cb_AutoRed").checked);
-             EXPECT_FALSE(r.C("ScrollBar_RedCurrent").enabled);
-             EXPECT_EQ(r.C("ScrollBar_RedCurrent").value, 50);  // not above the current
+             EXPECT_FALSE(r.C(F1::cb_AutoRed).checked);
+             EXPECT_FALSE(r.C(F1::ScrollBar_RedCurrent).enabled);
+             EXPECT_EQ(r.C(F1::ScrollBar_RedCurrent).value, 50);  // not above the current
          }},
         {"reduced 101 changes nothing", [](auto& s) { s.reducedCurrent = 101; },
-         [](ConfigRig& r) { EXPECT_TRUE(r.C("cb_AutoRed").checked); }},
+         [](ConfigRig& r) { EXPECT_TRUE(r.C(F1::cb_AutoRed).checked); }},
         {"microstep 128", [](auto& s) { s.microstepCode = 128; },
-         [](ConfigRig& r) { EXPECT_EQ(r.C("ComboBox_StepDiv").index, 8); }},
+         [](ConfigRig& r) { EXPECT_EQ(r.C(F1::ComboBox_StepDiv).index, 8); }},
         // Shown as "Zapisz" would send it; a second save sends the same block.
         {"speeds out of range",
          [](auto& s) {
@@ -165,9 +165,9 @@ TEST(SettingsReply, FieldTable) {
              s.minSpeed = 0;
          },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("Edit_Vmax").text, "9999,000");
-             EXPECT_EQ(r.C("Edit_Vmin").text, "0,001");
-             EXPECT_EQ(r.C("Edit_SetVmax").text, "9999,000");
+             EXPECT_EQ(r.C(F1::Edit_Vmax).text, "9999,000");
+             EXPECT_EQ(r.C(F1::Edit_Vmin).text, "0,001");
+             EXPECT_EQ(r.C(F1::Edit_SetVmax).text, "9999,000");
              r.Save();
              const std::vector<uint8_t> first = r.LastBlock();
              EXPECT_EQ(testing::F32At(first, 9), 9999.0f);
@@ -176,7 +176,7 @@ TEST(SettingsReply, FieldTable) {
              EXPECT_EQ(r.LastBlock(), first);
          }},
         {"microstep 4 changes nothing", [](auto& s) { s.microstepCode = 4; },
-         [](ConfigRig& r) { EXPECT_EQ(r.C("ComboBox_StepDiv").index, 1); }},
+         [](ConfigRig& r) { EXPECT_EQ(r.C(F1::ComboBox_StepDiv).index, 1); }},
         // Every address and rate the tab "RS485" sends comes back.
         {"Modbus 20, rate 4",
          [](auto& s) {
@@ -184,8 +184,8 @@ TEST(SettingsReply, FieldTable) {
              s.baudRateIndex = 4;
          },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("ComboBox_ModbusAdr").index, 19);
-             EXPECT_EQ(r.C("ComboBox_MBusRate").index, 4);
+             EXPECT_EQ(r.C(F1::ComboBox_ModbusAdr).index, 19);
+             EXPECT_EQ(r.C(F1::ComboBox_MBusRate).index, 4);
          }},
         {"Modbus 33, rate 5 change nothing",
          [](auto& s) {
@@ -193,8 +193,8 @@ TEST(SettingsReply, FieldTable) {
              s.baudRateIndex = 5;
          },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("ComboBox_ModbusAdr").index, 6);
-             EXPECT_EQ(r.C("ComboBox_MBusRate").index, 1);
+             EXPECT_EQ(r.C(F1::ComboBox_ModbusAdr).index, 6);
+             EXPECT_EQ(r.C(F1::ComboBox_MBusRate).index, 1);
          }},
         {"absolute 2048 is 8bit",
          [](auto& s) {
@@ -202,10 +202,10 @@ TEST(SettingsReply, FieldTable) {
              s.encoderResolution = 2048;
          },
          [](ConfigRig& r) {
-             EXPECT_TRUE(r.C("RadioButton_EncABS").checked);
-             EXPECT_TRUE(r.C("CheckBox_SSI_8bit").checked);
-             EXPECT_FALSE(r.C("CheckBox_SSI_10bit").checked);
-             EXPECT_TRUE(r.C("GroupBox_SSI").visible);
+             EXPECT_TRUE(r.C(F1::RadioButton_EncABS).checked);
+             EXPECT_TRUE(r.C(F1::CheckBox_SSI_8bit).checked);
+             EXPECT_FALSE(r.C(F1::CheckBox_SSI_10bit).checked);
+             EXPECT_TRUE(r.C(F1::GroupBox_SSI).visible);
          }},
         {"incremental",
          [](auto& s) {
@@ -213,9 +213,9 @@ TEST(SettingsReply, FieldTable) {
              s.encoderResolution = 2500;
          },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("Edit_EncResol").text, "2500");
-             EXPECT_TRUE(r.C("Edit_EncResol").enabled);
-             EXPECT_FALSE(r.C("GroupBox_SSI").visible);
+             EXPECT_EQ(r.C(F1::Edit_EncResol).text, "2500");
+             EXPECT_TRUE(r.C(F1::Edit_EncResol).enabled);
+             EXPECT_FALSE(r.C(F1::GroupBox_SSI).visible);
          }},
         {"analog 3, unit 2, homing 2, KP",
          [](auto& s) {
@@ -225,12 +225,12 @@ TEST(SettingsReply, FieldTable) {
              s.positionGain = 42;
          },
          [](ConfigRig& r) {
-             EXPECT_EQ(r.C("cb_AINmode").index, -1);
-             EXPECT_EQ(r.C("Label_ConfigSpeedMin").text, "Prędkosc min. [cm/s]");
-             EXPECT_TRUE(r.C("RadioButtonHome2").checked);
-             EXPECT_FALSE(r.C("RadioButtonHome0").checked);
-             EXPECT_EQ(r.C("Edit_KP").text, "42");
-             EXPECT_EQ(r.C("Edit_SetVmax").text, "5,000");
+             EXPECT_EQ(r.C(F1::cb_AINmode).index, -1);
+             EXPECT_EQ(r.C(F1::Label_ConfigSpeedMin).text, "Prędkosc min. [cm/s]");
+             EXPECT_TRUE(r.C(F1::RadioButtonHome2).checked);
+             EXPECT_FALSE(r.C(F1::RadioButtonHome0).checked);
+             EXPECT_EQ(r.C(F1::Edit_KP).text, "42");
+             EXPECT_EQ(r.C(F1::Edit_SetVmax).text, "5,000");
              EXPECT_EQ(r.tqv.configTab().FirmwareVersion, "2,04");
          }},
     };
@@ -257,12 +257,12 @@ TEST(SettingsReply, StepCodeTheListLacksSelectsNothing) {
     for (const char* product : {"TQV952", "KQA-TQV"}) {
         SCOPED_TRACE(product);
         ConfigRig rig(product);
-        ASSERT_EQ(rig.C("ComboBox_StepDiv").items.size(), 8);
-        ASSERT_EQ(rig.C("ComboBox_StepDiv").index, 3);  // 16
+        ASSERT_EQ(rig.C(F1::ComboBox_StepDiv).items.size(), 8);
+        ASSERT_EQ(rig.C(F1::ComboBox_StepDiv).index, 3);  // 16
         proto::SettingsReport s = sim::ControllerState::FactorySettings();
         s.microstepCode = 128;
         rig.Reply(s);
-        EXPECT_EQ(rig.C("ComboBox_StepDiv").index, -1);
+        EXPECT_EQ(rig.C(F1::ComboBox_StepDiv).index, -1);
         EXPECT_TRUE(rig.Save().empty());
     }
 }
@@ -295,48 +295,50 @@ TEST(IdentityReply, TextWarningAndGates) {
             EXPECT_EQ(rig.view.boxes[0].caption, "Uwaga");
             EXPECT_TRUE(rig.view.boxes[0].text.startsWith("Sterownik posiada starszą wersję oprogramowania.\n"));
         }
-        EXPECT_EQ(rig.C("GroupBox_Ain").visible, c.ain);
-        EXPECT_EQ(rig.C("Edit_Vmin").enabled, !c.ain);
-        EXPECT_FALSE(rig.C("cb_AutoSavePos").visible);
-        EXPECT_EQ(rig.C("ComboBox_Units").visible, c.ain);
+        EXPECT_EQ(rig.C(F1::GroupBox_Ain).visible, c.ain);
+        EXPECT_EQ(rig.C(F1::Edit_Vmin).enabled, !c.ain);
+        EXPECT_FALSE(rig.C(F1::cb_AutoSavePos).visible);
+        EXPECT_EQ(rig.C(F1::ComboBox_Units).visible, c.ain);
         if (c.ain) {
-            EXPECT_EQ(rig.C("Label_EncRAW").visible, c.newer);
-            EXPECT_EQ(rig.C("Btn_SimRUN").enabled, c.newer);
-            EXPECT_EQ(rig.C("Label_DistAccDec").visible, c.newer);
+            EXPECT_EQ(rig.C(F1::Label_EncRAW).visible, c.newer);
+            EXPECT_EQ(rig.C(F1::Btn_SimRUN).enabled, c.newer);
+            EXPECT_EQ(rig.C(F1::Label_DistAccDec).visible, c.newer);
         }
     }
     // The text, in code page 1250, up to the zero byte or the report's end.
     ConfigRig rig;
     rig.Reply(proto::IdentityReport{2.04f, "ver \xB9\xE6"});
-    EXPECT_EQ(rig.C("TextStatus").text, "Połączono z TQV962 ver. 2,04 [ver ąć]");
+    EXPECT_EQ(rig.C(F1::TextStatus).text, "Połączono z TQV962 ver. 2,04 [ver ąć]");
     std::vector<uint8_t> cut = {100, 0, 0, 0x80, 0x3F, 'a', 'b'};
     rig.tqv.HidDataReceived(cut);
     EXPECT_EQ(rig.tqv.configTab().FirmwareInfo, "ab");
     EXPECT_EQ(rig.tqv.configTab().FirmwareVersion, "1");
     // A lower firmware afterwards keeps what the gates of 2.04 showed.
-    EXPECT_TRUE(rig.C("Label_EncRAW").visible);
+    EXPECT_TRUE(rig.C(F1::Label_EncRAW).visible);
 }
 
 TEST(SmallReplies, EncoderModeAndMotionSettings) {
     ConfigRig rig;
-    const std::pair<uint8_t, const char*> modes[] = {
-        {1, "RadioButton_EncINKR"}, {2, "RadioButton_EncABS"}, {0, "RadioButton_EncOFF"}, {7, "RadioButton_EncOFF"}};
+    const std::pair<uint8_t, F1> modes[] = {{1, F1::RadioButton_EncINKR},
+                                            {2, F1::RadioButton_EncABS},
+                                            {0, F1::RadioButton_EncOFF},
+                                            {7, F1::RadioButton_EncOFF}};
     for (const auto& [mode, option] : modes) {
         rig.Reply(proto::EncoderModeReply{mode});
-        for (const char* name : {"RadioButton_EncOFF", "RadioButton_EncINKR", "RadioButton_EncABS"})
-            EXPECT_EQ(rig.C(name).checked, QLatin1String(name) == QLatin1String(option)) << int(mode) << name;
+        for (F1 name : {F1::RadioButton_EncOFF, F1::RadioButton_EncINKR, F1::RadioButton_EncABS})
+            EXPECT_EQ(rig.C(name).checked, name == option) << int(mode) << name;
     }
     rig.Reply(proto::MotionControlSettings{1, true, false, true});
-    EXPECT_TRUE(rig.C("RadioButtonHome1").checked);
-    EXPECT_TRUE(rig.C("cb_MotorAutoOff").checked);
-    EXPECT_FALSE(rig.C("cb_AutoSavePos").checked);
-    EXPECT_TRUE(rig.C("cb_HomeAsLimitSwitch").checked);
+    EXPECT_TRUE(rig.C(F1::RadioButtonHome1).checked);
+    EXPECT_TRUE(rig.C(F1::cb_MotorAutoOff).checked);
+    EXPECT_FALSE(rig.C(F1::cb_AutoSavePos).checked);
+    EXPECT_TRUE(rig.C(F1::cb_HomeAsLimitSwitch).checked);
 }
 
 // Cut replies change nothing; longer ones are read within their layout.
 TEST(DisplayReplies, ShortAndOversizedReplies) {
     ConfigRig rig;
-    const Form before = rig.tqv.Form1;
+    const MainForm before = rig.tqv.Form1;
     proto::SettingsReport s = sim::ControllerState::FactorySettings();
     s.motorCurrent = 80;
     proto::StatusReport st = Status();
@@ -355,7 +357,7 @@ TEST(DisplayReplies, ShortAndOversizedReplies) {
     rig.Controller().state.settings.motorCurrent = 70;
     rig.tqv.btn_ReadSettingsClick();
     rig.Drive();
-    EXPECT_EQ(rig.C("ScrollBar_Current").value, 70);
+    EXPECT_EQ(rig.C(F1::ScrollBar_Current).value, 70);
 }
 
 TEST(Notices, PanelBoxAndWhatFollows) {
@@ -377,7 +379,7 @@ TEST(Notices, PanelBoxAndWhatFollows) {
     proto::StatusReport s = Status();
     s.driveState = 1;
     rig.Reply(s);
-    EXPECT_EQ(rig.C("Edit_MotorStatus").text, "Włączony");
+    EXPECT_EQ(rig.C(F1::Edit_MotorStatus).text, "Włączony");
     rig.view.Close();
     rig.Drive();
     EXPECT_EQ(rig.sim.Commands(), (Codes{100, 99}));

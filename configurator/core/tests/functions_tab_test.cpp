@@ -4,6 +4,7 @@
 #include "tqv/core/configurator.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "test_rig.h"
 #include "tqv/proto/auto_motion.h"
@@ -59,13 +60,13 @@ struct Rig : testing::SimComputer {
         std::copy(earlier.begin(), earlier.end(), tqv.programTab().ProgramBuffer.begin());
         tqv.programTab().ProgramCount = static_cast<uint32_t>(earlier.size());
     }
-    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
-    Control& P(const char* name) { return tqv.FormProgress[QString::fromUtf8(name)]; }
+    Control& C(F1 name) { return tqv.Form1[name]; }
+    Control& P(FP name) { return tqv.FormProgress[name]; }
     void Type(const char* speed, const char* wait1, const char* wait2, bool analog = false) {
-        C("Edit_AF_Speed").text = QString::fromUtf8(speed);
-        C("Edit_AF_Wait1").text = QString::fromUtf8(wait1);
-        C("Edit_AF_Wait2").text = QString::fromUtf8(wait2);
-        C("Edit_AF_Ain").checked = analog;
+        C(F1::Edit_AF_Speed).text = QString::fromUtf8(speed);
+        C(F1::Edit_AF_Wait1).text = QString::fromUtf8(wait1);
+        C(F1::Edit_AF_Wait2).text = QString::fromUtf8(wait2);
+        C(F1::Edit_AF_Ain).checked = analog;
         tqv.Edit_AF_AinClick();
     }
     // The commands written since the last call, each cut to its length.
@@ -84,15 +85,15 @@ struct Rig : testing::SimComputer {
 
 TEST(FunctionsTab, DesignedStateAndTheAnalogOption) {
     Rig rig(false);
-    EXPECT_EQ(rig.C("Edit_AF_Speed").text, "1,0");
-    EXPECT_EQ(rig.C("Edit_AF_Wait1").text, "500");
-    EXPECT_EQ(rig.C("Edit_AF_Wait2").text, "500");
-    EXPECT_FALSE(rig.C("Edit_AF_Ain").checked);
-    EXPECT_TRUE(rig.C("Edit_AF_Speed").enabled);
+    EXPECT_EQ(rig.C(F1::Edit_AF_Speed).text, "1,0");
+    EXPECT_EQ(rig.C(F1::Edit_AF_Wait1).text, "500");
+    EXPECT_EQ(rig.C(F1::Edit_AF_Wait2).text, "500");
+    EXPECT_FALSE(rig.C(F1::Edit_AF_Ain).checked);
+    EXPECT_TRUE(rig.C(F1::Edit_AF_Speed).enabled);
     for (bool analog : {true, false, true}) {
-        rig.C("Edit_AF_Ain").checked = analog;
+        rig.C(F1::Edit_AF_Ain).checked = analog;
         rig.tqv.Edit_AF_AinClick();
-        EXPECT_EQ(rig.C("Edit_AF_Speed").enabled, !analog);
+        EXPECT_EQ(rig.C(F1::Edit_AF_Speed).enabled, !analog);
     }
 }
 
@@ -135,9 +136,9 @@ TEST(FunctionsTab, BuildsAndUploadsTheProgram) {
         rig.Type(c.speed, c.wait1, c.wait2, c.analog);
         rig.tqv.btn_MotionFunctionSetClick();
 
-        EXPECT_EQ(rig.C("Edit_AF_Speed").text, c.shownSpeed);
-        EXPECT_EQ(rig.C("Edit_AF_Wait1").text, c.shownWait1);
-        EXPECT_EQ(rig.C("Edit_AF_Wait2").text, c.shownWait2);
+        EXPECT_EQ(rig.C(F1::Edit_AF_Speed).text, c.shownSpeed);
+        EXPECT_EQ(rig.C(F1::Edit_AF_Wait1).text, c.shownWait1);
+        EXPECT_EQ(rig.C(F1::Edit_AF_Wait2).text, c.shownWait2);
         ASSERT_EQ(rig.view.questions.size(), 1u);
         EXPECT_EQ(rig.view.questions[0].caption, "Programowanie");
         EXPECT_EQ(rig.view.questions[0].text, "Aktualny program w sterowniku zostanie nadpisany. Kontynuowac?");
@@ -152,10 +153,10 @@ TEST(FunctionsTab, BuildsAndUploadsTheProgram) {
                                 [](const ProgramCommand& command) { return command == ProgramCommand{}; }));
         EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{229, 0, uint8_t(program.size())}}));
         EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
-        EXPECT_EQ(rig.P("ProgressBar").value, 9);
-        EXPECT_EQ(rig.P("ProgressBar").maximum, 10);
-        EXPECT_EQ(rig.P("Message").text, "Trwa programowanie sterownika..");
-        EXPECT_FALSE(rig.P("BtnOK").enabled);
+        EXPECT_EQ(rig.P(FP::ProgressBar).value, 9);
+        EXPECT_EQ(rig.P(FP::ProgressBar).maximum, 10);
+        EXPECT_EQ(rig.P(FP::Message).text, "Trwa programowanie sterownika..");
+        EXPECT_FALSE(rig.P(FP::BtnOK).enabled);
 
         rig.Drive();
         std::vector<Bytes> answers;
@@ -165,9 +166,9 @@ TEST(FunctionsTab, BuildsAndUploadsTheProgram) {
         }
         EXPECT_EQ(rig.Sent(), answers);
         EXPECT_EQ(rig.controller().state.program, program);
-        EXPECT_EQ(rig.P("Message").text, "Program przesłany.");
-        EXPECT_EQ(rig.P("ProgressBar").value, 10);  // the last request lies beyond the maximum
-        EXPECT_TRUE(rig.P("BtnOK").enabled);
+        EXPECT_EQ(rig.P(FP::Message).text, "Program przesłany.");
+        EXPECT_EQ(rig.P(FP::ProgressBar).value, 10);  // the last request lies beyond the maximum
+        EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
         EXPECT_EQ(rig.view.beeps, 1);
     }
 }
@@ -201,17 +202,17 @@ TEST(FunctionsTab, RefusalsChangeAndSendNothing) {
         const char* name;
         const char *speed, *wait1, *wait2;
         bool analog;
-        const char* red;  // the field turned red; nullptr: none (Cancel)
+        std::optional<F1> red;  // the field turned red; none: none (Cancel)
         bool cancel;
     };
     const Case cases[] = {
-        {"speed no number", "abc", "x", "x", false, "Edit_AF_Speed", false},
-        {"disabled speed no number", "", "500", "500", true, "Edit_AF_Speed", false},
-        {"speed nan", "nan", "500", "500", false, "Edit_AF_Speed", false},
-        {"wait with a decimal comma", "1", "1,5", "x", false, "Edit_AF_Wait1", false},
-        {"wait with a decimal point", "1", "500", "1.5", false, "Edit_AF_Wait2", false},
-        {"wait beyond 32 bits", "1", "2147483648", "500", false, "Edit_AF_Wait1", false},
-        {"Cancel", "1", "500", "500", false, nullptr, true},
+        {"speed no number", "abc", "x", "x", false, F1::Edit_AF_Speed, false},
+        {"disabled speed no number", "", "500", "500", true, F1::Edit_AF_Speed, false},
+        {"speed nan", "nan", "500", "500", false, F1::Edit_AF_Speed, false},
+        {"wait with a decimal comma", "1", "1,5", "x", false, F1::Edit_AF_Wait1, false},
+        {"wait with a decimal point", "1", "500", "1.5", false, F1::Edit_AF_Wait2, false},
+        {"wait beyond 32 bits", "1", "2147483648", "500", false, F1::Edit_AF_Wait1, false},
+        {"Cancel", "1", "500", "500", false, std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,18 +221,17 @@ TEST(FunctionsTab, RefusalsChangeAndSendNothing) {
         rig.Type(c.speed, c.wait1, c.wait2, c.analog);
         rig.tqv.btn_MotionFunctionSetClick();
 
-        for (const char* field : {"Edit_AF_Speed", "Edit_AF_Wait1", "Edit_AF_Wait2"})
-            EXPECT_EQ(rig.C(field).colour, c.red && std::string_view(field) == c.red ? kColourRed : kColourWindow)
-                << field;
+        for (F1 field : {F1::Edit_AF_Speed, F1::Edit_AF_Wait1, F1::Edit_AF_Wait2})
+            EXPECT_EQ(rig.C(field).colour, c.red == field ? kColourRed : kColourWindow) << field;
         if (c.red) {
             ASSERT_EQ(rig.view.boxes.size(), 1u);
             EXPECT_EQ(rig.view.boxes[0].caption, "Błąd parametru");
             EXPECT_EQ(rig.view.boxes[0].text, "Zbyt duża/mała wartosc parametru");
             EXPECT_TRUE(rig.view.questions.empty());
             // The field keeps what the user typed.
-            EXPECT_EQ(rig.C(c.red).text, QString::fromUtf8(std::string_view(c.red) == "Edit_AF_Speed"   ? c.speed
-                                                           : std::string_view(c.red) == "Edit_AF_Wait1" ? c.wait1
-                                                                                                        : c.wait2));
+            EXPECT_EQ(rig.C(*c.red).text, QString::fromUtf8(c.red == F1::Edit_AF_Speed   ? c.speed
+                                                            : c.red == F1::Edit_AF_Wait1 ? c.wait1
+                                                                                         : c.wait2));
         } else {
             EXPECT_EQ(rig.view.questions.size(), 1u);
         }
@@ -247,10 +247,10 @@ TEST(FunctionsTab, RedFieldRecovers) {
     Rig rig;
     rig.Type("1", "x", "500");
     rig.tqv.btn_MotionFunctionSetClick();
-    EXPECT_EQ(rig.C("Edit_AF_Wait1").colour, kColourRed);
+    EXPECT_EQ(rig.C(F1::Edit_AF_Wait1).colour, kColourRed);
     rig.Type("1", "500", "500");
     rig.tqv.btn_MotionFunctionSetClick();
-    EXPECT_EQ(rig.C("Edit_AF_Wait1").colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::Edit_AF_Wait1).colour, kColourWindow);
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 11u);
 }
 
@@ -260,21 +260,21 @@ TEST(FunctionsTab, RedFieldRecovers) {
 TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     Rig rig(false);
     rig.tqv.ProgramPath = QStringLiteral("/opt/tqv/KQ_PROG/build/program_data.kqp");
-    const Control size = rig.C("EditProgSize"), memory = rig.C("EditProgMemory"), file = rig.C("LabelFileName");
+    const Control size = rig.C(F1::EditProgSize), memory = rig.C(F1::EditProgMemory), file = rig.C(F1::LabelFileName);
     rig.tqv.btn_MotionFunctionSetClick();
     rig.Drive();
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 11u);
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
-    EXPECT_TRUE(rig.P("BtnOK").enabled);
-    EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
+    EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
+    EXPECT_EQ(rig.P(FP::Message).text, "Brak połączenia ze sterownikiem");
     EXPECT_EQ(rig.tqv.StatusBar[0], "Program nie wysłany: brak sterownika");
     EXPECT_FALSE(rig.tqv.TransferRunning());
     EXPECT_TRUE(rig.sim.writes.empty());
-    EXPECT_EQ(rig.P("ProgressBar").value, 9);
+    EXPECT_EQ(rig.P(FP::ProgressBar).value, 9);
     EXPECT_EQ(rig.tqv.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
-    EXPECT_EQ(rig.C("EditProgSize"), size);
-    EXPECT_EQ(rig.C("EditProgMemory"), memory);
-    EXPECT_EQ(rig.C("LabelFileName"), file);
+    EXPECT_EQ(rig.C(F1::EditProgSize), size);
+    EXPECT_EQ(rig.C(F1::EditProgMemory), memory);
+    EXPECT_EQ(rig.C(F1::LabelFileName), file);
 }
 
 }  // namespace

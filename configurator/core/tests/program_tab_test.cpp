@@ -111,15 +111,15 @@ struct Rig : testing::SimComputer {
         path = sim.Listed().back().path;
         seen = sim.writes.size();
     }
-    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
-    Control& P(const char* name) { return tqv.FormProgress[QString::fromUtf8(name)]; }
+    Control& C(F1 name) { return tqv.Form1[name]; }
+    Control& P(FP name) { return tqv.FormProgress[name]; }
     sim::Controller& controller() { return *sim.ControllerAt(path); }
     QString File(const QString& name) const { return dir.filePath(name); }
 
     // Opens `file` for `module` as the user does.
     int Load(const QString& file, int module = 0) {
         tqv.ProgramPath = file;
-        C("ComboBoxModulNumer").index = module;
+        C(F1::ComboBoxModulNumer).index = module;
         return tqv.LoadProgram();
     }
     // The controller sends a reply on its own.
@@ -142,15 +142,15 @@ Bytes UploadReport(uint16_t index, const ProgramCommand& command) {
 
 TEST(ProgramTab, DesignedState) {
     Rig rig;
-    EXPECT_EQ(rig.C("ComboBoxModulNumer").items.size(), 16);
-    EXPECT_EQ(rig.C("ComboBoxModulNumer").items.back(), "15");
-    EXPECT_EQ(rig.C("ComboBoxModulNumer").index, 0);
-    EXPECT_EQ(rig.C("EditProgSize").text, "0");
-    EXPECT_EQ(rig.C("EditProgMemory").text, "0");
-    EXPECT_EQ(rig.C("LabelFileName").text, "Brak pliku");  // nothing at the start path
-    EXPECT_FALSE(rig.C("btn_SaveProg").enabled);
-    EXPECT_FALSE(rig.C("MemoProgram").visible);
-    EXPECT_EQ(rig.C("OpenDialog2").text, "Plik programu KQ-PROG|*.kqp");
+    EXPECT_EQ(rig.C(F1::ComboBoxModulNumer).items.size(), 16);
+    EXPECT_EQ(rig.C(F1::ComboBoxModulNumer).items.back(), "15");
+    EXPECT_EQ(rig.C(F1::ComboBoxModulNumer).index, 0);
+    EXPECT_EQ(rig.C(F1::EditProgSize).text, "0");
+    EXPECT_EQ(rig.C(F1::EditProgMemory).text, "0");
+    EXPECT_EQ(rig.C(F1::LabelFileName).text, "Brak pliku");  // nothing at the start path
+    EXPECT_FALSE(rig.C(F1::btn_SaveProg).enabled);
+    EXPECT_FALSE(rig.C(F1::MemoProgram).visible);
+    EXPECT_EQ(rig.C(F1::OpenDialog2).text, "Plik programu KQ-PROG|*.kqp");
 }
 
 // TQV started in a folder whose Pardex compiled file `make` puts in place.
@@ -171,8 +171,8 @@ struct StartRig {
 TEST(ProgramTab, StartLoadsPardexsFile) {
     StartRig rig([](const QString& file) { QFile::copy(kCases + "/two_modules.kqp", file); });
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
-    EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "program_data.kqp");
-    EXPECT_TRUE(rig.tqv.Form1["btn_SaveProg"].enabled);
+    EXPECT_EQ(rig.tqv.Form1[F1::LabelFileName].text, "program_data.kqp");
+    EXPECT_TRUE(rig.tqv.Form1[F1::btn_SaveProg].enabled);
 }
 
 // What is no program file loads nothing, also at the start (where a named
@@ -191,8 +191,8 @@ TEST(ProgramTab, SpecialFilesLoadNothing) {
         // Oversized: a gigabyte, so that reading it would show.
         StartRig rig([&](const QString& file) { hostile::Make(c.kind, file.toStdString(), uint64_t{1} << 30); });
         EXPECT_EQ(rig.tqv.programTab().ProgramCount, 0u);
-        EXPECT_EQ(rig.tqv.Form1["LabelFileName"].text, "Brak pliku");
-        EXPECT_FALSE(rig.tqv.Form1["btn_SaveProg"].enabled);
+        EXPECT_EQ(rig.tqv.Form1[F1::LabelFileName].text, "Brak pliku");
+        EXPECT_FALSE(rig.tqv.Form1[F1::btn_SaveProg].enabled);
         EXPECT_EQ(rig.tqv.StatusBar[0], rig.file);
         EXPECT_EQ(rig.tqv.LoadProgram(), c.result);
     }
@@ -239,18 +239,18 @@ TEST(ProgramTab, LoadProgramResults) {
         EXPECT_EQ(rig.Load(file, c.module), c.result);
         if (c.memory == nullptr) {  // nothing changed
             EXPECT_EQ(rig.tqv.programTab().ProgramCount, 3u);
-            EXPECT_EQ(rig.C("LabelFileName").text, "before.kqp");
-            EXPECT_EQ(rig.C("EditProgSize").text, "3");
+            EXPECT_EQ(rig.C(F1::LabelFileName).text, "before.kqp");
+            EXPECT_EQ(rig.C(F1::EditProgSize).text, "3");
             continue;
         }
         EXPECT_EQ(rig.tqv.programTab().ProgramCount, c.count);
-        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(c.count));
-        EXPECT_EQ(rig.C("EditProgMemory").text, c.memory);
-        EXPECT_EQ(rig.C("LabelFileName").text, QFileInfo(file).fileName());
-        EXPECT_TRUE(rig.C("btn_SaveProg").enabled);
+        EXPECT_EQ(rig.C(F1::EditProgSize).text, QString::number(c.count));
+        EXPECT_EQ(rig.C(F1::EditProgMemory).text, c.memory);
+        EXPECT_EQ(rig.C(F1::LabelFileName).text, QFileInfo(file).fileName());
+        EXPECT_TRUE(rig.C(F1::btn_SaveProg).enabled);
         const std::vector<ProgramCommand> expected = CommandsOf(ReadAll(file), uint8_t(c.module));
         EXPECT_EQ(Held(rig.tqv), expected);
-        const QStringList listing = rig.C("MemoProgram").text.split('\n', Qt::SkipEmptyParts);
+        const QStringList listing = rig.C(F1::MemoProgram).text.split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(listing.size(), qsizetype(c.count));
         if (c.count > 0) {
             EXPECT_EQ(listing[0].toStdString(), proto::ListingLine(expected[0]));
@@ -270,7 +270,7 @@ TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
     EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
-    rig.C("ComboBoxModulNumer").index = 1;
+    rig.C(F1::ComboBoxModulNumer).index = 1;
     rig.tqv.ComboBoxModulNumerChange();
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 7u);
 
@@ -287,12 +287,12 @@ TEST(ProgramTab, UploadAnswersTheControllersRequests) {
     rig.tqv.btn_SendProgClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{229, 0, 7}}));
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
-    EXPECT_EQ(rig.P("ProgressBar").maximum, 7);
-    EXPECT_EQ(rig.P("Message").text, "Trwa programowanie sterownika..");
-    EXPECT_FALSE(rig.P("BtnOK").enabled);
+    EXPECT_EQ(rig.P(FP::ProgressBar).maximum, 7);
+    EXPECT_EQ(rig.P(FP::Message).text, "Trwa programowanie sterownika..");
+    EXPECT_FALSE(rig.P(FP::BtnOK).enabled);
 
     // Another module chosen meanwhile does not reach the controller.
-    rig.C("ComboBoxModulNumer").index = 0;
+    rig.C(F1::ComboBoxModulNumer).index = 0;
     rig.tqv.ComboBoxModulNumerChange();
     rig.Reply({230, 0, 0});   // request 0 twice
     rig.Reply({230, 1, 45});  // 301: ignored
@@ -305,9 +305,9 @@ TEST(ProgramTab, UploadAnswersTheControllersRequests) {
     }
     EXPECT_EQ(rig.Sent(), expected);
     EXPECT_EQ(rig.controller().state.program, program);
-    EXPECT_EQ(rig.P("Message").text, "Program przesłany.");
-    EXPECT_EQ(rig.P("ProgressBar").value, 7);
-    EXPECT_TRUE(rig.P("BtnOK").enabled);
+    EXPECT_EQ(rig.P(FP::Message).text, "Program przesłany.");
+    EXPECT_EQ(rig.P(FP::ProgressBar).value, 7);
+    EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
     EXPECT_EQ(rig.view.beeps, 1);
     EXPECT_EQ(rig.tqv.programTab().TransferIndex, 7u);
 
@@ -327,7 +327,7 @@ TEST(ProgramTab, StrayUploadRequestsAreIgnored) {
     rig.Drive();
     EXPECT_TRUE(rig.Sent().empty());
     EXPECT_EQ(rig.view.beeps, 0);
-    EXPECT_EQ(rig.P("Message").text, "");
+    EXPECT_EQ(rig.P(FP::Message).text, "");
 }
 
 TEST(ProgramTab, UploadRefusals) {
@@ -348,7 +348,7 @@ TEST(ProgramTab, UploadRefusals) {
         SCOPED_TRACE(c.name);
         Rig rig;
         rig.tqv.ProgramPath = c.file;
-        rig.C("ComboBoxModulNumer").index = c.module;
+        rig.C(F1::ComboBoxModulNumer).index = c.module;
         rig.tqv.btn_SendProgClick();
         ASSERT_EQ(rig.view.boxes.size(), 1u);
         EXPECT_EQ(rig.view.boxes[0].caption, c.caption);
@@ -391,7 +391,7 @@ TEST(ProgramTab, ReadBack) {
         WriteAll(old, Records({0, 0, 0}));
         ASSERT_EQ(rig.Load(old), 0);
         const std::vector<ProgramCommand> before = Held(rig.tqv);
-        const QString listingBefore = rig.C("MemoProgram").text;
+        const QString listingBefore = rig.C(F1::MemoProgram).text;
         const QString statusBefore = rig.tqv.StatusBar[0];
         rig.controller().state.program = Program(c.length);
         rig.controller().faults_.readBackStopsAt = c.stopsAt;
@@ -406,7 +406,7 @@ TEST(ProgramTab, ReadBack) {
             EXPECT_TRUE(rig.view.modeless.empty());
         } else {
             EXPECT_EQ(rig.view.modeless, std::vector{Window::Progress});
-            EXPECT_EQ(rig.P("ProgressBar").maximum, int(c.taken == 300 ? 300 : c.length));
+            EXPECT_EQ(rig.P(FP::ProgressBar).maximum, int(c.taken == 300 ? 300 : c.length));
             const size_t asked = c.stopsAt ? *c.stopsAt + 1 : std::min<size_t>(c.length, 300) + 1;
             EXPECT_EQ(sent.size(), 1 + asked);
         }
@@ -415,31 +415,31 @@ TEST(ProgramTab, ReadBack) {
             EXPECT_TRUE(rig.tqv.TransferRunning());
             rig.tqv.TransferTick(0);
             rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
-            EXPECT_EQ(rig.P("Message").text, "Przerwano: sterownik nie odpowiada");
+            EXPECT_EQ(rig.P(FP::Message).text, "Przerwano: sterownik nie odpowiada");
         }
         EXPECT_FALSE(rig.tqv.TransferRunning());
         switch (c.held) {
         case After::Read:
             EXPECT_EQ(Held(rig.tqv), Program(c.taken));
-            EXPECT_EQ(rig.P("Message").text, "Odebrano program ze sterownika");
-            EXPECT_EQ(rig.C("MemoProgram").text.count('\n'), qsizetype(c.taken - 1));
+            EXPECT_EQ(rig.P(FP::Message).text, "Odebrano program ze sterownika");
+            EXPECT_EQ(rig.C(F1::MemoProgram).text.count('\n'), qsizetype(c.taken - 1));
             break;
         case After::Old:
             EXPECT_EQ(Held(rig.tqv), before);
-            EXPECT_EQ(rig.C("MemoProgram").text, listingBefore);
+            EXPECT_EQ(rig.C(F1::MemoProgram).text, listingBefore);
             break;
         case After::Empty:
             EXPECT_TRUE(Held(rig.tqv).empty());
-            EXPECT_EQ(rig.C("MemoProgram").text, "");
+            EXPECT_EQ(rig.C(F1::MemoProgram).text, "");
             break;
         }
-        EXPECT_TRUE(rig.P("BtnOK").enabled || c.held == After::Empty);
+        EXPECT_TRUE(rig.P(FP::BtnOK).enabled || c.held == After::Empty);
         // The count and the memory share show what is held.
-        EXPECT_EQ(rig.C("EditProgSize").text, QString::number(rig.tqv.programTab().ProgramCount));
-        EXPECT_EQ(rig.C("EditProgMemory").text, QString::number(rig.tqv.programTab().ProgramCount * 100 / 300) + "%");
+        EXPECT_EQ(rig.C(F1::EditProgSize).text, QString::number(rig.tqv.programTab().ProgramCount));
+        EXPECT_EQ(rig.C(F1::EditProgMemory).text, QString::number(rig.tqv.programTab().ProgramCount * 100 / 300) + "%");
         EXPECT_EQ(rig.tqv.StatusBar[0], c.status.isEmpty() ? statusBefore : c.status);
         EXPECT_EQ(rig.tqv.StatusBar[2].contains("400"), c.length == 400);
-        EXPECT_EQ(rig.C("LabelFileName").text, "old.kqp");
+        EXPECT_EQ(rig.C(F1::LabelFileName).text, "old.kqp");
     }
 }
 
@@ -474,7 +474,7 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
         WriteAll(file, Records(std::vector<uint8_t>(20, 0)));
         ASSERT_EQ(rig.Load(file), 0);
         const std::vector<ProgramCommand> before = Held(rig.tqv);
-        const Control size = rig.C("EditProgSize"), memory = rig.C("EditProgMemory");
+        const Control size = rig.C(F1::EditProgSize), memory = rig.C(F1::EditProgMemory);
         const QString status = rig.tqv.StatusBar[0];
         rig.controller().state.program = Program(20);
         rig.view.ok = true;
@@ -488,7 +488,7 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
         else
             rig.controller().faults_.silent = true;
         rig.Drive();
-        const int stopped = rig.P("ProgressBar").value;
+        const int stopped = rig.P(FP::ProgressBar).value;
         EXPECT_GT(rig.tqv.programTab().TransferIndex, 0u);
         EXPECT_LT(rig.tqv.programTab().TransferIndex, count);
         if (!c.unplug) {
@@ -496,17 +496,17 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
             rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
             rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs - 1);
             EXPECT_TRUE(rig.tqv.TransferRunning());
-            EXPECT_FALSE(rig.P("BtnOK").enabled);
+            EXPECT_FALSE(rig.P(FP::BtnOK).enabled);
             rig.tqv.TransferTick(1);
         }
         EXPECT_FALSE(rig.tqv.TransferRunning());
-        EXPECT_EQ(rig.P("Message").text, c.message);
-        EXPECT_TRUE(rig.P("BtnOK").enabled);
-        EXPECT_EQ(rig.P("ProgressBar").value, stopped);
+        EXPECT_EQ(rig.P(FP::Message).text, c.message);
+        EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
+        EXPECT_EQ(rig.P(FP::ProgressBar).value, stopped);
         if (c.kind == Kind::ReadBack) {
             EXPECT_EQ(Held(rig.tqv), before);
-            EXPECT_EQ(rig.C("EditProgSize"), size);
-            EXPECT_EQ(rig.C("EditProgMemory"), memory);
+            EXPECT_EQ(rig.C(F1::EditProgSize), size);
+            EXPECT_EQ(rig.C(F1::EditProgMemory), memory);
             EXPECT_EQ(rig.tqv.StatusBar[0], status);
         } else {
             EXPECT_EQ(rig.tqv.StatusBar[0], "Program w sterowniku jest niekompletny");
@@ -522,9 +522,9 @@ TEST(ProgramTab, TransfersEndWithoutTheController) {
         rig.Reply(late);
         rig.Drive();
         EXPECT_TRUE(rig.Sent().empty());
-        EXPECT_EQ(rig.P("Message").text, c.message);
+        EXPECT_EQ(rig.P(FP::Message).text, c.message);
         EXPECT_EQ(rig.view.beeps, 0);
-        EXPECT_EQ(rig.P("ProgressBar").value, stopped);
+        EXPECT_EQ(rig.P(FP::ProgressBar).value, stopped);
         if (c.kind == Kind::ReadBack) {
             EXPECT_EQ(Held(rig.tqv), before);
         }
@@ -559,7 +559,7 @@ TEST(ProgramTab, SlowControllerFinishes) {
         rig.sim.Pump(1);
     }
     EXPECT_FALSE(rig.tqv.TransferRunning());
-    EXPECT_EQ(rig.P("Message").text, "Program przesłany.");
+    EXPECT_EQ(rig.P(FP::Message).text, "Program przesłany.");
     EXPECT_EQ(rig.controller().state.program, Held(rig.tqv));
 }
 
@@ -573,9 +573,9 @@ TEST(ProgramTab, WithoutAControllerTransfersFailAtOnce) {
     ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp", 1), 0);
     rig.tqv.btn_SendProgClick();
     EXPECT_EQ(rig.view.modal, std::vector{Window::Progress});
-    EXPECT_EQ(rig.P("Message").text, "Brak połączenia ze sterownikiem");
-    EXPECT_TRUE(rig.P("BtnOK").enabled);
-    EXPECT_EQ(rig.P("ProgressBar").value, 0);
+    EXPECT_EQ(rig.P(FP::Message).text, "Brak połączenia ze sterownikiem");
+    EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
+    EXPECT_EQ(rig.P(FP::ProgressBar).value, 0);
     EXPECT_EQ(rig.tqv.StatusBar[0], "Program nie wysłany: brak sterownika");
     EXPECT_FALSE(rig.tqv.TransferRunning());
 
@@ -605,7 +605,7 @@ TEST(ProgramTab, StrayReadBackRepliesAreIgnored) {
     rig.Drive();
     EXPECT_TRUE(rig.Sent().empty());
     EXPECT_EQ(Held(rig.tqv), before);
-    EXPECT_EQ(rig.C("EditProgSize").text, "5");
+    EXPECT_EQ(rig.C(F1::EditProgSize).text, "5");
 }
 
 // A program read for module 7 is saved as module 0: it reloads for module
@@ -613,11 +613,11 @@ TEST(ProgramTab, StrayReadBackRepliesAreIgnored) {
 TEST(ProgramTab, SaveRoundTrip) {
     Rig rig;
     rig.controller().state.program = Program(12);  // holds bytes 10 and 13
-    rig.C("ComboBoxModulNumer").index = 7;
+    rig.C(F1::ComboBoxModulNumer).index = 7;
     rig.tqv.JvXPButton3Click();
     rig.Drive();
     ASSERT_EQ(rig.tqv.programTab().ProgramCount, 12u);
-    ASSERT_TRUE(rig.C("btn_SaveProg").enabled);
+    ASSERT_TRUE(rig.C(F1::btn_SaveProg).enabled);
 
     rig.view.files << rig.File(QStringLiteral("saved"));
     rig.tqv.btn_SaveProgClick();
@@ -694,8 +694,8 @@ TEST(ProgramTab, ProgramState) {
                          Case{255, "Program wyłączony", kColourRed}}) {
         rig.Reply({31, c.state});
         rig.Drive();
-        EXPECT_EQ(rig.C("Edit_ProgramStatus").text, c.text) << int(c.state);
-        EXPECT_EQ(rig.C("Edit_ProgramStatus").colour, c.colour) << int(c.state);
+        EXPECT_EQ(rig.C(F1::Edit_ProgramStatus).text, c.text) << int(c.state);
+        EXPECT_EQ(rig.C(F1::Edit_ProgramStatus).colour, c.colour) << int(c.state);
     }
 }
 
@@ -707,7 +707,7 @@ TEST(ProgramTab, ProgramControl) {
         rig.sim.PlugController(model);
         rig.Drive();
         rig.Sent();
-        rig.C("cb_InStartStopMode").checked = true;
+        rig.C(F1::cb_InStartStopMode).checked = true;
         rig.tqv.btn_ProgStartClick();
         rig.tqv.btn_StopProgClick();
         rig.tqv.btn_ProgPauseClick();

@@ -47,7 +47,7 @@ struct Rig : testing::SimComputer {
 
     // The commands written since the last call, each cut to its length.
     std::vector<Bytes> Sent() { return CommandsSince(seen); }
-    Control& C(const char* name) { return tqv.Form1[QString::fromUtf8(name)]; }
+    Control& C(F1 name) { return tqv.Form1[name]; }
     sim::Controller& controller() { return *sim.ControllerAt(path); }
     void Reply(const Bytes& reply) { tqv.HidDataReceived(reply); }
 
@@ -81,7 +81,7 @@ TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Rig rig;
-        Control& edit = rig.C(QStringLiteral("editR%1").arg(c.n).toUtf8().constData());
+        Control& edit = rig.C(*UserRegisterEdit(c.n));
         edit.colour = kColourRed;  // from an earlier refusal
         edit.text = QString::fromUtf8(c.typed);
         rig.tqv.SetUserReg(c.n);
@@ -100,14 +100,14 @@ TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
     }
     // A DWORD view changes nothing: the value is a float all the same.
     Rig rig;
-    rig.C("RadioButton_REAL").checked = false;
-    rig.C("RadioButton_DWORD").checked = true;
-    rig.C("editR50").text = "1";
+    rig.C(F1::RadioButton_REAL).checked = false;
+    rig.C(F1::RadioButton_DWORD).checked = true;
+    rig.C(F1::editR50).text = "1";
     rig.tqv.SetUserReg(50);
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{234, 0x00, 0x00, 0x3F, 0x80, 0}}));
     // A point where the system writes one is taken.
     rig.tqv.DecimalSeparator = ".";
-    rig.C("editR60").text = "1.1";
+    rig.C(F1::editR60).text = "1.1";
     rig.tqv.SetUserReg(60);
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{234, 0xCC, 0xCD, 0x3F, 0x8C, 20}}));
     // Pairs without a button send nothing and ask nothing.
@@ -118,25 +118,25 @@ TEST(Rs485Tab, UserRegisterValuesAreSentAsFloatsInRegisterOrder) {
 
 TEST(Rs485Tab, ModbusParametersNeedBothChoices) {
     Rig rig(/*silent=*/true);
-    EXPECT_EQ(rig.C("ComboBox_ModbusAdr").index, 0);  // "1" as designed
-    EXPECT_EQ(rig.C("ComboBox_MBusRate").index, -1);  // none as designed
-    EXPECT_EQ(rig.C("editR96").text, "0");
+    EXPECT_EQ(rig.C(F1::ComboBox_ModbusAdr).index, 0);  // "1" as designed
+    EXPECT_EQ(rig.C(F1::ComboBox_MBusRate).index, -1);  // none as designed
+    EXPECT_EQ(rig.C(F1::editR96).text, "0");
     rig.tqv.btn_SaveParamModbusClick();
     EXPECT_TRUE(rig.Sent().empty());
     ASSERT_EQ(rig.view.boxes.size(), 1u);
     EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
 
-    rig.C("ComboBox_MBusRate").index = 4;  // "115200"
-    rig.C("ComboBox_ModbusAdr").index = -1;
+    rig.C(F1::ComboBox_MBusRate).index = 4;  // "115200"
+    rig.C(F1::ComboBox_ModbusAdr).index = -1;
     rig.tqv.btn_SaveParamModbusClick();
     EXPECT_TRUE(rig.Sent().empty());
     EXPECT_EQ(rig.view.boxes.size(), 2u);
 
-    rig.C("ComboBox_ModbusAdr").index = 31;  // "32"
+    rig.C(F1::ComboBox_ModbusAdr).index = 31;  // "32"
     rig.tqv.btn_SaveParamModbusClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{222, 4, 32}}));
-    rig.C("ComboBox_MBusRate").index = 0;
-    rig.C("ComboBox_ModbusAdr").index = 0;
+    rig.C(F1::ComboBox_MBusRate).index = 0;
+    rig.C(F1::ComboBox_ModbusAdr).index = 0;
     rig.tqv.btn_SaveParamModbusClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{222, 0, 1}}));
     EXPECT_EQ(rig.view.boxes.size(), 2u);
@@ -147,27 +147,27 @@ TEST(Rs485Tab, ModbusParametersNeedBothChoices) {
 TEST(Rs485Tab, ViewSwitchesTurnThePreviewOnNeverOff) {
     Rig rig;
     rig.tqv.btn_DispUserRegiClick();
-    EXPECT_TRUE(rig.C("CheckBox_ModbusPrev").checked);
-    EXPECT_TRUE(rig.C("UserRegisters").visible);
-    EXPECT_TRUE(rig.C("btn_DispModbusReg").visible);
-    EXPECT_FALSE(rig.C("btn_DispUserRegi").visible);
+    EXPECT_TRUE(rig.C(F1::CheckBox_ModbusPrev).checked);
+    EXPECT_TRUE(rig.C(F1::UserRegisters).visible);
+    EXPECT_TRUE(rig.C(F1::btn_DispModbusReg).visible);
+    EXPECT_FALSE(rig.C(F1::btn_DispUserRegi).visible);
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{216, 2}}));
 
-    rig.C("CheckBox_ModbusPrev").checked = false;  // the user unticks it
+    rig.C(F1::CheckBox_ModbusPrev).checked = false;  // the user unticks it
     rig.tqv.CheckBox_ModbusPrevClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{216, 0}}));
-    EXPECT_TRUE(rig.C("UserRegisters").visible);
+    EXPECT_TRUE(rig.C(F1::UserRegisters).visible);
 
-    rig.C("CheckBox_ModbusPrev").checked = true;
+    rig.C(F1::CheckBox_ModbusPrev).checked = true;
     rig.tqv.CheckBox_ModbusPrevClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{216, 2}}));
 
     rig.tqv.btn_DispModbusRegClick();
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{{216, 1}}));
-    EXPECT_TRUE(rig.C("CheckBox_ModbusPrev").checked);
-    EXPECT_FALSE(rig.C("UserRegisters").visible);
-    EXPECT_FALSE(rig.C("btn_DispModbusReg").visible);
-    EXPECT_TRUE(rig.C("btn_DispUserRegi").visible);
+    EXPECT_TRUE(rig.C(F1::CheckBox_ModbusPrev).checked);
+    EXPECT_FALSE(rig.C(F1::UserRegisters).visible);
+    EXPECT_FALSE(rig.C(F1::btn_DispModbusReg).visible);
+    EXPECT_TRUE(rig.C(F1::btn_DispUserRegi).visible);
     rig.Drive();
     EXPECT_EQ(rig.controller().state.previewMode, 1);
 }
@@ -177,9 +177,9 @@ TEST(Rs485Tab, ModbusFramesAreShownCountedAndCleared) {
     const Bytes read = {0x01, 0x03, 0x00, 0x32, 0x00, 0x02, 0x65, 0xC4};
     const QString hex = "01  03  00  32  00  02  65  C4  ";
     rig.Reply(FrameReply(read));
-    EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), hex + Ids(97));
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
-    EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);
+    EXPECT_EQ(rig.C(F1::MemoMbusTrans).LinesText(), hex + Ids(97));
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, "1");
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourBlue);
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 1u);
 
     struct Case {
@@ -204,25 +204,25 @@ TEST(Rs485Tab, ModbusFramesAreShownCountedAndCleared) {
         rig.Reply(c.reply);
         lines << c.line;
     }
-    EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), lines.join('\n'));
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, QString::number(lines.size()));
+    EXPECT_EQ(rig.C(F1::MemoMbusTrans).LinesText(), lines.join('\n'));
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, QString::number(lines.size()));
 
     // The own address follows the list.
-    rig.C("ComboBox_ModbusAdr").index = 1;
+    rig.C(F1::ComboBox_ModbusAdr).index = 1;
     rig.Reply(FrameReply({0x02, 0x03}));
-    EXPECT_TRUE(rig.C("MemoMbusTrans").LinesText().endsWith("02  03  " + Ids(97)));
+    EXPECT_TRUE(rig.C(F1::MemoMbusTrans).LinesText().endsWith("02  03  " + Ids(97)));
 
     // The mark lasts until the next poll tick.
     rig.tqv.DataTimerTimer();
-    EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourWindow);
 
     rig.tqv.btn_MbusPrevievClearClick();
-    EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), "");
+    EXPECT_EQ(rig.C(F1::MemoMbusTrans).LinesText(), "");
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, QString::number(lines.size() + 1));  // until the next frame
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, QString::number(lines.size() + 1));  // until the next frame
     rig.Reply(FrameReply({2}));
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
-    EXPECT_EQ(rig.C("MemoMbusTrans").LinesText(), "02  ");
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, "1");
+    EXPECT_EQ(rig.C(F1::MemoMbusTrans).LinesText(), "02  ");
 }
 
 // Register blocks through the simulated controller: pair k of block 0 is
@@ -233,41 +233,45 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     for (size_t i = 0; i < registers.size(); ++i) registers[i] = std::bit_cast<uint32_t>(float(i) + 0.5f);
     registers[0] = std::bit_cast<uint32_t>(1.0f);
     registers[24] = std::bit_cast<uint32_t>(-2.25f);  // pair 98
-    rig.C("EditMbusFrameCnt").text = "7";
+    rig.C(F1::EditMbusFrameCnt).text = "7";
     rig.tqv.btn_ReadUserRegClick();
     EXPECT_EQ(rig.Sent(), std::vector<Bytes>{{106}});
     EXPECT_TRUE(rig.tqv.rs485Tab().UserRegReadRequested);
     rig.Drive();
     EXPECT_FALSE(rig.tqv.rs485Tab().UserRegReadRequested);
-    const auto& cells = rig.C("StringGrid1").cells;
+    const auto& cells = rig.C(F1::StringGrid1).cells;
     EXPECT_EQ(cells.at({1, 1}), "1");
     EXPECT_EQ(cells.at({2, 1}), "1,5");
     EXPECT_EQ(cells.at({5, 3}), "14,5");   // pair 78
     EXPECT_EQ(cells.at({1, 4}), "15,5");   // pair 80
     EXPECT_EQ(cells.at({5, 5}), "-2,25");  // pair 98: grid only
     EXPECT_EQ(cells.at({0, 5}), "90-99");  // headers stay
-    EXPECT_EQ(rig.C("editR50").text, "1");
-    EXPECT_EQ(rig.C("editR78").text, "14,5");
-    EXPECT_EQ(rig.C("editR96").text, "23,5");
-    EXPECT_THROW(rig.tqv.Form1.Find("editR98"), std::out_of_range);  // the window has no such edit
+    EXPECT_EQ(rig.C(F1::editR50).text, "1");
+    EXPECT_EQ(rig.C(F1::editR78).text, "14,5");
+    EXPECT_EQ(rig.C(F1::editR96).text, "23,5");
+    // The window has no edit for the pair 98, nor for a number that starts no pair.
+    EXPECT_FALSE(texts::IndexOf(Window::Main, "editR98"));
+    for (int n : {48, 49, 51, 97, 98, 100}) EXPECT_FALSE(UserRegisterEdit(n)) << n;
+    EXPECT_EQ(UserRegisterEdit(50), F1::editR50);
+    EXPECT_EQ(UserRegisterEdit(96), F1::editR96);
     // A read the user asked for is no frame.
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "7");
-    EXPECT_EQ(rig.C("EditRx").colour, kColourWindow);
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, "7");
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourWindow);
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);
 
     rig.tqv.StringGrid1SelectCell(5, 5);
-    EXPECT_EQ(rig.C("LabelSelectUserReg").text, "98-99");
-    EXPECT_EQ(rig.C("Label_REGVAL").text, "-2,25");
+    EXPECT_EQ(rig.C(F1::LabelSelectUserReg).text, "98-99");
+    EXPECT_EQ(rig.C(F1::Label_REGVAL).text, "-2,25");
     rig.tqv.StringGrid1SelectCell(2, 3);
-    EXPECT_EQ(rig.C("LabelSelectUserReg").text, "72-73");
-    EXPECT_EQ(rig.C("Label_REGVAL").text, "11,5");
+    EXPECT_EQ(rig.C(F1::LabelSelectUserReg).text, "72-73");
+    EXPECT_EQ(rig.C(F1::Label_REGVAL).text, "11,5");
 
     // DWORD: the grid shows the pattern, the edits still the float.
-    rig.C("RadioButton_REAL").checked = false;
-    rig.C("RadioButton_DWORD").checked = true;
+    rig.C(F1::RadioButton_REAL).checked = false;
+    rig.C(F1::RadioButton_DWORD).checked = true;
     rig.Reply({106, 0, 0x00, 0x00, 0x3F, 0x80});  // cut after its first value
     EXPECT_EQ(cells.at({1, 1}), "1065353216");
-    EXPECT_EQ(rig.C("editR50").text, "1");
+    EXPECT_EQ(rig.C(F1::editR50).text, "1");
     EXPECT_EQ(cells.at({2, 1}), "1,5");                  // not in the reply: kept
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 0u);  // a block 0 is never counted
 
@@ -276,8 +280,8 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
     block1[2] = 0xFF;  // pair 80 = 0x0000FFFF... as b1 b0 b3 b2
     rig.Reply(block1);
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 1u);
-    EXPECT_EQ(rig.C("EditMbusFrameCnt").text, "1");
-    EXPECT_EQ(rig.C("EditRx").colour, kColourBlue);
+    EXPECT_EQ(rig.C(F1::EditMbusFrameCnt).text, "1");
+    EXPECT_EQ(rig.C(F1::EditRx).colour, kColourBlue);
     EXPECT_EQ(cells.at({1, 4}), QString::number(0xFF00));
     rig.Reply({106, 1});  // a block 1 without values still ends a read
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 2u);
@@ -286,9 +290,9 @@ TEST(Rs485Tab, UserRegistersFillTheGridAndTheEdits) {
 
 TEST(Rs485Tab, EncoderTestShowsCountAndVerdict) {
     Rig rig;
-    Form& test = rig.tqv.Form3;
+    EncoderTestForm& test = rig.tqv.Form3;
     rig.Reply({90, 0xFE, 0xFF, 0xFF, 0xFF});
-    EXPECT_EQ(test["Edit_EncoderVal"].text, "-2");
+    EXPECT_EQ(test[F3::Edit_EncoderVal].text, "-2");
 
     auto measured = [&rig](int32_t m, uint8_t r) {
         Bytes reply(6, 0);
@@ -298,47 +302,47 @@ TEST(Rs485Tab, EncoderTestShowsCountAndVerdict) {
         rig.Reply(reply);
     };
     // The settings are read when the result comes, the window need not show.
-    rig.C("RadioButton_EncABS").checked = true;
-    rig.C("CheckBox_SSI_8bit").checked = false;
-    rig.C("CheckBox_SSI_10bit").checked = true;
+    rig.C(F1::RadioButton_EncABS).checked = true;
+    rig.C(F1::CheckBox_SSI_8bit).checked = false;
+    rig.C(F1::CheckBox_SSI_10bit).checked = true;
     measured(1025, 0);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(85) + "\n" + Ids(86) + "1025 (10 bit)");
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourLightGreen);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(85) + "\n" + Ids(86) + "1025 (10 bit)");
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourLightGreen);
     measured(1030, 0);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(86) + "1030\n" + Ids(87));
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourOrange);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(86) + "1030\n" + Ids(87));
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourOrange);
 
-    rig.C("RadioButton_EncABS").checked = false;
-    rig.C("RadioButton_EncINKR").checked = true;
-    rig.C("Edit_EncResol").text = "1000";
+    rig.C(F1::RadioButton_EncABS).checked = false;
+    rig.C(F1::RadioButton_EncINKR).checked = true;
+    rig.C(F1::Edit_EncResol).text = "1000";
     measured(1005, 0);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(85) + "\n" + Ids(86) + "1005");
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourLightGreen);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(85) + "\n" + Ids(86) + "1005");
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourLightGreen);
     measured(1006, 0);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(85) + "\n" + Ids(86) + "1006\n" + Ids(87));
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourOrange);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(85) + "\n" + Ids(86) + "1006\n" + Ids(87));
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourOrange);
     // No whole number written: nothing expected.
     for (const char* typed : {"abc", "", "1000,5"}) {
-        rig.C("Edit_EncResol").text = typed;
+        rig.C(F1::Edit_EncResol).text = typed;
         measured(5, 0);
-        EXPECT_EQ(test["Memo_Enc"].colour, kColourLightGreen) << typed;
+        EXPECT_EQ(test[F3::Memo_Enc].colour, kColourLightGreen) << typed;
         measured(INT32_MIN, 0);
-        EXPECT_EQ(test["Memo_Enc"].colour, kColourOrange) << typed;
+        EXPECT_EQ(test[F3::Memo_Enc].colour, kColourOrange) << typed;
     }
 
     measured(1000, 1);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(90) + "\n" + Ids(91));
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourPureRed);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(90) + "\n" + Ids(91));
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourPureRed);
     measured(1000, 2);
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(92) + "\n" + Ids(93));
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(92) + "\n" + Ids(93));
     measured(1000, 3);  // nothing
-    EXPECT_EQ(test["Memo_Enc"].text, Ids(92) + "\n" + Ids(93));
-    EXPECT_EQ(test["Memo_Enc"].colour, kColourPureRed);
+    EXPECT_EQ(test[F3::Memo_Enc].text, Ids(92) + "\n" + Ids(93));
+    EXPECT_EQ(test[F3::Memo_Enc].colour, kColourPureRed);
 
     // English texts follow the main window's language.
     rig.tqv.siLangCombo1Change(1);
     measured(1000, 1);
-    EXPECT_EQ(test["Memo_Enc"].text, "Encoder is connected incorrectly.\nChannels A and B are swapped ");
+    EXPECT_EQ(test[F3::Memo_Enc].text, "Encoder is connected incorrectly.\nChannels A and B are swapped ");
 }
 
 // Replies of every length, short and oversized, change nothing they do not
@@ -353,7 +357,7 @@ TEST(Rs485Tab, RepliesOfAnyLength) {
             rig.Reply(reply);
         }
     }
-    EXPECT_EQ(rig.tqv.Form3["Edit_EncoderVal"].text, QString::number(0x5A5A5A5A));
+    EXPECT_EQ(rig.tqv.Form3[F3::Edit_EncoderVal].text, QString::number(0x5A5A5A5A));
     // Every 87 of two bytes or more is one frame, every unasked block 1
     // (the odd lengths from 3) too.
     EXPECT_EQ(rig.tqv.rs485Tab().ModbusFrameCount, 299u + 149u);

@@ -23,7 +23,7 @@ using testing::ConfigRig;
 
 // One control's state as the file keeps it.
 struct Set {
-    const char* control;
+    F1 control;
     enum What { Value, Index, Checked, Text } what;
     int number;
     const char* text = nullptr;
@@ -73,34 +73,34 @@ void ExpectShows(ConfigRig& rig, std::span<const Set> state) {
 // Every control of the file, and the file those states give (Polish
 // letters in code page 1250; no rate chosen).
 const Set kStateA[] = {
-    {"ScrollBar_Current", Set::Value, 45},
-    {"ScrollBar_RedCurrent", Set::Value, 25},
-    {"cb_AutoRed", Set::Checked, 1},
-    {"ComboBox_StepDiv", Set::Index, 7},
-    {"ComboBox_MotorResol", Set::Index, 4},
-    {"Edit_Vmin", Set::Text, 0, "0,5"},
-    {"Edit_Vmax", Set::Text, 0, "12.5"},
-    {"Edit_Amax", Set::Text, 0, "7,25"},
-    {"RadioButton_EncOFF", Set::Checked, 0},
-    {"RadioButton_EncINKR", Set::Checked, 1},
-    {"RadioButton_EncABS", Set::Checked, 0},
-    {"Edit_EncResol", Set::Text, 0, "1000"},
-    {"RadioButtonHome0", Set::Checked, 0},
-    {"RadioButtonHome1", Set::Checked, 0},
-    {"RadioButtonHome2", Set::Checked, 1},
-    {"cb_AINmode", Set::Index, 1},
-    {"Edit_AinMin", Set::Text, 0, "-1,5"},
-    {"Edit_AinMax", Set::Text, 0, "10"},
-    {"cb_HomeAsLimitSwitch", Set::Checked, 1},
-    {"cb_InStartStopMode", Set::Checked, 0},
-    {"cb_MotorAutoOff", Set::Checked, 1},
-    {"cb_AutoSavePos", Set::Checked, 1},
-    {"Edit_RevToLinearCoef", Set::Text, 0, "2,5 łódź"},
-    {"Edit_KP", Set::Text, 0, "12"},
-    {"ComboBox_Units", Set::Index, 1},
-    {"ComboBox_Decp", Set::Index, 4},
-    {"ComboBox_MBusRate", Set::Index, -1},
-    {"ComboBox_ModbusAdr", Set::Index, 31},
+    {F1::ScrollBar_Current, Set::Value, 45},
+    {F1::ScrollBar_RedCurrent, Set::Value, 25},
+    {F1::cb_AutoRed, Set::Checked, 1},
+    {F1::ComboBox_StepDiv, Set::Index, 7},
+    {F1::ComboBox_MotorResol, Set::Index, 4},
+    {F1::Edit_Vmin, Set::Text, 0, "0,5"},
+    {F1::Edit_Vmax, Set::Text, 0, "12.5"},
+    {F1::Edit_Amax, Set::Text, 0, "7,25"},
+    {F1::RadioButton_EncOFF, Set::Checked, 0},
+    {F1::RadioButton_EncINKR, Set::Checked, 1},
+    {F1::RadioButton_EncABS, Set::Checked, 0},
+    {F1::Edit_EncResol, Set::Text, 0, "1000"},
+    {F1::RadioButtonHome0, Set::Checked, 0},
+    {F1::RadioButtonHome1, Set::Checked, 0},
+    {F1::RadioButtonHome2, Set::Checked, 1},
+    {F1::cb_AINmode, Set::Index, 1},
+    {F1::Edit_AinMin, Set::Text, 0, "-1,5"},
+    {F1::Edit_AinMax, Set::Text, 0, "10"},
+    {F1::cb_HomeAsLimitSwitch, Set::Checked, 1},
+    {F1::cb_InStartStopMode, Set::Checked, 0},
+    {F1::cb_MotorAutoOff, Set::Checked, 1},
+    {F1::cb_AutoSavePos, Set::Checked, 1},
+    {F1::Edit_RevToLinearCoef, Set::Text, 0, "2,5 łódź"},
+    {F1::Edit_KP, Set::Text, 0, "12"},
+    {F1::ComboBox_Units, Set::Index, 1},
+    {F1::ComboBox_Decp, Set::Index, 4},
+    {F1::ComboBox_MBusRate, Set::Index, -1},
+    {F1::ComboBox_ModbusAdr, Set::Index, 31},
 };
 const char kFileA[] =
     "[TQV-konfigurator ]\r\nversion=1.30\r\n"
@@ -116,34 +116,34 @@ const char kFileA[] =
 
 // Every control of the file in another state.
 const Set kStateB[] = {
-    {"ScrollBar_Current", Set::Value, 80},
-    {"ScrollBar_RedCurrent", Set::Value, 60},
-    {"cb_AutoRed", Set::Checked, 0},
-    {"ComboBox_StepDiv", Set::Index, 2},
-    {"ComboBox_MotorResol", Set::Index, 0},
-    {"Edit_Vmin", Set::Text, 0, "1"},
-    {"Edit_Vmax", Set::Text, 0, "3"},
-    {"Edit_Amax", Set::Text, 0, "9"},
-    {"RadioButton_EncOFF", Set::Checked, 1},
-    {"RadioButton_EncINKR", Set::Checked, 0},
-    {"RadioButton_EncABS", Set::Checked, 0},
-    {"Edit_EncResol", Set::Text, 0, "500"},
-    {"RadioButtonHome0", Set::Checked, 1},
-    {"RadioButtonHome1", Set::Checked, 0},
-    {"RadioButtonHome2", Set::Checked, 0},
-    {"cb_AINmode", Set::Index, 2},
-    {"Edit_AinMin", Set::Text, 0, "0"},
-    {"Edit_AinMax", Set::Text, 0, "5"},
-    {"cb_HomeAsLimitSwitch", Set::Checked, 0},
-    {"cb_InStartStopMode", Set::Checked, 1},
-    {"cb_MotorAutoOff", Set::Checked, 0},
-    {"cb_AutoSavePos", Set::Checked, 0},
-    {"Edit_RevToLinearCoef", Set::Text, 0, "1"},
-    {"Edit_KP", Set::Text, 0, "7"},
-    {"ComboBox_Units", Set::Index, 3},
-    {"ComboBox_Decp", Set::Index, 0},
-    {"ComboBox_MBusRate", Set::Index, 1},
-    {"ComboBox_ModbusAdr", Set::Index, 5},
+    {F1::ScrollBar_Current, Set::Value, 80},
+    {F1::ScrollBar_RedCurrent, Set::Value, 60},
+    {F1::cb_AutoRed, Set::Checked, 0},
+    {F1::ComboBox_StepDiv, Set::Index, 2},
+    {F1::ComboBox_MotorResol, Set::Index, 0},
+    {F1::Edit_Vmin, Set::Text, 0, "1"},
+    {F1::Edit_Vmax, Set::Text, 0, "3"},
+    {F1::Edit_Amax, Set::Text, 0, "9"},
+    {F1::RadioButton_EncOFF, Set::Checked, 1},
+    {F1::RadioButton_EncINKR, Set::Checked, 0},
+    {F1::RadioButton_EncABS, Set::Checked, 0},
+    {F1::Edit_EncResol, Set::Text, 0, "500"},
+    {F1::RadioButtonHome0, Set::Checked, 1},
+    {F1::RadioButtonHome1, Set::Checked, 0},
+    {F1::RadioButtonHome2, Set::Checked, 0},
+    {F1::cb_AINmode, Set::Index, 2},
+    {F1::Edit_AinMin, Set::Text, 0, "0"},
+    {F1::Edit_AinMax, Set::Text, 0, "5"},
+    {F1::cb_HomeAsLimitSwitch, Set::Checked, 0},
+    {F1::cb_InStartStopMode, Set::Checked, 1},
+    {F1::cb_MotorAutoOff, Set::Checked, 0},
+    {F1::cb_AutoSavePos, Set::Checked, 0},
+    {F1::Edit_RevToLinearCoef, Set::Text, 0, "1"},
+    {F1::Edit_KP, Set::Text, 0, "7"},
+    {F1::ComboBox_Units, Set::Index, 3},
+    {F1::ComboBox_Decp, Set::Index, 0},
+    {F1::ComboBox_MBusRate, Set::Index, 1},
+    {F1::ComboBox_ModbusAdr, Set::Index, 5},
 };
 
 // The dialogs answered by the test.
@@ -240,9 +240,9 @@ TEST(SettingsFile, ReadBackRestoresEveryControl) {
     view.ok = true;
     rig.tqv.Odczytajzpliku1Click();
     ExpectShows(rig, kStateA);
-    EXPECT_TRUE(rig.C("Edit_EncResol").enabled);
-    EXPECT_TRUE(rig.C("ScrollBar_RedCurrent").enabled);
-    EXPECT_EQ(rig.C("Label_ConfigSpeedMax").text, "Prędkosc maks. [mm/s]");
+    EXPECT_TRUE(rig.C(F1::Edit_EncResol).enabled);
+    EXPECT_TRUE(rig.C(F1::ScrollBar_RedCurrent).enabled);
+    EXPECT_EQ(rig.C(F1::Label_ConfigSpeedMax).text, "Prędkosc maks. [mm/s]");
     EXPECT_EQ(rig.tqv.DecimalPlaces, decimals);
     EXPECT_EQ(rig.tqv.ActivePage, Tab::TabSheet3);
     ASSERT_EQ(view.boxes.size(), 1u);
@@ -251,7 +251,7 @@ TEST(SettingsFile, ReadBackRestoresEveryControl) {
     EXPECT_EQ(view.boxes[0].text, kLoaded);
 
     // The next "Zapisz" checks the loaded edits and sends them.
-    rig.C("Edit_RevToLinearCoef").text = "2,5";
+    rig.C(F1::Edit_RevToLinearCoef).text = "2,5";
     rig.Save();
     const std::vector<uint8_t> block = rig.LastBlock();
     ASSERT_EQ(block.size(), 63u);
@@ -265,7 +265,7 @@ TEST(SettingsFile, ReadBackRestoresEveryControl) {
 TEST(SettingsFile, LoadedEditsAreParsedAtTheNextSave) {
     ConfigRig rig("TQV962", false);
     rig.Connect("TQV962", [](sim::ControllerState& s) { s.settings.maxSpeed = 2.0001f; });
-    ASSERT_EQ(rig.C("Edit_Vmax").text, "2,000");
+    ASSERT_EQ(rig.C(F1::Edit_Vmax).text, "2,000");
     QTemporaryDir dir;
     const QString path = dir.filePath("b.tqv");
     ASSERT_TRUE(rig.tqv.SaveSettingsFile(path));
@@ -290,48 +290,50 @@ TEST(SettingsFile, PartialFilesLoadWithDefaults) {
         {"defaults",
          "TQV962",
          "[tqv-konfigurator]\r\nversion=9\r\n[PCPROGconfig]\r\nDecp=3\r\n",
-         {{"ScrollBar_Current", Set::Value, 30},   {"ScrollBar_RedCurrent", Set::Value, 20},
-          {"cb_AutoRed", Set::Checked, 0},         {"ComboBox_StepDiv", Set::Index, 6},
-          {"ComboBox_MotorResol", Set::Index, 2},  {"Edit_Vmin", Set::Text, 0, "0"},
-          {"Edit_Vmax", Set::Text, 0, "2"},        {"Edit_Amax", Set::Text, 0, "5"},
-          {"RadioButton_EncOFF", Set::Checked, 1}, {"RadioButton_EncINKR", Set::Checked, 0},
-          {"Edit_EncResol", Set::Text, 0, "200"},  {"RadioButtonHome0", Set::Checked, 1},
-          {"RadioButtonHome2", Set::Checked, 0},   {"cb_AINmode", Set::Index, 0},
-          {"Edit_AinMin", Set::Text, 0, "0"},      {"Edit_AinMax", Set::Text, 0, "5"},
-          {"cb_MotorAutoOff", Set::Checked, 0},    {"Edit_RevToLinearCoef", Set::Text, 0, "1"},
-          {"Edit_KP", Set::Text, 0, "1"},          {"ComboBox_Units", Set::Index, 0},
-          {"ComboBox_Decp", Set::Index, 3},        {"ComboBox_MBusRate", Set::Index, 2},
-          {"ComboBox_ModbusAdr", Set::Index, 0}}},
+         {{F1::ScrollBar_Current, Set::Value, 30},   {F1::ScrollBar_RedCurrent, Set::Value, 20},
+          {F1::cb_AutoRed, Set::Checked, 0},         {F1::ComboBox_StepDiv, Set::Index, 6},
+          {F1::ComboBox_MotorResol, Set::Index, 2},  {F1::Edit_Vmin, Set::Text, 0, "0"},
+          {F1::Edit_Vmax, Set::Text, 0, "2"},        {F1::Edit_Amax, Set::Text, 0, "5"},
+          {F1::RadioButton_EncOFF, Set::Checked, 1}, {F1::RadioButton_EncINKR, Set::Checked, 0},
+          {F1::Edit_EncResol, Set::Text, 0, "200"},  {F1::RadioButtonHome0, Set::Checked, 1},
+          {F1::RadioButtonHome2, Set::Checked, 0},   {F1::cb_AINmode, Set::Index, 0},
+          {F1::Edit_AinMin, Set::Text, 0, "0"},      {F1::Edit_AinMax, Set::Text, 0, "5"},
+          {F1::cb_MotorAutoOff, Set::Checked, 0},    {F1::Edit_RevToLinearCoef, Set::Text, 0, "1"},
+          {F1::Edit_KP, Set::Text, 0, "1"},          {F1::ComboBox_Units, Set::Index, 0},
+          {F1::ComboBox_Decp, Set::Index, 3},        {F1::ComboBox_MBusRate, Set::Index, 2},
+          {F1::ComboBox_ModbusAdr, Set::Index, 0}}},
         {"reduced current above current",
          "TQV962",
          "[DRIVERconfig]\r\nMaxCurrent=40\r\nRedCurrent=70\r\n",
-         {{"ScrollBar_Current", Set::Value, 40}, {"ScrollBar_RedCurrent", Set::Value, 40}}},
+         {{F1::ScrollBar_Current, Set::Value, 40}, {F1::ScrollBar_RedCurrent, Set::Value, 40}}},
         {"no numbers",
          "TQV962",
          "[DRIVERconfig]\r\nMaxCurrent=abc\r\nMicrostep=\r\nRedCurrentON=yes\r\n",
-         {{"ScrollBar_Current", Set::Value, 30}, {"ComboBox_StepDiv", Set::Index, 6}, {"cb_AutoRed", Set::Checked, 0}}},
+         {{F1::ScrollBar_Current, Set::Value, 30},
+          {F1::ComboBox_StepDiv, Set::Index, 6},
+          {F1::cb_AutoRed, Set::Checked, 0}}},
         {"no encoder option",
          "TQV962",
          "[ENCODRconfig]\r\nModeOff=0\r\nModeInc=0\r\nModeAbs=0\r\n",
-         {{"RadioButton_EncOFF", Set::Checked, 0},
-          {"RadioButton_EncINKR", Set::Checked, 0},
-          {"RadioButton_EncABS", Set::Checked, 0}}},
+         {{F1::RadioButton_EncOFF, Set::Checked, 0},
+          {F1::RadioButton_EncINKR, Set::Checked, 0},
+          {F1::RadioButton_EncABS, Set::Checked, 0}}},
         {"two options read true: the later",
          "TQV962",
          "[HOMINGconfig]\r\nModeSimple=1\r\nModePrecision=2\r\n",
-         {{"RadioButtonHome0", Set::Checked, 0}, {"RadioButtonHome1", Set::Checked, 1}}},
+         {{F1::RadioButtonHome0, Set::Checked, 0}, {F1::RadioButtonHome1, Set::Checked, 1}}},
         {"step division TQV952 lacks",
          "TQV952",
          "[DRIVERconfig]\r\nMicrostep=8\r\n",
-         {{"ComboBox_StepDiv", Set::Index, -1}}},
+         {{F1::ComboBox_StepDiv, Set::Index, -1}}},
         {"current above the KQA-TQV's",
          "KQA-TQV",
          "[DRIVERconfig]\r\nMaxCurrent=100\r\n",
-         {{"ScrollBar_Current", Set::Value, 80}}},
+         {{F1::ScrollBar_Current, Set::Value, 80}}},
         {"address and rate out of range",
          "TQV962",
          "[RS485config]\r\nBaudrate=5\r\nAddress=-2\r\n",
-         {{"ComboBox_MBusRate", Set::Index, -1}, {"ComboBox_ModbusAdr", Set::Index, -1}}},
+         {{F1::ComboBox_MBusRate, Set::Index, -1}, {F1::ComboBox_ModbusAdr, Set::Index, -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +405,7 @@ TEST(SettingsFile, SavingKeepsTheRestOfTheFile) {
     WriteAll(path, "; mine\r\n[ tqv-KONFIGURATOR]\r\nversion=1.00\r\nnote=kept\r\n[Other]\r\nx=1\r\n");
     Apply(rig, kStateA);
     ASSERT_TRUE(rig.tqv.SaveSettingsFile(path));
-    rig.C("ScrollBar_Current").value = 50;
+    rig.C(F1::ScrollBar_Current).value = 50;
     ASSERT_TRUE(rig.tqv.SaveSettingsFile(path));
     const std::string text = ReadAll(path);
     EXPECT_EQ(text.rfind("; mine\r\n[ tqv-KONFIGURATOR]\r\nversion=1.30\r\nnote=kept\r\n[Other]\r\nx=1\r\n", 0), 0u)
@@ -414,7 +416,7 @@ TEST(SettingsFile, SavingKeepsTheRestOfTheFile) {
 
     // A file reached through a link is saved there; the link stays.
     ASSERT_TRUE(QFile::link(path, dir.filePath("link.tqv")));
-    rig.C("ScrollBar_Current").value = 40;
+    rig.C(F1::ScrollBar_Current).value = 40;
     ASSERT_TRUE(rig.tqv.SaveSettingsFile(dir.filePath("link.tqv")));
     EXPECT_TRUE(QFileInfo(dir.filePath("link.tqv")).isSymLink());
     EXPECT_NE(ReadAll(path).find("MaxCurrent=40\r\n"), std::string::npos);
@@ -429,7 +431,7 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFile) {
     const std::string old = "[DRIVERconfig]\r\nMaxCurrent=10\r\n";
     WriteAll(path, old);
     Apply(rig, kStateA);
-    rig.C("Edit_KP").text = "1\n2";  // no edit holds this; the file cannot either
+    rig.C(F1::Edit_KP).text = "1\n2";  // no edit holds this; the file cannot either
     EXPECT_FALSE(rig.tqv.SaveSettingsFile(path));
     EXPECT_EQ(ReadAll(path), old);
     const QString nowhere = dir.filePath("missing/e");

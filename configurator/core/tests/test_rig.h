@@ -4,11 +4,18 @@
 
 #include <QCoreApplication>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tqv/proto/commands.h"
 #include "tqv/sim/controller.h"
+#include "tqv/texts/controls.h"
+
+namespace tqv::texts {
+// A control in a test's failure message: by its object name.
+inline std::ostream& operator<<(std::ostream& out, F1 id) { return out << NameOf(id); }
+}  // namespace tqv::texts
 
 namespace tqv::testing {
 

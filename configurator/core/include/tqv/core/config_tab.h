@@ -22,19 +22,19 @@ namespace tqv {
 // A number edit of the configuration tab: its range (NaN limits: none) and
 // the significant digits of the fixed text written back into it.
 struct ConfigNumberField {
-    const char* edit;
+    F1 edit;
     double minimum, maximum;
     int precision;
 };
 namespace config_fields {
 inline constexpr double kNoLimit = std::numeric_limits<double>::quiet_NaN();
-inline constexpr ConfigNumberField kMinSpeed{"Edit_Vmin", proto::kConfigMinSpeedMin, proto::kConfigMinSpeedMax, 5};
-inline constexpr ConfigNumberField kMaxSpeed{"Edit_Vmax", proto::kConfigMaxSpeedMin, proto::kConfigMaxSpeedMax, 5};
-inline constexpr ConfigNumberField kAcceleration{"Edit_Amax", proto::kConfigAccelerationMin,
+inline constexpr ConfigNumberField kMinSpeed{F1::Edit_Vmin, proto::kConfigMinSpeedMin, proto::kConfigMinSpeedMax, 5};
+inline constexpr ConfigNumberField kMaxSpeed{F1::Edit_Vmax, proto::kConfigMaxSpeedMin, proto::kConfigMaxSpeedMax, 5};
+inline constexpr ConfigNumberField kAcceleration{F1::Edit_Amax, proto::kConfigAccelerationMin,
                                                  proto::kConfigAccelerationMax, 5};
-inline constexpr ConfigNumberField kAnalogAt0V{"Edit_AinMin", kNoLimit, kNoLimit, 5};
-inline constexpr ConfigNumberField kAnalogAt10V{"Edit_AinMax", kNoLimit, kNoLimit, 5};
-inline constexpr ConfigNumberField kCoefficient{"Edit_RevToLinearCoef", kNoLimit, kNoLimit, 6};
+inline constexpr ConfigNumberField kAnalogAt0V{F1::Edit_AinMin, kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kAnalogAt10V{F1::Edit_AinMax, kNoLimit, kNoLimit, 5};
+inline constexpr ConfigNumberField kCoefficient{F1::Edit_RevToLinearCoef, kNoLimit, kNoLimit, 6};
 }  // namespace config_fields
 
 class ConfigTab : TabBase {
@@ -65,9 +65,9 @@ public:
     void ForgetExactValues() { exactValues_.clear(); }
 
     // What a settings file writes as the user's change would.
-    void SetBarPosition(const char* bar, int position);
-    void SelectEncoderOption(const char* option);
-    void CheckOneOf(std::initializer_list<const char*> group, const char* option);
+    void SetBarPosition(F1 bar, int position);
+    void SelectEncoderOption(F1 option);
+    void CheckOneOf(std::initializer_list<F1> group, F1 option);
 
     // 35, 86, 97, 99, 100.
     void HandleDisplayReply(std::span<const uint8_t> reply);
@@ -88,7 +88,7 @@ private:
 
     ControlTab& control_;
     LanguageSwitch& language_;
-    std::map<QString, ExactValue> exactValues_;
+    std::map<F1, ExactValue> exactValues_;
     proto::ConfigBlock lastSentBlock_;  // bytes 17 to 21 repeat it where not written
 };
 

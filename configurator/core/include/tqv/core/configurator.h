@@ -132,7 +132,7 @@ public:
     void FormProgress_FormShow() { windows_.FormProgress_FormShow(); }
     void FormProgress_BtnOKClick() { windows_.FormProgress_BtnOKClick(); }
 
-    bool SetParam(const QString& edit, proto::Command (*build)(float), double maximum, double minimum) {
+    bool SetParam(F1 edit, proto::Command (*build)(float), double maximum, double minimum) {
         return control_.SetParam(edit, build, maximum, minimum);
     }
     void Btn_MotorEnableClick() { control_.Btn_MotorEnableClick(); }
@@ -156,7 +156,7 @@ public:
     void Btn_SimHOME1Click() { control_.Btn_SimHOME1Click(); }
     void Btn_SimHOME2Click() { control_.Btn_SimHOME2Click(); }
     void JvXPButton1Click() { control_.JvXPButton1Click(); }
-    void ProfileFieldClick(const QString& edit) { control_.ProfileFieldClick(edit); }
+    void ProfileFieldClick(F1 edit) { control_.ProfileFieldClick(edit); }
 
     void btn_SaveConfigSettingsClick() { config_.btn_SaveConfigSettingsClick(); }
     void ScrollBar_CurrentChange() { config_.ScrollBar_CurrentChange(); }

@@ -16,12 +16,12 @@ namespace tqv {
 // The control tab's fields that switch the motion-profile picture when
 // clicked, with the picture of `ImageList_VProfile` each shows.
 struct ProfileField {
-    std::string_view edit;
+    F1 edit;
     int picture;
 };
 inline constexpr ProfileField kProfileFields[] = {
-    {"Edit_Vdest", 1}, {"Edit_Vdest2", 1}, {"Edit_SetVmax", 1}, {"Edit_SetAcc", 2},
-    {"Edit_Xdest", 3}, {"Edit_Xdest2", 3}, {"Edit_Xmove1", 3},  {"Edit_Xmove2", 3},
+    {F1::Edit_Vdest, 1}, {F1::Edit_Vdest2, 1}, {F1::Edit_SetVmax, 1}, {F1::Edit_SetAcc, 2},
+    {F1::Edit_Xdest, 3}, {F1::Edit_Xdest2, 3}, {F1::Edit_Xmove1, 3},  {F1::Edit_Xmove2, 3},
 };
 
 class ControlTab : TabBase {
@@ -41,7 +41,7 @@ public:
     // in the general format (5 digits) and sent as the float of the
     // command `build` makes. Text that is no number turns the edit red,
     // shows IDS_109 and sends nothing (false).
-    bool SetParam(const QString& edit, proto::Command (*build)(float), double maximum, double minimum);
+    bool SetParam(F1 edit, proto::Command (*build)(float), double maximum, double minimum);
     void Btn_MotorEnableClick();   // 151
     void btn_MotorDisableClick();  // 152
     void btn_MotorStopClick();     // 157
@@ -66,7 +66,7 @@ public:
     void JvXPButton1Click();
     // A click into a field of the control tab: the field's motion-profile
     // picture (kProfileFields); other fields change nothing.
-    void ProfileFieldClick(const QString& edit);
+    void ProfileFieldClick(F1 edit);
 
 private:
     void InvertOutput(uint8_t bit);

@@ -3,18 +3,15 @@
 // shows after each change, without any widget.
 #pragma once
 
-#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,16 +93,6 @@ struct Form {
     // By the control's index in its window's table.
     std::vector<std::optional<Control>> controls;
 
-    template <texts::ControlId Id>
-    Control& operator[](Id id) {
-        return At(Checked<Id>(static_cast<size_t>(id)));
-    }
-    // nullptr while the model has not reached the control.
-    template <texts::ControlId Id>
-    const Control* Find(Id id) const {
-        return Find(Checked<Id>(static_cast<size_t>(id)));
-    }
-
     // By the index in the window's table.
     Control& At(size_t index) {
         if (controls.size() <= index) controls.resize(texts::Controls(window).size());
@@ -113,46 +100,32 @@ struct Form {
         if (!control) control.emplace();
         return *control;
     }
+    // nullptr while the model has not reached the control.
     const Control* Find(size_t index) const {
         return index < controls.size() && controls[index] ? &*controls[index] : nullptr;
     }
-
-    // By object name, for the lookups not yet written with identities: a
-    // name the window's table does not hold throws std::out_of_range.
-    Control& operator[](const QString& name) { return At(IndexOf(name)); }
-    const Control* Find(const QString& name) const { return Find(IndexOf(name)); }
-
-    // The index of the window's control of that object name; throws
-    // std::out_of_range for a name the table does not hold.
-    size_t IndexOf(const QString& name) const {
-        // Keyed with the hash kept, so a lookup compares one name at most.
-        struct Hash {
-            size_t operator()(const QString& key) const { return qHash(key); }
-        };
-        using Names = std::unordered_map<QString, size_t, Hash>;
-        static const std::array<Names, 4> byName = [] {
-            std::array<Names, 4> tables;
-            for (size_t w = 0; w < tables.size(); ++w) {
-                const auto controls = texts::Controls(static_cast<texts::Window>(w));
-                for (size_t i = 0; i < controls.size(); ++i)
-                    tables[w].emplace(QString::fromLatin1(controls[i].name.data(), qsizetype(controls[i].name.size())),
-                                      i);
-            }
-            return tables;
-        }();
-        const Names& names = byName.at(static_cast<size_t>(window));
-        const auto it = names.find(name);
-        if (it == names.end()) throw std::out_of_range("no control " + name.toStdString());
-        return it->second;
-    }
-
-private:
-    // An identity of another window's table is a fault of the caller.
-    template <texts::ControlId Id>
-    size_t Checked(size_t index) const {
-        if (texts::WindowOf<Id>() != window) throw std::logic_error("a control of another window");
-        return index;
-    }
 };
+
+// The form of the window whose identities are `Id`: a control of another
+// window does not compile.
+template <texts::ControlId Id>
+struct WindowForm : Form {
+    WindowForm() { window = texts::WindowOf<Id>(); }
+
+    Control& operator[](Id id) { return At(static_cast<size_t>(id)); }
+    using Form::Find;
+    const Control* Find(Id id) const { return Find(static_cast<size_t>(id)); }
+};
+
+using MainForm = WindowForm<F1>;         // TForm1
+using ProgressForm = WindowForm<FP>;     // TFormProgress
+using AboutForm = WindowForm<F2>;        // TForm2
+using EncoderTestForm = WindowForm<F3>;  // TForm3
+
+// The control that an entry of the captions or list tables names (those
+// names are checked against the control table when the texts compile).
+inline Control& ControlOfEntry(Form& form, std::string_view control) {
+    return form.At(texts::IndexOf(form.window, control).value());
+}
 
 }  // namespace tqv

@@ -28,7 +28,7 @@ private:
     // The typed speed and waits, clamped and written back; nothing (the
     // edit red, IDS_109 shown) when the text is no number.
     std::optional<float> AutoSpeedEntry();
-    std::optional<int32_t> AutoWaitEntry(const char* edit);
+    std::optional<int32_t> AutoWaitEntry(F1 edit);
 
     ProgramTab& program_;
 };

@@ -24,17 +24,17 @@ public:
     // A main-window caption the program owns (the unit captions, the
     // encoder option the model renames): written in the current language,
     // and again in the other one when the language is switched.
-    void WriteProgramCaption(const char* control, const QString& polish, const QString& english);
+    void WriteProgramCaption(F1 control, const QString& polish, const QString& english);
     // A unit caption: `polish` as the caller composed it; the English of
     // ours names the unit of index `unit` of ComboBox_Units.
-    void WriteUnitCaption(const char* control, const QString& polish, int unit);
+    void WriteUnitCaption(F1 control, const QString& polish, int unit);
 
 private:
     void RewriteProgramCaptions();
     struct ProgramCaption {
         QString polish, english;
     };
-    std::map<QString, ProgramCaption> programCaptions_;
+    std::map<F1, ProgramCaption> programCaptions_;
 };
 
 }  // namespace tqv

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <span>
 
 #include "tqv/core/tab_context.h"
@@ -12,6 +14,23 @@
 #include "tqv/proto/test_results.h"
 
 namespace tqv {
+
+// The edits of the user registers 50 to 96, one per pair of registers (the
+// pair 98 has none).
+inline constexpr F1 kUserRegisterEdits[] = {
+    F1::editR50, F1::editR52, F1::editR54, F1::editR56, F1::editR58, F1::editR60, F1::editR62, F1::editR64,
+    F1::editR66, F1::editR68, F1::editR70, F1::editR72, F1::editR74, F1::editR76, F1::editR78, F1::editR80,
+    F1::editR82, F1::editR84, F1::editR86, F1::editR88, F1::editR90, F1::editR92, F1::editR94, F1::editR96};
+
+// The edit of the user register pair starting at `registerNumber`; nothing
+// for a number without one.
+constexpr std::optional<F1> UserRegisterEdit(int registerNumber) {
+    const int i = (registerNumber - proto::kFirstUserRegister) / 2;
+    if (registerNumber < proto::kFirstUserRegister || registerNumber % 2 != 0 ||
+        i >= static_cast<int>(std::size(kUserRegisterEdits)))
+        return std::nullopt;
+    return kUserRegisterEdits[i];
+}
 
 class Rs485Tab : TabBase {
 public:

@@ -33,10 +33,10 @@ QStringList ListOf(std::span<const std::string_view> items);
 
 class TabContext {
 public:
-    Form Form1;                        // main window (TForm1)
-    Form FormProgress;                 // progress of a program upload (TFormProgress)
-    Form Form2;                        // about (TForm2)
-    Form Form3;                        // encoder test (TForm3)
+    MainForm Form1;                    // main window (TForm1)
+    ProgressForm FormProgress;         // progress of a program upload (TFormProgress)
+    AboutForm Form2;                   // about (TForm2)
+    EncoderTestForm Form3;             // encoder test (TForm3)
     std::array<QString, 3> StatusBar;  // the three panels' texts
     Tab ActivePage = Tab::TabSheet3;   // PageControl1
 
@@ -76,10 +76,10 @@ public:
     std::optional<double> TypedNumber(Control& edit);
     // An integer edit of the main window: the typed integer, or nothing (the
     // edit red, the warning with text `failText` shown).
-    std::optional<int32_t> IntegerEntry(const char* name, int failText);
+    std::optional<int32_t> IntegerEntry(F1 name, int failText);
     // A main-window control turns red (none: nothing turns red) and the
     // warning with text `text` is shown.
-    void EntryFailed(const char* control, int text);
+    void EntryFailed(std::optional<F1> control, int text);
 
 protected:
     TabContext() = default;
@@ -109,16 +109,14 @@ protected:
         return context_.General(value, precision, digits);
     }
     std::optional<double> TypedNumber(Control& edit) { return context_.TypedNumber(edit); }
-    std::optional<int32_t> IntegerEntry(const char* name, int failText) {
-        return context_.IntegerEntry(name, failText);
-    }
-    void EntryFailed(const char* control, int text) { context_.EntryFailed(control, text); }
+    std::optional<int32_t> IntegerEntry(F1 name, int failText) { return context_.IntegerEntry(name, failText); }
+    void EntryFailed(std::optional<F1> control, int text) { context_.EntryFailed(control, text); }
 
     TabContext& context_;
-    Form& Form1;
-    Form& FormProgress;
-    Form& Form2;
-    Form& Form3;
+    MainForm& Form1;
+    ProgressForm& FormProgress;
+    AboutForm& Form2;
+    EncoderTestForm& Form3;
 };
 
 }  // namespace tqv
