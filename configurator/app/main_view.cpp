@@ -449,12 +449,20 @@ void MainView::Changed() {
     }
 }
 
-void MainView::RenderForm(const Form& form, bool allTexts) {
+void MainView::RenderForm(Form& form, bool allTexts) {
     QWidget& window = WindowOf(form.window);
     if (window.windowTitle() != form.caption && !form.caption.isEmpty()) window.setWindowTitle(form.caption);
     Rendered& rendered = rendered_[form.window];
-    for (size_t index : rendered.order)
+    // After the first rendering only the controls the model reached since
+    // can differ from what is shown (a frame every millisecond reaches two
+    // of several hundred).
+    const bool every = allTexts || !rendered.shownOnce;
+    for (size_t index : rendered.order) {
+        if (!every && (index >= form.reached.size() || !form.reached[index])) continue;
         if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, allTexts);
+    }
+    form.reached.assign(form.reached.size(), false);
+    rendered.shownOnce = true;
 }
 
 void MainView::SetColour(QWidget& widget, uint32_t colour) {

@@ -60,6 +60,7 @@ private:
         std::vector<Control> controls;
         std::vector<QObject*> widgets;  // nullptr: a control without a widget
         std::vector<size_t> order;      // the table's indices by object name
+        bool shownOnce = false;         // every control rendered once
     };
 
     void ConnectUserEdits();
@@ -72,7 +73,7 @@ private:
     // rendered back and a later change of the model's own shows.
     template <typename Model, typename Shown>
     void UserChanged(texts::Window window, size_t index, Model model, Shown shown);
-    void RenderForm(const Form& form, bool allTexts);
+    void RenderForm(Form& form, bool allTexts);
     void RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts);
     void SetColour(QWidget& widget, uint32_t colour);
     void SetTextColour(QWidget& widget, uint32_t colour);

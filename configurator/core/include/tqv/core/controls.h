@@ -92,12 +92,18 @@ struct Form {
     texts::Language language = texts::Language::Polish;
     // By the control's index in its window's table.
     std::vector<std::optional<Control>> controls;
+    // The controls reached through At() since the window last showed the
+    // form (reached to be read counts too): only these can have changed,
+    // so the window compares only these. The window clears it.
+    std::vector<bool> reached;
 
     // By the index in the window's table.
     Control& At(size_t index) {
         if (controls.size() <= index) controls.resize(texts::Controls(window).size());
+        if (reached.size() != controls.size()) reached.resize(controls.size());
         std::optional<Control>& control = controls.at(index);
         if (!control) control.emplace();
+        reached[index] = true;
         return *control;
     }
     // nullptr while the model has not reached the control.
