@@ -116,10 +116,8 @@ void LineListView::Refresh() {
     Hold(horizontalScrollBar());
     updateGeometries();
     if (rows > before) {
-        // Scrolling moves what is painted already; only the new rows that
-        // come into sight are painted.
-        horizontalScrollBar()->setValue(0);
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        // Scrolling (when following) moves what is painted already; only
+        // the new rows that come into sight are painted.
         const int h = RowHeight();
         viewport()->update(QRect(0, before * h - verticalOffset(), viewport()->width(), (rows - before) * h));
     } else {
@@ -181,9 +179,14 @@ void LineListView::updateGeometries() {
     const int h = RowHeight();
     const QSize area = viewport()->size();
     const qint64 height = static_cast<qint64>(shownRows_) * h;
-    verticalScrollBar()->setSingleStep(h);
-    verticalScrollBar()->setPageStep(area.height());
-    verticalScrollBar()->setRange(0, static_cast<int>(std::clamp<qint64>(height - area.height(), 0, INT_MAX)));
+    QScrollBar* bar = verticalScrollBar();
+    // As a terminal: a view that shows the last row keeps showing it, one
+    // scrolled away keeps its place.
+    const bool following = bar->value() >= bar->maximum();
+    bar->setSingleStep(h);
+    bar->setPageStep(area.height());
+    bar->setRange(0, static_cast<int>(std::clamp<qint64>(height - area.height(), 0, INT_MAX)));
+    if (following) bar->setValue(bar->maximum());
     horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
     horizontalScrollBar()->setPageStep(area.width());
     horizontalScrollBar()->setRange(0, std::max(0, ContentWidth() - area.width()));
@@ -361,6 +364,18 @@ void LineListView::CopySelection() const {
 void LineListView::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Copy) {
         CopySelection();
+        event->accept();
+        return;
+    }
+    // Ctrl+End: the newest line, followed again from then on; Ctrl+Home:
+    // the first. The current row goes with them, the selection stays.
+    const bool toEnd = event == QKeySequence::MoveToEndOfDocument;
+    if (toEnd || event == QKeySequence::MoveToStartOfDocument) {
+        if (toEnd && RefreshPending()) Refresh();
+        if (const int rows = Rows(); rows > 0)
+            selectionModel()->setCurrentIndex(model()->index(toEnd ? rows - 1 : 0, 0, rootIndex()),
+                                              QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(toEnd ? verticalScrollBar()->maximum() : 0);
         event->accept();
         return;
     }

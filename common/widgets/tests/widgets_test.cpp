@@ -51,7 +51,8 @@ QStringList ButtonTexts() {
     return out;
 }
 
-// Lines "line N" that count how often a view asks for their text.
+// Lines "line N" (then `tail`) that count how often a view asks for their
+// text.
 class CountingLines : public QAbstractListModel {
 public:
     void Add(int n) {
@@ -59,14 +60,43 @@ public:
         rows += n;
         endInsertRows();
     }
+    void Clear() {
+        beginResetModel();
+        rows = 0;
+        endResetModel();
+    }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole) return {};
         ++asked;
-        return QStringLiteral("line %1").arg(index.row());
+        return QStringLiteral("line %1").arg(index.row()) + tail;
     }
     int rows = 0;
+    QString tail;
     mutable int asked = 0;
+};
+
+// A shown list of 200 lines, each wider than the list, with every row on
+// screen: the view at the newest line, from the lines' first character.
+struct WideLines {
+    WideLines() {
+        lines.tail = QString(60, QLatin1Char('x'));
+        lines.Add(200);
+        view.setModel(&lines);
+        view.resize(200, 120);
+        view.show();
+    }
+    // Adds `n` lines and waits for the screen's refresh to show them.
+    bool Add(int n) {
+        lines.Add(n);
+        return QTest::qWaitFor([this] { return !view.RefreshPending(); });
+    }
+    int Newest() const { return lines.rows - 1; }
+    QScrollBar& Vertical() { return *view.verticalScrollBar(); }
+    QScrollBar& Horizontal() { return *view.horizontalScrollBar(); }
+
+    CountingLines lines;
+    suite::LineListView view;
 };
 
 // Counts the paints of a widget.
@@ -227,6 +257,82 @@ private slots:
         const int row = view.viewport()->width() * view.RowHeight();
         QVERIFY2(counter.area <= 3 * row, qPrintable(QString::number(counter.area / double(row))));
         QCOMPARE(bar.paints, 0);
+    }
+
+    // As a terminal: at the end the newest line is followed; scrolled up,
+    // new lines move nothing, so older lines and a selected one stay in
+    // sight; new lines never scroll sideways; emptied, the view is at the end.
+    void lineListFollowsOnlyAtTheEndAndNeverSideways() {
+        WideLines w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.view));
+        QTRY_VERIFY(!w.view.RefreshPending());
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+        QCOMPARE(w.Horizontal().value(), 0);
+        QVERIFY(w.Horizontal().maximum() > 40);  // the lines are wider
+
+        // At the end, scrolled right (to read the ends of the lines).
+        w.Horizontal().setValue(40);
+        QVERIFY(w.Add(5));
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+        QCOMPARE(w.Vertical().value(), w.Vertical().maximum());
+        QCOMPARE(w.Horizontal().value(), 40);
+
+        // Scrolled up, a row selected: neither position moves.
+        w.Vertical().setValue(w.Vertical().maximum() / 2);
+        const int top = w.Vertical().value();
+        const int selected = w.view.FirstVisibleRow() + 1;
+        QTest::mouseClick(w.view.viewport(), Qt::LeftButton, {}, w.view.visualRect(w.lines.index(selected)).center());
+        QCOMPARE(w.view.selectionModel()->selectedRows(), QModelIndexList{w.lines.index(selected)});
+        QVERIFY(w.Add(50));
+        QCOMPARE(w.Vertical().value(), top);
+        QCOMPARE(w.Horizontal().value(), 40);
+        QVERIFY(w.view.FirstVisibleRow() <= selected && selected <= w.view.LastVisibleRow());
+        QVERIFY(w.view.LastVisibleRow() < w.Newest());
+        // The new rows are there to scroll to.
+        w.Vertical().setValue(w.Vertical().maximum());
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+
+        // Emptied while scrolled up: at the end again, following.
+        w.Vertical().setValue(0);
+        w.lines.Clear();
+        QVERIFY(w.Add(100));
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+        QVERIFY(w.Add(3));
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+    }
+
+    // Ctrl+End goes to the newest line and following starts again, even
+    // when the current row is the last already; Ctrl+Home goes to the first
+    // and new lines leave it there. Neither touches the selection.
+    void lineListCtrlEndFollowsAgainCtrlHomeGoesToTheFirst() {
+        WideLines w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.view));
+        QTRY_VERIFY(!w.view.RefreshPending());
+        QTest::keyClick(&w.view, Qt::Key_End);  // the last row current and selected
+        QCOMPARE(w.view.currentIndex().row(), w.Newest());
+        w.Horizontal().setValue(40);
+        w.Vertical().setValue(0);
+        QTest::keyClick(&w.view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.Vertical().value(), w.Vertical().maximum());
+        QCOMPARE(w.Horizontal().value(), 40);
+        QVERIFY(w.Add(20));
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+
+        // Rows not shown yet are the newest line too.
+        w.Vertical().setValue(0);
+        w.lines.Add(7);
+        QVERIFY(w.view.RefreshPending());
+        QTest::keyClick(&w.view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.view.LastVisibleRow(), w.Newest());
+        QCOMPARE(w.view.currentIndex().row(), w.Newest());
+
+        QTest::keyClick(&w.view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w.Vertical().value(), 0);
+        QCOMPARE(w.view.currentIndex().row(), 0);
+        QVERIFY(w.Add(20));
+        QCOMPARE(w.Vertical().value(), 0);
+        QCOMPARE(w.Horizontal().value(), 40);
+        QCOMPARE(w.view.selectionModel()->selectedRows(), QModelIndexList{w.lines.index(199)});
     }
 
     // Copying gives the selected rows' text in their order.

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
@@ -138,6 +139,42 @@ private slots:
         frame({0x01, 0x04});
         QCOMPARE(text(), QStringLiteral("01  04  "));
         QCOMPARE(count.text(), QStringLiteral("1"));
+    }
+
+    // Frames coming while the user reads older ones, scrolled up and right:
+    // the preview stays where it is; scrolled back to the end, it follows
+    // the frames again.
+    void framePreviewKeepsTheReadersPlace() {
+        ConnectedRig rig;
+        rig.main().PageControl1->setCurrentIndex(1);  // "RS485", as the user's click does
+        rig.W<QPushButton>("btn_DispModbusReg").click();
+        rig.Drive();
+        // Writes of 16 registers: lines wider than the preview.
+        std::vector<uint8_t> write{0x01, 0x10, 0x00, 0x00, 0x00, 0x10, 0x20};
+        write.resize(write.size() + 32 + 2, 0x5A);
+        auto frame = [&rig, &write] {
+            rig.controller().SendReply(rig.sim, rig.path, proto::EncodeReply(proto::ModbusFrame{write}));
+            rig.Drive();
+        };
+        auto& memo = rig.W<suite::LineListView>("MemoMbusTrans");
+        for (int i = 0; i < 100; ++i) frame();
+        QTRY_VERIFY(!memo.RefreshPending());
+        QScrollBar& across = *memo.horizontalScrollBar();
+        QScrollBar& down = *memo.verticalScrollBar();
+        QVERIFY(across.maximum() > 0);
+        QCOMPARE(down.value(), down.maximum());
+        across.setValue(across.maximum());
+        down.setValue(down.maximum() / 2);
+        const int right = across.value(), place = down.value();
+        for (int i = 0; i < 10; ++i) frame();
+        QTRY_VERIFY(!memo.RefreshPending());
+        QCOMPARE(across.value(), right);
+        QCOMPARE(down.value(), place);
+        down.setValue(down.maximum());
+        frame();
+        QTRY_VERIFY(!memo.RefreshPending());
+        QCOMPARE(memo.LastVisibleRow(), 110);
+        QCOMPARE(across.value(), right);
     }
 
     // The register view: the switch turns the preview on in mode 2, unticking

@@ -49,7 +49,8 @@ private slots:
 
     // A record frame is wider than the list; the lines after it must still
     // show from their first byte (the preamble), the newest line in view.
-    void LongFrameLeavesTheListAtTheLineStart() {
+    // Scrolled up and right to the checksums, new frames move neither.
+    void LongFrameLeavesTheListAtTheLineStartOrWhereTheUserScrolled() {
         TFPodglad p;
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
@@ -62,6 +63,16 @@ private slots:
         QVERIFY(p.RichEditRS->horizontalScrollBar()->maximum() > 0);  // the record lines are wider
         QCOMPARE(p.RichEditRS->horizontalScrollBar()->value(), 0);
         QCOMPARE(p.RichEditRS->verticalScrollBar()->value(), p.RichEditRS->verticalScrollBar()->maximum());
+
+        QScrollBar& across = *p.RichEditRS->horizontalScrollBar();
+        QScrollBar& down = *p.RichEditRS->verticalScrollBar();
+        across.setValue(across.maximum());
+        down.setValue(down.maximum() / 2);
+        const int checksums = across.value(), place = down.value();
+        for (int i = 0; i < 10; ++i) p.ShowFrame(1, bus::BuildFrame(1, bus::FnProgramRecord, data));
+        QTRY_VERIFY(!p.RichEditRS->RefreshPending());
+        QCOMPARE(across.value(), checksums);
+        QCOMPARE(down.value(), place);
     }
 
     void UncheckedBoxStopsLinesNotCounts() {

@@ -2,9 +2,12 @@
 // per line of a list model (its text and its ForegroundRole colour), every
 // row one line high. Adding rows costs the same however many are held: the
 // view lays nothing out, it paints only the rows in sight, and what new rows
-// change on screen (the scroll bars, the newest line brought into view from
-// its first character, the paint) waits for the screen's next refresh, so
-// many lines within one refresh are painted once. Rows can be selected and
+// change on screen (the scroll bars, the paint) waits for the screen's next
+// refresh, so many lines within one refresh are painted once. As in a
+// terminal, the view follows the newest line while it shows the last row;
+// scrolled away, it keeps its place, and new rows never move it sideways.
+// Ctrl+End goes to the newest line (and following starts again), Ctrl+Home
+// to the first; emptied, the view is at the end. Rows can be selected and
 // copied (Ctrl+C, the context menu) as text.
 #pragma once
 
@@ -25,8 +28,8 @@ public:
     // The screen's refresh interval in milliseconds, the most a new row
     // waits to be shown.
     int RefreshInterval() const;
-    // Shows what came since the last refresh: the scroll bars follow the
-    // rows, the newest row is brought into view from its first character.
+    // Shows what came since the last refresh: the scroll bars account for
+    // the rows, and a view that showed the last row shows the newest one.
     // The refresh timer runs it.
     void Refresh();
 
