@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,6 +74,14 @@ struct Rig : testing::WindowRig {
 
     std::string path;
 };
+
+// The poll and the transfer clock keep running as the window runs them, but
+// their ticks reach the model only when the test gives them by hand.
+void HandDrivenTimers(Rig& rig) {
+    QObject::disconnect(&rig.main().DataTimer(), &QTimer::timeout, nullptr, nullptr);
+    QObject::disconnect(rig.view->findChild<QTimer*>(QStringLiteral("transferClock")), &QTimer::timeout, nullptr,
+                        nullptr);
+}
 
 // Bytes 1..10 of the records of `module`.
 std::vector<compiler::ProgramCommand> CommandsOf(const Bytes& file, uint8_t module) {
@@ -287,6 +296,34 @@ private slots:
         rig.Click("btn_SaveProg");
         QVERIFY(QFileInfo::exists(saved));
         QVERIFY(ReadAll(saved).empty());
+    }
+
+    // "Programuj" replaces the held program: the tab shows its count and
+    // memory share, and "Zapisz do pliku" saves it; the file's name and
+    // the program file in use stay.
+    void programmedFunctionShowsOnTheProgramTab() {
+        Rig rig;
+        HandDrivenTimers(rig);
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+        const QString programPath = rig.model.ProgramPath;
+        rig.dialogs.Buttons << QMessageBox::Ok;
+        rig.Click("btn_MotionFunctionSet");
+        rig.Drive();
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Program przesłany."));
+        rig.progress().BtnOK->click();
+        const auto uploaded = rig.controller().state.program;
+        QCOMPARE(uploaded.size(), size_t(11));
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("11"));
+        QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("3%"));
+        QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("program_data.kqp"));
+        QCOMPARE(rig.model.ProgramPath, programPath);
+
+        const QString saved = rig.dir.filePath(QStringLiteral("function.kqp"));
+        rig.dialogs.Files << saved;
+        rig.Click("btn_SaveProg");
+        const Bytes bytes = ReadAll(saved);
+        QCOMPARE(QString::number(bytes.size() / 11), rig.W("EditProgSize").text());
+        QCOMPARE(CommandsOf(bytes, 0), uploaded);
     }
 
     // The tab's first focus goes to a control the user works with, not to

@@ -47,12 +47,15 @@ void ProgramTab::InitProgramTab() {
 }
 
 // Shows a count of commands and the share of the memory it takes.
-void ProgramTab::ShowHeldProgram(uint32_t shownCount) {
+void ProgramTab::ShowCount(uint32_t shownCount) {
     Form1[F1::EditProgSize].text = QString::number(shownCount);
     Form1[F1::EditProgMemory].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
 }
 
-QString ProgramTab::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
+void ProgramTab::ShowHeldProgram() {
+    ShowCount(ProgramCount);
+    Form1[F1::MemoProgram].text = Listing({ProgramBuffer.data(), ProgramCount});
+}
 
 int ProgramTab::LoadProgram() {
     if (context_.ProgramPath.isEmpty()) return kNoPath;
@@ -72,8 +75,7 @@ int ProgramTab::LoadProgram() {
     std::copy_n(taken.commands.begin(), taken.count, ProgramBuffer.begin());
     ProgramCount = static_cast<uint32_t>(taken.count);
     Form1[F1::LabelFileName].text = QFileInfo(context_.ProgramPath).fileName();
-    Form1[F1::MemoProgram].text = ProgramListing();
-    ShowHeldProgram(ProgramCount);
+    ShowHeldProgram();
     Form1[F1::btn_SaveProg].enabled = true;
     Changed();
     return ProgramCount > 0 ? kLoaded : kNoProgram;
@@ -194,8 +196,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
     if (readBack_.Running()) {
         readBack_.Cancel();
         // The held program did not change: show it again.
-        ShowHeldProgram(ProgramCount);
-        Form1[F1::MemoProgram].text = ProgramListing();
+        ShowHeldProgram();
         if (readBackShown_)
             showInProgress();
         else
@@ -272,8 +273,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             // program: the held one is empty, so Save cannot pass another
             // program off as the controller's.
             ProgramCount = 0;
-            Form1[F1::MemoProgram].text.clear();
-            ShowHeldProgram(0);
+            ShowHeldProgram();
             context_.StatusBar[0] =
                 length->count == 0
                     ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
@@ -299,7 +299,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
         transferActivity_ = true;
         TransferIndex = step.index;
-        ShowHeldProgram(step.index);
+        ShowCount(step.index);
         moveBar(step.index);
         if (step.kind == proto::ReadBack::Step::Kind::Next) {
             Send(proto::ReadBackNext());
@@ -310,7 +310,8 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             FormProgress[FP::Message].text = Ids(Window::Main, 106);
             FormProgress[FP::BtnOK].enabled = true;
             Form1[F1::btn_SaveProg].enabled = true;
-            Form1[F1::MemoProgram].text = ProgramListing();
+            // The last index the controller named may lie past what is held.
+            ShowHeldProgram();
         }
     } else {
         return;
