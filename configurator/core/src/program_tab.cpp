@@ -90,7 +90,7 @@ void ProgramTab::btn_ProgOpenClick() {
     if (chosen.isEmpty()) return;
     context_.ProgramPath = chosen;
     LoadProgram();
-    context_.StatusBar[0] = context_.ProgramPath;
+    context_.ShowProgramPath();
     Changed();
 }
 
@@ -156,7 +156,7 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
 
 void ProgramTab::JvXPButton3Click() {
     if (Connected() == 0) {
-        context_.StatusBar[0] = QString::fromUtf8(texts::kTransferNoController.Text(Form1.language));
+        context_.ShowControllerNote(QString::fromUtf8(texts::kTransferNoController.Text(Form1.language)));
         Changed();
         return;
     }
@@ -190,8 +190,8 @@ void ProgramTab::FailTransfer(TransferFailure why) {
     if (upload_.Open()) {
         upload_.Cancel();
         showInProgress();
-        context_.StatusBar[0] =
-            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete);
+        context_.ShowControllerNote(
+            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete));
     }
     if (readBack_.Running()) {
         readBack_.Cancel();
@@ -200,7 +200,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
         if (readBackShown_)
             showInProgress();
         else
-            context_.StatusBar[0] = reason;
+            context_.ShowControllerNote(reason);
     }
     transferWaitedMs_ = 0;
     Changed();
@@ -262,30 +262,31 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         } else {
             FormProgress[FP::Message].text = Ids(Window::Main, 104);
             FormProgress[FP::BtnOK].enabled = true;
+            // A note of an earlier upload that did not finish is no longer true.
+            context_.ShowProgramPath();
             if (View()) View()->Beep();
         }
     } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Length(length->count);
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
         transferActivity_ = true;
+        const Language language = Form1.language;
+        const QString reported = QString::fromStdString(texts::Counted(language, length->count, texts::kCommands));
         if (step.kind == proto::ReadBack::Step::Kind::TooShort) {
             // Nothing is fetched, and what the controller holds is no
             // program: the held one is empty, so Save cannot pass another
             // program off as the controller's.
             ProgramCount = 0;
             ShowHeldProgram();
-            context_.StatusBar[0] =
-                length->count == 0
-                    ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
-                    : QString::fromUtf8(texts::kReadBackTooShort.Text(Form1.language)).arg(length->count);
+            context_.ShowControllerNote(length->count == 0 ? QString::fromUtf8(texts::kReadBackNoProgram.Text(language))
+                                                           : QString::fromUtf8(texts::kReadBackTooShort.Text(language))
+                                                                 .arg(reported));
             Changed();
             return;
         }
         if (step.cut)
-            context_.StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
-                                         "The controller reported %1 commands, reading the first %2")
-                                        .arg(length->count)
-                                        .arg(proto::kMaxProgramCommands);
+            context_.ShowControllerNote(
+                QString::fromUtf8(texts::kReadBackCut.Text(language)).arg(reported).arg(proto::kMaxProgramCommands));
         bar.minimum = 0;
         bar.value = 0;
         bar.maximum = readBack_.Count();
