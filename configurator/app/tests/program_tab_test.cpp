@@ -400,6 +400,24 @@ private slots:
         StatusBarFits(rig.main());
     }
 
+    // A file whose name alone is wider than panel 0 loses the middle of its
+    // name, not its end: the extension shows, the tool tip holds the path.
+    void longFileNameKeepsItsEnd() {
+        Rig rig;
+        const QString file =
+            rig.dir.filePath(QStringLiteral("a_rather_long_program_file_name_for_the_status_bar_of_the_window.kqp"));
+        QVERIFY(QFile::copy(kCompiled, file));
+        rig.dialogs.Files << file;
+        rig.Click("btn_ProgOpen");
+        const QLabel& panel = rig.main().StatusPanel(0);
+        QVERIFY(panel.fontMetrics().horizontalAdvance(QFileInfo(file).fileName()) > panel.contentsRect().width());
+        QCOMPARE(panel.toolTip(), file);
+        QVERIFY2(panel.text().startsWith(QStringLiteral("\u2026/a_rather_")), qPrintable(panel.text()));
+        QVERIFY2(panel.text().endsWith(QStringLiteral("_window.kqp")), qPrintable(panel.text()));
+        QCOMPARE(panel.text().count(QChar(0x2026)), 2);
+        StatusBarFits(rig.main());
+    }
+
     // "Programuj" replaces the held program: the tab shows its count and
     // memory share, and "Zapisz do pliku" saves it; the file's name and
     // the program file in use stay.
