@@ -101,8 +101,9 @@ void SetChecked(QObject& object, bool checked) {
 }
 
 // A text too wide for `width` pixels: a path (with '/') loses the middle of
-// its folders to "…" and keeps its file name whole; any other text is cut at
-// its end.
+// its folders to "…" and keeps its file name whole; a name wider than the
+// rest of the room loses its middle too, so its end (the extension) shows.
+// Any other text is cut at its end.
 QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) {
     if (metrics.horizontalAdvance(text) <= width) return text;
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
@@ -110,7 +111,10 @@ QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) 
     const QString name = text.mid(slash);  // with its slash
     const QString folders =
         metrics.elidedText(text.left(slash), Qt::ElideMiddle, width - metrics.horizontalAdvance(name));
-    return (folders.isEmpty() ? QString(QChar(0x2026)) : folders) + name;
+    if (!folders.isEmpty()) return folders + name;
+    const QString noFolders = QString(QChar(0x2026)) + QLatin1Char('/');
+    return noFolders +
+           metrics.elidedText(name.mid(1), Qt::ElideMiddle, width - metrics.horizontalAdvance(noFolders));
 }
 
 // The value columns of a grid (all but the first) each as wide as the

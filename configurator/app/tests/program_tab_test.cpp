@@ -16,9 +16,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +75,34 @@ struct Rig : testing::WindowRig {
 
     std::string path;
 };
+
+// The poll and the transfer clock keep running as the window runs them, but
+// their ticks reach the model only when the test gives them by hand.
+void HandDrivenTimers(Rig& rig) {
+    QObject::disconnect(&rig.main().DataTimer(), &QTimer::timeout, nullptr, nullptr);
+    QObject::disconnect(rig.view->findChild<QTimer*>(QStringLiteral("transferClock")), &QTimer::timeout, nullptr,
+                        nullptr);
+}
+
+// What status panel 0 holds whole: its text, or its tool tip when the text
+// is cut.
+QString WholeText(const QLabel& panel) { return panel.toolTip().isEmpty() ? panel.text() : panel.toolTip(); }
+
+// Every status panel shows its text whole inside the window: panel 0 within
+// its own width (a cut text with "…" and the whole as its tool tip), the
+// others as wide as their text needs.
+void StatusBarFits(TForm1& main) {
+    const QRect bar = main.statusBar()->contentsRect();
+    for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
+        const QLabel& panel = main.StatusPanel(i);
+        QVERIFY2(panel.fontMetrics().horizontalAdvance(panel.text()) <= panel.contentsRect().width(),
+                 qPrintable(panel.text()));
+        QVERIFY2(bar.contains(panel.geometry()), qPrintable(panel.text()));
+        if (i > 0) QVERIFY(panel.toolTip().isEmpty());
+    }
+    const QLabel& panel = main.StatusPanel(0);
+    if (!panel.toolTip().isEmpty()) QVERIFY2(panel.text().contains(QChar(0x2026)), qPrintable(panel.text()));
+}
 
 // Bytes 1..10 of the records of `module`.
 std::vector<compiler::ProgramCommand> CommandsOf(const Bytes& file, uint8_t module) {
@@ -268,7 +298,8 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("status");
         QTest::newRow("none") << 0 << "Sterownik nie zawiera programu";
-        QTest::newRow("one") << 1 << "Sterownik zgłosił 1 komend, nie odczytano żadnej";
+        QTest::newRow("one") << 1 << "Sterownik zgłosił 1 komendę, nie odczytano żadnej";
+        QTest::newRow("two") << 2 << "Sterownik zgłosił 2 komendy, nie odczytano żadnej";
     }
     void readBackOfAnEmptyController() {
         QFETCH(int, length);
@@ -282,11 +313,137 @@ private slots:
         QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("0%"));
         QCOMPARE(rig.W<QPlainTextEdit>("MemoProgram").toPlainText(), QString());
         QCOMPARE(rig.main().StatusPanel(0).text(), status);
+        StatusBarFits(rig.main());
         const QString saved = rig.dir.filePath(QStringLiteral("empty.kqp"));
         rig.dialogs.Files << saved;
         rig.Click("btn_SaveProg");
         QVERIFY(QFileInfo::exists(saved));
         QVERIFY(ReadAll(saved).empty());
+    }
+
+    // An upload that ends puts the program file back on status panel 0,
+    // over the word an earlier upload left that it did not finish.
+    void finishedUploadPutsTheFileBack() {
+        Rig rig;
+        HandDrivenTimers(rig);
+        rig.controller().faults_.silent = true;
+        rig.Click("btn_SendProg");
+        rig.Drive();
+        rig.model.TransferTick(0);
+        rig.model.TransferTick(ProgramTab::kTransferTimeoutMs);
+        QLabel& panel = rig.main().StatusPanel(0);
+        QCOMPARE(panel.text(), QStringLiteral("Program w sterowniku jest niekompletny"));
+        rig.progress().BtnOK->click();
+
+        rig.controller().faults_.silent = false;
+        rig.Click("btn_SendProg");
+        rig.Drive();
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Program przesłany."));
+        QCOMPARE(WholeText(panel), rig.model.ProgramPath);
+        StatusBarFits(rig.main());
+    }
+
+    // The notes of our own (a read-back cut to the memory, a command too
+    // long for the device's report) stand whole on panel 0 in either
+    // language, not cut, and leave the connection's panel whole; another
+    // controller plugged in puts the program file back.
+    void ownNotesFitAndGoWithTheirController_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("tooLong");
+        QTest::addColumn<QString>("connected");
+        QTest::newRow("Polish") << 0 << "Sterownik zgłosił 400 komend, odczytano 300"
+                                << "Polecenie 236 nie mieści się w raporcie urządzenia"
+                                << "Połączony z TQV952";
+        QTest::newRow("English") << 1 << "Controller reported 400 commands, 300 read"
+                                 << "Command 236 does not fit the device's report"
+                                 << "Connected to TQV952";
+    }
+    void ownNotesFitAndGoWithTheirController() {
+        QFETCH(int, language);
+        QFETCH(QString, cut);
+        QFETCH(QString, tooLong);
+        QFETCH(QString, connected);
+        Rig rig;
+        HandDrivenTimers(rig);
+        emit rig.main().siLangCombo1->activated(language);
+        // A controller whose output report is one byte short of the
+        // settings block.
+        rig.sim.Unplug(rig.path);
+        hid::sim::DeviceSpec spec;
+        spec.outputLength = 63;
+        rig.sim.PlugController("TQV962", {}, spec);
+        rig.Drive();
+        rig.path = rig.sim.Listed().back().path;
+        StatusBarFits(rig.main());
+
+        rig.controller().state.program.resize(400);
+        rig.Click("JvXPButton3");
+        rig.Drive();
+        QCOMPARE(rig.model.programTab().ProgramCount, 300u);
+        QLabel& panel = rig.main().StatusPanel(0);
+        QCOMPARE(panel.text(), cut);
+        StatusBarFits(rig.main());
+        rig.progress().BtnOK->click();
+
+        rig.Click("btn_SaveConfigSettings");
+        QCOMPARE(panel.text(), tooLong);
+        QCOMPARE(rig.main().StatusPanel(2).text(), QString());
+        StatusBarFits(rig.main());
+
+        rig.sim.Unplug(rig.path);
+        rig.sim.PlugController("TQV952");
+        rig.Drive();
+        QCOMPARE(rig.main().StatusPanel(1).text(), connected);
+        QCOMPARE(WholeText(panel), rig.model.ProgramPath);
+        QCOMPARE(rig.main().StatusPanel(2).text(), QString());
+        StatusBarFits(rig.main());
+    }
+
+    // A file whose name alone is wider than panel 0 loses the middle of its
+    // name, not its end: the extension shows, the tool tip holds the path.
+    void longFileNameKeepsItsEnd() {
+        Rig rig;
+        const QString file =
+            rig.dir.filePath(QStringLiteral("a_rather_long_program_file_name_for_the_status_bar_of_the_window.kqp"));
+        QVERIFY(QFile::copy(kCompiled, file));
+        rig.dialogs.Files << file;
+        rig.Click("btn_ProgOpen");
+        const QLabel& panel = rig.main().StatusPanel(0);
+        QVERIFY(panel.fontMetrics().horizontalAdvance(QFileInfo(file).fileName()) > panel.contentsRect().width());
+        QCOMPARE(panel.toolTip(), file);
+        QVERIFY2(panel.text().startsWith(QStringLiteral("\u2026/a_rather_")), qPrintable(panel.text()));
+        QVERIFY2(panel.text().endsWith(QStringLiteral("_window.kqp")), qPrintable(panel.text()));
+        QCOMPARE(panel.text().count(QChar(0x2026)), 2);
+        StatusBarFits(rig.main());
+    }
+
+    // "Programuj" replaces the held program: the tab shows its count and
+    // memory share, and "Zapisz do pliku" saves it; the file's name and
+    // the program file in use stay.
+    void programmedFunctionShowsOnTheProgramTab() {
+        Rig rig;
+        HandDrivenTimers(rig);
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+        const QString programPath = rig.model.ProgramPath;
+        rig.dialogs.Buttons << QMessageBox::Ok;
+        rig.Click("btn_MotionFunctionSet");
+        rig.Drive();
+        QCOMPARE(rig.progress().Message->text(), QStringLiteral("Program przesłany."));
+        rig.progress().BtnOK->click();
+        const auto uploaded = rig.controller().state.program;
+        QCOMPARE(uploaded.size(), size_t(11));
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("11"));
+        QCOMPARE(rig.W("EditProgMemory").text(), QStringLiteral("3%"));
+        QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("program_data.kqp"));
+        QCOMPARE(rig.model.ProgramPath, programPath);
+
+        const QString saved = rig.dir.filePath(QStringLiteral("function.kqp"));
+        rig.dialogs.Files << saved;
+        rig.Click("btn_SaveProg");
+        const Bytes bytes = ReadAll(saved);
+        QCOMPARE(QString::number(bytes.size() / 11), rig.W("EditProgSize").text());
+        QCOMPARE(CommandsOf(bytes, 0), uploaded);
     }
 
     // The tab's first focus goes to a control the user works with, not to

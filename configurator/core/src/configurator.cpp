@@ -5,12 +5,12 @@
 #include <QDir>
 
 #include "qtcore/utf8.h"
+#include "tqv/texts/transfer_texts.h"
 
 namespace tqv {
 
 namespace {
 
-using texts::Language;
 using texts::Window;
 
 using suite::ToQString;
@@ -19,13 +19,6 @@ QStringList Numbers(int from, int to) {
     QStringList list;
     for (int n = from; n <= to; ++n) list << QString::number(n);
     return list;
-}
-
-// The note when a command does not fit the device's output report.
-QString TooLongNote(Language language, uint8_t code) {
-    return language == Language::English
-               ? QStringLiteral("Command %1 does not fit the device's report").arg(code)
-               : QStringLiteral("Polecenie %1 nie mieści się w raporcie urządzenia").arg(code);
 }
 
 }  // namespace
@@ -147,7 +140,7 @@ void Configurator::FormCreate(const QString& appDir) {
     program_.OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
     ProgramPath = program_.OpenDialog2Folder + QStringLiteral("/program_data.kqp");
     LoadProgram();  // a file missing or too long leaves the tab as it was
-    StatusBar[0] = ProgramPath;
+    ShowProgramPath();
     DecimalPlaces = 3;
     Changed();
 }
@@ -159,7 +152,7 @@ void Configurator::Start() { link_.Start(); }
 SendResult Configurator::Send(const proto::Command& command) {
     const SendResult result = link_.Send(command);
     if (result == SendResult::TooLong) {
-        StatusBar[2] = TooLongNote(Form1.language, command.Code());
+        ShowControllerNote(QString::fromUtf8(texts::kCommandTooLong.Text(Form1.language)).arg(command.Code()));
         Changed();
     }
     return result;

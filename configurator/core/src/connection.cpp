@@ -63,6 +63,8 @@ void Connection::LinkDisconnected() {
 void Connection::LinkConnected() {
     const QString text = Ids(Window::Main, 20) + QString::fromStdString(link_.ModelName());
     context_.StatusBar[1] = text;
+    // What was noted about the controller before does not speak of this one.
+    context_.DropControllerNote();
     Control& status = Form1[F1::TextStatus];
     status.text = text;
     status.colour = kColourLightGreen;

@@ -64,12 +64,14 @@ void FunctionsTab::btn_MotionFunctionSetClick() {
 
     if (!View() || !View()->AskOkCancel(Ids(Window::Main, 58), Ids(Window::Main, 43))) return;
 
-    // The program replaces the held one; the program tab's displays and
-    // ProgramPath stay, so "Wyslij program" still sends the file's program.
+    // The program replaces the held one, and the program tab shows it (what
+    // Save writes); the file's name and ProgramPath stay, so "Wyslij
+    // program" still sends the file's program.
     const std::vector<proto::ProgramCommand> program = proto::AutoMotionProgram(settings);
     program_.ProgramBuffer.fill({});
     std::copy(program.begin(), program.end(), program_.ProgramBuffer.begin());
     program_.ProgramCount = static_cast<uint32_t>(program.size());
+    program_.ShowHeldProgram();
     program_.UploadHeldProgram(kBarPosition, kBarMaximum);
 }
 

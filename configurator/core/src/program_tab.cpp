@@ -47,12 +47,15 @@ void ProgramTab::InitProgramTab() {
 }
 
 // Shows a count of commands and the share of the memory it takes.
-void ProgramTab::ShowHeldProgram(uint32_t shownCount) {
+void ProgramTab::ShowCount(uint32_t shownCount) {
     Form1[F1::EditProgSize].text = QString::number(shownCount);
     Form1[F1::EditProgMemory].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
 }
 
-QString ProgramTab::ProgramListing() const { return Listing({ProgramBuffer.data(), ProgramCount}); }
+void ProgramTab::ShowHeldProgram() {
+    ShowCount(ProgramCount);
+    Form1[F1::MemoProgram].text = Listing({ProgramBuffer.data(), ProgramCount});
+}
 
 int ProgramTab::LoadProgram() {
     if (context_.ProgramPath.isEmpty()) return kNoPath;
@@ -72,8 +75,7 @@ int ProgramTab::LoadProgram() {
     std::copy_n(taken.commands.begin(), taken.count, ProgramBuffer.begin());
     ProgramCount = static_cast<uint32_t>(taken.count);
     Form1[F1::LabelFileName].text = QFileInfo(context_.ProgramPath).fileName();
-    Form1[F1::MemoProgram].text = ProgramListing();
-    ShowHeldProgram(ProgramCount);
+    ShowHeldProgram();
     Form1[F1::btn_SaveProg].enabled = true;
     Changed();
     return ProgramCount > 0 ? kLoaded : kNoProgram;
@@ -88,7 +90,7 @@ void ProgramTab::btn_ProgOpenClick() {
     if (chosen.isEmpty()) return;
     context_.ProgramPath = chosen;
     LoadProgram();
-    context_.StatusBar[0] = context_.ProgramPath;
+    context_.ShowProgramPath();
     Changed();
 }
 
@@ -154,7 +156,7 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
 
 void ProgramTab::JvXPButton3Click() {
     if (Connected() == 0) {
-        context_.StatusBar[0] = QString::fromUtf8(texts::kTransferNoController.Text(Form1.language));
+        context_.ShowControllerNote(QString::fromUtf8(texts::kTransferNoController.Text(Form1.language)));
         Changed();
         return;
     }
@@ -188,18 +190,17 @@ void ProgramTab::FailTransfer(TransferFailure why) {
     if (upload_.Open()) {
         upload_.Cancel();
         showInProgress();
-        context_.StatusBar[0] =
-            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete);
+        context_.ShowControllerNote(
+            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete));
     }
     if (readBack_.Running()) {
         readBack_.Cancel();
         // The held program did not change: show it again.
-        ShowHeldProgram(ProgramCount);
-        Form1[F1::MemoProgram].text = ProgramListing();
+        ShowHeldProgram();
         if (readBackShown_)
             showInProgress();
         else
-            context_.StatusBar[0] = reason;
+            context_.ShowControllerNote(reason);
     }
     transferWaitedMs_ = 0;
     Changed();
@@ -261,31 +262,31 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         } else {
             FormProgress[FP::Message].text = Ids(Window::Main, 104);
             FormProgress[FP::BtnOK].enabled = true;
+            // A note of an earlier upload that did not finish is no longer true.
+            context_.ShowProgramPath();
             if (View()) View()->Beep();
         }
     } else if (const auto* length = std::get_if<proto::ProgramLength>(&*decoded)) {
         const proto::ReadBack::Step step = readBack_.Length(length->count);
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
         transferActivity_ = true;
+        const Language language = Form1.language;
+        const QString reported = QString::fromStdString(texts::Counted(language, length->count, texts::kCommands));
         if (step.kind == proto::ReadBack::Step::Kind::TooShort) {
             // Nothing is fetched, and what the controller holds is no
             // program: the held one is empty, so Save cannot pass another
             // program off as the controller's.
             ProgramCount = 0;
-            Form1[F1::MemoProgram].text.clear();
-            ShowHeldProgram(0);
-            context_.StatusBar[0] =
-                length->count == 0
-                    ? QString::fromUtf8(texts::kReadBackNoProgram.Text(Form1.language))
-                    : QString::fromUtf8(texts::kReadBackTooShort.Text(Form1.language)).arg(length->count);
+            ShowHeldProgram();
+            context_.ShowControllerNote(length->count == 0 ? QString::fromUtf8(texts::kReadBackNoProgram.Text(language))
+                                                           : QString::fromUtf8(texts::kReadBackTooShort.Text(language))
+                                                                 .arg(reported));
             Changed();
             return;
         }
         if (step.cut)
-            context_.StatusBar[2] = Both(Form1.language, "Sterownik zgłosił %1 komend, odczyt pierwszych %2",
-                                         "The controller reported %1 commands, reading the first %2")
-                                        .arg(length->count)
-                                        .arg(proto::kMaxProgramCommands);
+            context_.ShowControllerNote(
+                QString::fromUtf8(texts::kReadBackCut.Text(language)).arg(reported).arg(proto::kMaxProgramCommands));
         bar.minimum = 0;
         bar.value = 0;
         bar.maximum = readBack_.Count();
@@ -299,7 +300,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
         transferActivity_ = true;
         TransferIndex = step.index;
-        ShowHeldProgram(step.index);
+        ShowCount(step.index);
         moveBar(step.index);
         if (step.kind == proto::ReadBack::Step::Kind::Next) {
             Send(proto::ReadBackNext());
@@ -310,7 +311,8 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             FormProgress[FP::Message].text = Ids(Window::Main, 106);
             FormProgress[FP::BtnOK].enabled = true;
             Form1[F1::btn_SaveProg].enabled = true;
-            Form1[F1::MemoProgram].text = ProgramListing();
+            // The last index the controller named may lie past what is held.
+            ShowHeldProgram();
         }
     } else {
         return;

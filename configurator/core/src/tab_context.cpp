@@ -23,6 +23,24 @@ QStringList ListOf(std::span<const std::string_view> items) {
 std::string SystemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 std::string SystemThousandsSeparator() { return QLocale::system().groupSeparator().toStdString(); }
 
+// ---- status panel 0 -------------------------------------------------------------
+
+void TabContext::ShowProgramPath() {
+    StatusBar[0] = ProgramPath;
+    controllerNote_.clear();
+}
+
+void TabContext::ShowControllerNote(const QString& note) {
+    StatusBar[0] = note;
+    controllerNote_ = note;
+}
+
+void TabContext::DropControllerNote() {
+    // Anything written over the note since stays.
+    if (!controllerNote_.isEmpty() && StatusBar[0] == controllerNote_) StatusBar[0] = ProgramPath;
+    controllerNote_.clear();
+}
+
 // ---- number texts -------------------------------------------------------------
 
 QString TabContext::Fixed(double value, int precision, int digits) const {

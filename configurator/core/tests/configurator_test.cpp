@@ -446,6 +446,8 @@ TEST(Configurator, RepliesRouteByTheirUnsignedCode) {
     for (const auto& [code, route] : cases) EXPECT_EQ(RouteOf(code), route) << int(code);
 }
 
+// The note goes to panel 0 (the one that shortens a long text) and speaks
+// of that controller only: another one connected puts the program file back.
 TEST(Configurator, CommandThatDoesNotFitIsNotedNotSent) {
     Rig rig;
     rig.Start();
@@ -453,7 +455,12 @@ TEST(Configurator, CommandThatDoesNotFitIsNotedNotSent) {
     rig.sim.writes.clear();
     EXPECT_EQ(rig.tqv.Send(proto::SaveAllSettings({})), SendResult::TooLong);
     EXPECT_TRUE(rig.sim.writes.empty());
-    EXPECT_TRUE(rig.tqv.StatusBar[2].contains("236"));
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Polecenie 236 nie mieści się w raporcie urządzenia");
+    EXPECT_EQ(rig.tqv.StatusBar[2], "");
+    rig.Connect("TQV952");
+    EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
+    EXPECT_EQ(rig.tqv.StatusBar[1], "Połączony z TQV952");
+    EXPECT_EQ(rig.tqv.StatusBar[2], "");
 }
 
 // End to end through the simulated controller.

@@ -256,11 +256,12 @@ TEST(FunctionsTab, RedFieldRecovers) {
 
 // Without a controller the program is replaced all the same, and the
 // upload fails at once: nothing is sent, the progress window says why and
-// can be closed. The program tab's displays and its file stay as they were.
+// can be closed. The program tab shows the program held now; its file stays
+// as it was.
 TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     Rig rig(false);
     rig.tqv.ProgramPath = QStringLiteral("/opt/tqv/KQ_PROG/build/program_data.kqp");
-    const Control size = rig.C(F1::EditProgSize), memory = rig.C(F1::EditProgMemory), file = rig.C(F1::LabelFileName);
+    const Control file = rig.C(F1::LabelFileName);
     rig.tqv.btn_MotionFunctionSetClick();
     rig.Drive();
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 11u);
@@ -272,8 +273,9 @@ TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     EXPECT_TRUE(rig.sim.writes.empty());
     EXPECT_EQ(rig.P(FP::ProgressBar).value, 9);
     EXPECT_EQ(rig.tqv.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
-    EXPECT_EQ(rig.C(F1::EditProgSize), size);
-    EXPECT_EQ(rig.C(F1::EditProgMemory), memory);
+    EXPECT_EQ(rig.C(F1::EditProgSize).text, "11");
+    EXPECT_EQ(rig.C(F1::EditProgMemory).text, "3%");
+    EXPECT_EQ(rig.C(F1::MemoProgram).text.split('\n').size(), 11);
     EXPECT_EQ(rig.C(F1::LabelFileName), file);
 }
 

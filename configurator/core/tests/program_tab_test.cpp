@@ -379,8 +379,9 @@ TEST(ProgramTab, ReadBack) {
     const Case cases[] = {
         {"normal", 11, {}, After::Read, 11, ""},
         {"no program", 0, {}, After::Empty, 0, "Sterownik nie zawiera programu"},
-        {"below three", 2, {}, After::Empty, 0, "Sterownik zgłosił 2 komend, nie odczytano żadnej"},
-        {"above 300: cut", 400, {}, After::Read, 300, ""},
+        {"below three", 2, {}, After::Empty, 0, "Sterownik zgłosił 2 komendy, nie odczytano żadnej"},
+        {"above 300: cut", 400, {}, After::Read, 300, "Sterownik zgłosił 400 komend, odczytano 300"},
+        {"above 300: cut, few", 322, {}, After::Read, 300, "Sterownik zgłosił 322 komendy, odczytano 300"},
         {"stops early", 11, 5, After::Old, 0, ""},
     };
     // clang-format on
@@ -438,7 +439,7 @@ TEST(ProgramTab, ReadBack) {
         EXPECT_EQ(rig.C(F1::EditProgSize).text, QString::number(rig.tqv.programTab().ProgramCount));
         EXPECT_EQ(rig.C(F1::EditProgMemory).text, QString::number(rig.tqv.programTab().ProgramCount * 100 / 300) + "%");
         EXPECT_EQ(rig.tqv.StatusBar[0], c.status.isEmpty() ? statusBefore : c.status);
-        EXPECT_EQ(rig.tqv.StatusBar[2].contains("400"), c.length == 400);
+        EXPECT_EQ(rig.tqv.StatusBar[2], "");
         EXPECT_EQ(rig.C(F1::LabelFileName).text, "old.kqp");
     }
 }

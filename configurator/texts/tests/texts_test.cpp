@@ -173,4 +173,29 @@ TEST(Lookup, UnknownKeysAreEmpty) {
     EXPECT_TRUE(Items(Window::About, "ComboBox_Units").empty());
 }
 
+// A count takes the noun's form by its last digits in Polish and by
+// "one or not" in English.
+TEST(Plural, CountedCommands) {
+    struct Case {
+        unsigned long long count;
+        const char* polish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {0, "0 komend", "0 commands"},       {1, "1 komendę", "1 command"},       {2, "2 komendy", "2 commands"},
+        {4, "4 komendy", "4 commands"},      {5, "5 komend", "5 commands"},       {11, "11 komend", "11 commands"},
+        {12, "12 komend", "12 commands"},    {14, "14 komend", "14 commands"},    {21, "21 komend", "21 commands"},
+        {22, "22 komendy", "22 commands"},   {24, "24 komendy", "24 commands"},   {25, "25 komend", "25 commands"},
+        {101, "101 komend", "101 commands"}, {102, "102 komendy", "102 commands"}, {104, "104 komendy", "104 commands"},
+        {112, "112 komend", "112 commands"}, {300, "300 komend", "300 commands"}, {301, "301 komend", "301 commands"},
+        {302, "302 komendy", "302 commands"}, {304, "304 komendy", "304 commands"}, {312, "312 komend", "312 commands"},
+        {322, "322 komendy", "322 commands"}, {400, "400 komend", "400 commands"},
+        {65535, "65535 komend", "65535 commands"}, {65534, "65534 komendy", "65534 commands"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Counted(Language::Polish, c.count, kCommands), c.polish);
+        EXPECT_EQ(Counted(Language::English, c.count, kCommands), c.english);
+    }
+}
+
 }  // namespace

@@ -64,9 +64,12 @@ public:
     // 31, 103, 104, 230.
     void HandleProgramReply(std::span<const uint8_t> reply);
 
+    // The tab's count, memory share and listing show the held program;
+    // whatever replaces it calls this.
+    void ShowHeldProgram();
+
 private:
-    void ShowHeldProgram(uint32_t shownCount);
-    QString ProgramListing() const;
+    void ShowCount(uint32_t shownCount);
 
     SmallWindows& windows_;
     proto::Upload upload_;

@@ -50,6 +50,16 @@ public:
     std::string DecimalSeparator = SystemDecimalSeparator();
     std::string ThousandsSeparator = SystemThousandsSeparator();
 
+    // Status panel 0 shows ProgramPath, as it does unless something else
+    // has to be said.
+    void ShowProgramPath();
+    // Status panel 0 shows a note of this program's own about the connected
+    // controller (a transfer that did not finish, a read-back cut short, a
+    // command too long for its report). Another controller makes the note
+    // stale: DropControllerNote() then puts ProgramPath back.
+    void ShowControllerNote(const QString& note);
+    void DropControllerNote();
+
     Form& FormOf(texts::Window window);
     const Form& FormOf(texts::Window window) const;
     // Text `number` of `window` in that window's language.
@@ -84,6 +94,9 @@ public:
 protected:
     TabContext() = default;
     ~TabContext() = default;
+
+private:
+    QString controllerNote_;  // the note panel 0 was last given, if any
 };
 
 // What every tab starts from: the context, with the windows under the names

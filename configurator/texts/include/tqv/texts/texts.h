@@ -196,6 +196,25 @@ struct OwnText {
     std::string_view Text(Language language) const { return language == Language::English ? english : polish; }
 };
 
+// A noun as a count needs it. Polish has three forms: one ("1 komendę"),
+// few (counts ending in 2 to 4, but not in 12 to 14: "22 komendy") and
+// many (every other count, 0 included: "5 komend", "12 komend"); English
+// has one and many.
+enum class PluralForm { One, Few, Many };
+PluralForm PluralOf(Language language, unsigned long long count);
+
+struct CountedNoun {
+    std::string_view polishOne, polishFew, polishMany;
+    std::string_view englishOne, englishMany;
+    std::string_view Form(Language language, unsigned long long count) const;
+};
+
+// The count followed by the noun in the form the count needs: "2 komendy".
+std::string Counted(Language language, unsigned long long count, const CountedNoun& noun);
+
+// Commands of a program, as the object of a verb ("zgłosił 1 komendę").
+inline constexpr CountedNoun kCommands = {"komendę", "komendy", "komend", "command", "commands"};
+
 // The RS485 parameters are not sent while the rate or the address is not
 // chosen (the rate would go out as 255, the address as 0, the broadcast).
 inline constexpr OwnText kModbusChoiceMissing = {"Wybierz adres modbus sterownika i prędkosc transmisji.",

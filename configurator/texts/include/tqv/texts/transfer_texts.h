@@ -1,7 +1,8 @@
 // TQV's own texts for the link to the controller and the program transfer:
 // what the windows' translation tables do not hold (a controller this user
 // may not open, a transfer that ended without the controller, a read-back of
-// a controller holding no program).
+// a controller holding no program or more than its memory, a command too
+// long for the device).
 #pragma once
 
 #include <string_view>
@@ -30,9 +31,19 @@ inline constexpr OwnText kUploadNotSent = {"Program nie wysłany: brak sterownik
                                            "Program not sent: no controller"};
 
 // Status panel 0 after a read-back whose length is below the minimum: the
-// held program is then empty. "%1" stands for the reported length.
+// held program is then empty. "%1" stands for the reported length with its
+// noun (Counted(language, length, kCommands)).
 inline constexpr OwnText kReadBackNoProgram = {"Sterownik nie zawiera programu", "The controller holds no program"};
-inline constexpr OwnText kReadBackTooShort = {"Sterownik zgłosił %1 komend, nie odczytano żadnej",
-                                              "Controller reported %1 commands, none read"};
+inline constexpr OwnText kReadBackTooShort = {"Sterownik zgłosił %1, nie odczytano żadnej",
+                                              "Controller reported %1, none read"};
+// Status panel 0 while a read-back of a length above the memory takes only
+// its first commands: "%1" as above, "%2" the number taken. Like every note
+// of panel 0, short enough to show whole in its 320 pixels.
+inline constexpr OwnText kReadBackCut = {"Sterownik zgłosił %1, odczytano %2", "Controller reported %1, %2 read"};
+
+// Status panel 0 when a command does not fit the device's output report;
+// "%1" stands for its code.
+inline constexpr OwnText kCommandTooLong = {"Polecenie %1 nie mieści się w raporcie urządzenia",
+                                            "Command %1 does not fit the device's report"};
 
 }  // namespace tqv::texts
