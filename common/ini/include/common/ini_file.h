@@ -6,7 +6,13 @@
 // or key the class adds is written with the caller's name as given (so the
 // section "TQV-konfigurator " keeps its blank). Values are read with
 // surrounding blanks removed (and one pair of matching quotes around them).
-// Lines the class does not change keep their bytes.
+//
+// Lines the class does not change keep their bytes, their line breaks (CR LF,
+// LF or CR, mixed as they may be) included, and a last line without a break
+// keeps having none unless a line is added after it. A changed line keeps
+// its break; a line the class adds takes the break of the line before it
+// (for a last line without one, which then gets it, the file's last break),
+// and CR LF in an empty file.
 //
 // The file is read once and kept; it is read again only when it has changed
 // on the disk (another inode, size or modification time). Every write call
