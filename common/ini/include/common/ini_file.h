@@ -51,10 +51,11 @@
 namespace ini {
 
 // The largest settings file read. The programs' own files hold a few
-// kilobytes and the largest one tested holds 10 MB; a file of more is no
-// settings file, and refusing it bounds what a read may take (the bytes
-// and their index, a few times the file's size).
-inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+// kilobytes; a file of more than a megabyte is no settings file, and
+// refusing it bounds what a read may take on the window's thread: the bytes
+// and a view of each line (what a file of one-byte lines costs most), under
+// 20 MB and a few tens of milliseconds whatever the file holds.
+inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
 
 class IniFile {
 public:
