@@ -1,15 +1,16 @@
 // Settings files: the INI class reading and rewriting a file of any bytes.
 //
 // The input is the file. Its sections and keys are read back (as many as
-// the file names, up to a few dozen), then one of its keys and one key of a
-// new section are written. What must hold: a value never holds a line
+// the file names, up to a few dozen), then one key of a new section and one
+// of its keys are written. What must hold: a value never holds a line
 // break; a written key reads back as written; every other key reads as
-// before the write.
+// before the write; a new section at the end keeps every byte before it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ void Require(bool condition) {
 const std::filesystem::path& SettingsPath() {
     static const std::filesystem::path path = fuzz::ScratchDir("ini-fuzz") / "config.ini";
     return path;
+}
+
+std::string Bytes() {
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string_view Trim(std::string_view s) {
@@ -117,11 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(!file.WriteString("Fuzz", "Key", "two\nlines"));
     for (const Entry& e : known) Require(file.Value(e.section, e.key) == e.value);
 
+    WriteAndCheck(file, known, "Fuzz Section", "Key", "0x1F");
+    Require(file.ReadInteger("Fuzz Section", "Key", 0) == 31);
+    // Where no such section stood, it was added after the file's bytes.
+    if (Lower(text).find("fuzz section") == std::string::npos) Require(Bytes().starts_with(text));
+
     if (!known.empty()) {
         const Entry first = known.front();
         WriteAndCheck(file, known, first.section, first.key, "nowa wartość 12");
     }
-    WriteAndCheck(file, known, "Fuzz Section", "Key", "0x1F");
-    Require(file.ReadInteger("Fuzz Section", "Key", 0) == 31);
     return 0;
 }

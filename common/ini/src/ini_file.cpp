@@ -1,12 +1,13 @@
 #include "common/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <unordered_map>
 
 #include "common/atomic_file.h"
 #include "common/file_read.h"
 #include "common/numtext.h"
-#include "common/text_lines.h"
 
 namespace ini {
 namespace {
@@ -19,13 +20,22 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// A name as it is compared: without blanks around it, in small letters.
-std::string Folded(std::string_view name) {
-    std::string out(Trim(name));
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+// Names compare without regard to case; the maps hold them trimmed.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct NameHash {
+    size_t operator()(std::string_view name) const {
+        uint64_t h = 14695981039346656037u;  // FNV-1a
+        for (char c : name) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211u;
+        return static_cast<size_t>(h);
+    }
+};
+
+struct SameName {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+    }
+};
 
 // "[name]" -> name; nothing for other lines.
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -73,78 +83,158 @@ std::error_code ReadBytes(const std::filesystem::path& path, std::string& bytes,
 
 }  // namespace
 
-// The file as sections of lines, with the names indexed.
+// The file's lines, each viewed with its own line break (the last line may
+// have none), in sections, with the names indexed. The lines are views of
+// the bytes read, or of a line written since, so that a line costs a view
+// and unchanged lines go back to the disk byte for byte.
 struct IniFile::Text {
     struct Section {
-        std::string Header;  // the "[name]" line as it stands; none before the first section
-        std::vector<std::string> Lines;
-        size_t InsertAt = 0;                           // after the last line that is not blank: where a new key goes
-        std::unordered_map<std::string, size_t> Keys;  // folded name -> its first line
+        // Its lines in Lines: the "[name]" line (none before the first
+        // section) and those under it.
+        size_t Begin = 0, End = 0;
+        size_t InsertAt = 0;  // after its last line that is not blank: where a new key goes
+    };
+    struct KeyOf {
+        size_t Section;
+        std::string_view Name;  // trimmed; compared without regard to case
+    };
+    struct KeyHash {
+        size_t operator()(const KeyOf& k) const { return NameHash{}(k.Name) * 31 + k.Section; }
+    };
+    struct SameKey {
+        bool operator()(const KeyOf& a, const KeyOf& b) const {
+            return a.Section == b.Section && SameName{}(a.Name, b.Name);
+        }
     };
 
     std::optional<atomic_file::Stamp> Stamp;  // of the file as read or written; none when missing
     std::error_code Error;
-    textlines::LineBreak Break = textlines::LineBreak::CrLf;
+    std::string FileBytes;                // the file as read
+    std::deque<std::string> Written;      // the text of lines written since, with their breaks
+    std::string_view LastBreak = "\r\n";  // the file's last break: for a last line that gets one
+    std::vector<std::string_view> Lines;  // the file's lines, then the lines added, each with its break
     std::vector<Section> Sections = std::vector<Section>(1);
-    std::unordered_map<std::string, size_t> Index;  // folded name -> its first section
+    std::unordered_map<size_t, std::vector<size_t>> Added;  // section -> lines added at its InsertAt, in order
+    std::unordered_map<std::string_view, size_t, NameHash, SameName> Index;  // name -> its first section
+    std::unordered_map<KeyOf, size_t, KeyHash, SameKey> Keys;                // -> its first line
 
-    void Parse(std::string_view bytes) {
-        textlines::SplitText split = textlines::SplitLines(bytes);
-        // Every line is written back with a break after it: the empty "line"
-        // after the final break is no line of the file.
-        if (!split.Lines.empty() && split.Lines.back().empty()) split.Lines.pop_back();
-        Break = split.Break;
-        for (std::string& line : split.Lines) {
-            if (auto name = SectionName(line)) {
-                Index.try_emplace(Folded(*name), Sections.size());
-                Sections.push_back({std::move(line), {}, 0, {}});
-            } else {
-                Add(Sections.back(), std::move(line));
+    Text() = default;
+    Text(const Text&) = delete;  // the lines view the object's own bytes
+    Text& operator=(const Text&) = delete;
+
+    void Parse() {
+        const std::string_view bytes = FileBytes;
+        Lines.reserve(LineCount(bytes));
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+            size_t next = end;
+            if (next < bytes.size()) {
+                next += bytes.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+                LastBreak = bytes.substr(end, next - end);
             }
+            const std::string_view text = bytes.substr(at, end - at);
+            const size_t line = Lines.size();
+            Lines.push_back(bytes.substr(at, next - at));
+            at = next;
+            if (auto name = SectionName(text)) {
+                Index.try_emplace(Trim(*name), Sections.size());
+                Sections.push_back({line, line + 1, line + 1});
+                continue;
+            }
+            Section& s = Sections.back();
+            if (auto key = KeyName(text)) Keys.try_emplace({Sections.size() - 1, Trim(*key)}, line);
+            if (!Trim(text).empty()) s.InsertAt = line + 1;
+            s.End = line + 1;
         }
     }
 
-    static void Add(Section& s, std::string line) {
-        if (auto key = KeyName(line)) s.Keys.try_emplace(Folded(*key), s.Lines.size());
-        if (!Trim(line).empty()) s.InsertAt = s.Lines.size() + 1;
-        s.Lines.push_back(std::move(line));
+    // The lines of a text split as Parse does.
+    static size_t LineCount(std::string_view bytes) {
+        size_t count = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++count;
+        return count + (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r');
     }
 
-    const std::string* Line(std::string_view section, std::string_view key) const {
-        auto s = Index.find(Folded(section));
+    static std::string_view BreakOf(std::string_view line) {
+        if (line.ends_with("\r\n")) return line.substr(line.size() - 2);
+        if (line.ends_with('\n') || line.ends_with('\r')) return line.substr(line.size() - 1);
+        return {};
+    }
+
+    static std::string_view TextOf(std::string_view line) { return line.substr(0, line.size() - BreakOf(line).size()); }
+
+    std::string_view Own(std::string text) { return Written.emplace_back(std::move(text)); }
+
+    // The break for a line added after this one: its own, which the file's
+    // last line, when it has none, now gets.
+    std::string_view BreakAfter(size_t line) {
+        if (BreakOf(Lines[line]).empty()) Lines[line] = Own(std::string(Lines[line]) + std::string(LastBreak));
+        return BreakOf(Lines[line]);
+    }
+
+    // The line that ends the section as written, if any.
+    std::optional<size_t> LastLine(size_t section) const {
+        const Section& s = Sections[section];
+        auto added = Added.find(section);
+        if (added != Added.end() && s.InsertAt == s.End) return added->second.back();
+        if (s.End > s.Begin) return s.End - 1;
+        return std::nullopt;
+    }
+
+    // Adds the line at the section's InsertAt, after those added before,
+    // with the break of the line before it.
+    size_t AddLine(size_t section, std::string_view text) {
+        const Section& s = Sections[section];
+        std::optional<size_t> before = s.InsertAt > s.Begin ? std::optional(s.InsertAt - 1) : std::nullopt;
+        auto added = Added.find(section);
+        if (added != Added.end()) before = added->second.back();
+        // A new section follows the file's end.
+        for (size_t i = section; !before && i-- > 0;) before = LastLine(i);
+        const std::string_view brk = before ? BreakAfter(*before) : "\r\n";
+        Lines.push_back(Own(std::string(text) + std::string(brk)));
+        Added[section].push_back(Lines.size() - 1);
+        return Lines.size() - 1;
+    }
+
+    const std::string_view* Line(std::string_view section, std::string_view key) const {
+        auto s = Index.find(Trim(section));
         if (s == Index.end()) return nullptr;
-        const Section& sec = Sections[s->second];
-        auto k = sec.Keys.find(Folded(key));
-        return k == sec.Keys.end() ? nullptr : &sec.Lines[k->second];
+        auto k = Keys.find({s->second, Trim(key)});
+        return k == Keys.end() ? nullptr : &Lines[k->second];
     }
 
     void Set(const Setting& w) {
-        std::string entry = w.Key + "=" + w.Value;
-        auto s = Index.find(Folded(w.Section));
+        const std::string entry = w.Key + "=" + w.Value;
+        auto s = Index.find(Trim(w.Section));
         if (s == Index.end()) {
-            Index.emplace(Folded(w.Section), Sections.size());
-            Sections.push_back({"[" + w.Section + "]", {}, 0, {}});
-            Add(Sections.back(), std::move(entry));
+            const size_t end = Lines.size();
+            Sections.push_back({end, end, end});
+            const size_t header = AddLine(Sections.size() - 1, "[" + w.Section + "]");
+            s = Index.emplace(Trim(Lines[header].substr(1, w.Section.size())), Sections.size() - 1).first;
+        }
+        auto k = Keys.find({s->second, Trim(w.Key)});
+        if (k != Keys.end()) {
+            // The line keeps its break, or its lack of one.
+            std::string_view& line = Lines[k->second];
+            line = Own(entry + std::string(BreakOf(line)));
             return;
         }
-        Section& sec = Sections[s->second];
-        auto k = sec.Keys.find(Folded(w.Key));
-        if (k != sec.Keys.end()) {
-            sec.Lines[k->second] = std::move(entry);
-            return;
-        }
-        // Only blank lines follow InsertAt, so no key's line moves.
-        sec.Keys.emplace(Folded(w.Key), sec.InsertAt);
-        sec.Lines.insert(sec.Lines.begin() + static_cast<std::ptrdiff_t>(sec.InsertAt), std::move(entry));
-        ++sec.InsertAt;
+        const size_t line = AddLine(s->second, entry);
+        Keys.emplace(KeyOf{s->second, Trim(Lines[line].substr(0, w.Key.size()))}, line);
     }
 
     std::string Bytes() const {
-        const std::string_view brk = textlines::BreakText(Break);
         std::string out;
-        for (const Section& s : Sections) {
-            if (!s.Header.empty()) (out += s.Header) += brk;
-            for (const std::string& line : s.Lines) (out += line) += brk;
+        size_t size = 0;
+        for (std::string_view line : Lines) size += line.size();
+        out.reserve(size);
+        for (size_t i = 0; i < Sections.size(); ++i) {
+            const Section& s = Sections[i];
+            for (size_t l = s.Begin; l < s.InsertAt; ++l) out += Lines[l];
+            if (auto added = Added.find(i); added != Added.end())
+                for (size_t l : added->second) out += Lines[l];
+            for (size_t l = s.InsertAt; l < s.End; ++l) out += Lines[l];
         }
         return out;
     }
@@ -157,10 +247,9 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 const IniFile::Text* IniFile::Current() const {
     if (text_ && atomic_file::StampOf(path_) == text_->Stamp) return text_.get();
-    std::string bytes;
     auto text = std::make_unique<Text>();
-    text->Error = ReadBytes(path_, bytes, text->Stamp);
-    text->Parse(bytes);
+    text->Error = ReadBytes(path_, text->FileBytes, text->Stamp);
+    text->Parse();
     text_ = std::move(text);
     return text_.get();
 }
@@ -173,9 +262,10 @@ bool IniFile::Exists() const {
 std::error_code IniFile::ReadError() const { return Current()->Error; }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
-    const std::string* line = Current()->Line(section, key);
+    const std::string_view* line = Current()->Line(section, key);
     if (line == nullptr) return std::nullopt;
-    std::string_view v = Trim(std::string_view(*line).substr(line->find('=') + 1));
+    const std::string_view text = Text::TextOf(*line);
+    std::string_view v = Trim(text.substr(text.find('=') + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(v);

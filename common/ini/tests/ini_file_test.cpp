@@ -92,6 +92,44 @@ TEST_F(IniFileTest, RewriteKeepsOrderAndOtherBytesAndAppendsNewKeysToTheirSectio
     EXPECT_EQ(f.ReadInteger("Other", "a", 0), 9);
 }
 
+// Every line keeps its own break; a changed line too; an added line takes
+// the break of the line before it, which a last line without one gets.
+TEST_F(IniFileTest, LinesKeepTheirOwnBreaksAndAddedLinesTakeTheBreakBeforeThem) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* section;  // where "K=9" is written (over the file's "k" where it has one)
+        const char* after;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"changed among mixed",        "[A]\r\nx=1\nk=2\ry=3\r\n",   "A", "[A]\r\nx=1\nK=9\ry=3\r\n"},
+        {"changed last, no break",     "[A]\nx=1\r\nk=2",            "A", "[A]\nx=1\r\nK=9"},
+        {"added after last, no break", "[A]\r\nx=1\ny=2",            "A", "[A]\r\nx=1\ny=2\nK=9\n"},
+        {"added after a bare header",  "x=0\r\n[A]",                 "A", "x=0\r\n[A]\r\nK=9\r\n"},
+        {"added before blank lines",   "[A]\nx=1\r\n\n[B]\r\ny=2",   "A", "[A]\nx=1\r\nK=9\r\n\n[B]\r\ny=2"},
+        {"new section, no break",      "[A]\nx=1\r\ny=2",            "C", "[A]\nx=1\r\ny=2\r\n[C]\r\nK=9\r\n"},
+        {"new section after LF",       "[A]\r\nx=1\n",               "C", "[A]\r\nx=1\n[C]\nK=9\n"},
+        {"CR alone",                   "[A]\rx=1\r",                 "A", "[A]\rx=1\rK=9\r"},
+        {"empty file",                 "",                           "A", "[A]\r\nK=9\r\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.before);
+        ini::IniFile f(path_);
+        ASSERT_TRUE(f.WriteString(c.section, "K", "9"));
+        EXPECT_EQ(Get(), c.after);
+        EXPECT_EQ(f.ReadInteger(c.section, "k", 0), 9);
+    }
+    // A batch adds line after line, each with the break before it.
+    Put("[A]\nx=1\r\n[B]\ry=2");
+    ini::IniFile f(path_);
+    ASSERT_TRUE(
+        ini::IniFile::Batch(f).WriteInteger("B", "z", 3).WriteInteger("A", "w", 4).WriteInteger("C", "v", 5).Commit());
+    EXPECT_EQ(Get(), "[A]\nx=1\r\nw=4\r\n[B]\ry=2\rz=3\r[C]\rv=5\r");
+}
+
 TEST_F(IniFileTest, WritesPickUpChangesMadeByAnotherWriter) {
     ini::IniFile first(path_);
     ini::IniFile second(path_);

@@ -292,15 +292,18 @@ constexpr auto kItems = std::to_array<ItemsEntry>({
     {M, "siLangCombo1", kLanguages},
 });
 
-// No window names two controls alike.
-constexpr bool NamesOnce(Window window) {
-    const auto table = Controls(window);
-    for (size_t i = 0; i < table.size(); ++i)
-        if (IndexOf(window, table[i].name) != i) return false;
-    return true;
+// No window names two controls alike: sorted, no name stands beside its
+// like. (Looking each name up from the start would take the main window's
+// table past clang's constant-evaluation step limit.)
+template <size_t N>
+constexpr bool NamesOnce(const ControlEntry (&table)[N]) {
+    std::array<std::string_view, N> names{};
+    std::ranges::transform(table, names.begin(), &ControlEntry::name);
+    std::ranges::sort(names);
+    return std::ranges::adjacent_find(names) == names.end();
 }
-static_assert(NamesOnce(Window::Main) && NamesOnce(Window::Progress) && NamesOnce(Window::About) &&
-              NamesOnce(Window::EncoderTest));
+static_assert(NamesOnce(detail::kForm1Controls) && NamesOnce(detail::kFormProgressControls) &&
+              NamesOnce(detail::kForm2Controls) && NamesOnce(detail::kForm3Controls));
 
 // Every caption names a control of its window's table, of the same kind
 // (the window's own caption names the window).

@@ -6,7 +6,13 @@
 // or key the class adds is written with the caller's name as given (so the
 // section "TQV-konfigurator " keeps its blank). Values are read with
 // surrounding blanks removed (and one pair of matching quotes around them).
-// Lines the class does not change keep their bytes.
+//
+// Lines the class does not change keep their bytes, their line breaks (CR LF,
+// LF or CR, mixed as they may be) included, and a last line without a break
+// keeps having none unless a line is added after it. A changed line keeps
+// its break; a line the class adds takes the break of the line before it
+// (for a last line without one, which then gets it, the file's last break),
+// and CR LF in an empty file.
 //
 // The file is read once and kept; it is read again only when it has changed
 // on the disk (another inode, size or modification time). Every write call
@@ -45,10 +51,11 @@
 namespace ini {
 
 // The largest settings file read. The programs' own files hold a few
-// kilobytes and the largest one tested holds 10 MB; a file of more is no
-// settings file, and refusing it bounds what a read may take (the bytes
-// and their index, a few times the file's size).
-inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+// kilobytes; a file of more than a megabyte is no settings file, and
+// refusing it bounds what a read may take on the window's thread: the bytes
+// and a view of each line (what a file of one-byte lines costs most), under
+// 20 MB and a few tens of milliseconds whatever the file holds.
+inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
 
 class IniFile {
 public:
