@@ -41,8 +41,9 @@ std::filesystem::path Target(const std::filesystem::path& path);
 inline constexpr int kNotRegularFile = ENXIO;
 
 // The moment the folder locks of one operation stop waiting. An operation
-// that writes several files (a compile writes five) takes one deadline for
-// all of them, so that together they wait at most kLockWait.
+// that writes several files (a compile's build files) takes one deadline
+// for all of them, so that together they wait at most kLockWait; once it
+// has passed, a lock is tried once and not waited for.
 using Deadline = std::chrono::steady_clock::time_point;
 inline constexpr std::chrono::milliseconds kLockWait{2000};
 // kLockWait from now.
