@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace atomic_file {
 namespace {
@@ -106,7 +108,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // a write that takes nothing (a full disk) ends it too
+        if (n < 0) return false;
+        if (n == 0) return errno = ENOSPC, false;  // a write that takes nothing (a full disk) ends it too
         done += static_cast<size_t>(n);
     }
     return true;
@@ -156,12 +159,27 @@ std::filesystem::path Target(const std::filesystem::path& path) {
     return target;
 }
 
-FolderLock::FolderLock(const std::filesystem::path& file) {
+Deadline LockDeadline() { return std::chrono::steady_clock::now() + kLockWait; }
+
+FolderLock::FolderLock(const std::filesystem::path& file, Deadline until) : until_(until) {
     fd_ = ::open(FolderOf(Target(file)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    int result;
-    while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {}
-    held_ = result == 0;
+    // Tried again and again rather than waited for: a blocking flock has no
+    // bound. The pauses grow to 50 ms, so a lock held for a moment is taken
+    // soon after it is let go.
+    std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return;
+        std::this_thread::sleep_for(std::min(pause, until - now));
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 FolderLock::~FolderLock() {
@@ -194,30 +212,116 @@ bool Fail(int fd, const std::filesystem::path& tmp) {
     return false;
 }
 
-bool WriteTarget(const std::filesystem::path& target, std::string_view bytes, Stamp* written, const FolderLock* held) {
+// Judges path and its target before anything is opened for writing (opening
+// a named pipe to write waits for a reader): true when the target is a
+// regular file the user may write (`exists`, its status in `old`) or there
+// is none yet; false with errno otherwise.
+bool Judge(const std::filesystem::path& path, const std::filesystem::path& target, bool& exists, struct stat& old) {
+    // The kernel's own walk counts every link on the way, its folders' too:
+    // a chain past its limit or a loop is ELOOP there, where Target only
+    // stops after hops of its own.
+    struct stat followed {};
+    if (::stat(path.c_str(), &followed) != 0 && errno != ENOENT) return false;
+    exists = ::lstat(target.c_str(), &old) == 0;
+    if (!exists) return errno == ENOENT;
+    if (S_ISLNK(old.st_mode)) return errno = ELOOP, false;
+    if (S_ISDIR(old.st_mode)) return errno = EISDIR, false;
+    if (!S_ISREG(old.st_mode)) return errno = kNotRegularFile, false;
+    // As the file itself allows, whatever its folder does; root may write any.
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Gives the new file fd the old one's owner and group where it has other
+// ones: root may give any, a user only a group of theirs. False when it
+// cannot.
+bool TakeOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Whether a file could not be made in a folder for want of the right to.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
+
+// Writes the bytes into the existing regular file target, for where a
+// rename would lose what the file keeps (another link, its owner or group)
+// or the folder takes no new file. The new length is reserved first without
+// changing the size (fallocate), so that a full disk fails before an old
+// byte changes; then the bytes are written, the file cut to their length
+// and synced.
+//
+// What this gives up against the rename: a kill (or a power loss) during
+// the write leaves old and new bytes mixed, and so can a full disk on a
+// file system without fallocate or a copy-on-write one (which takes new
+// blocks for what it overwrites). The stamp keeps the inode: the size and
+// the modification time tell the change.
+bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes, std::optional<Stamp>& stamp,
+                  bool wantStamp) {
+    // No O_TRUNC: the old bytes stay until the new length is reserved. What
+    // took the file's place since it was judged (a named pipe) is refused,
+    // never waited for (O_NONBLOCK, which a regular file ignores).
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Fail(fd, {});
+    if (!S_ISREG(st.st_mode)) return errno = kNotRegularFile, Fail(fd, {});
+    const auto length = static_cast<off_t>(bytes.size());
+    if (length > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        // What was reserved past the end before the disk filled is let go
+        // (a cut to the same size frees it).
+        const int error = errno;
+        (void)::ftruncate(fd, st.st_size);
+        errno = error;
+        return Fail(fd, {});
+    }
+    if (!WriteAll(fd, bytes) || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return Fail(fd, {});
+    if (wantStamp && !(stamp = StampOf(fd))) return Fail(fd, {});
+    return ::close(fd) == 0;
+}
+
+bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock* held,
+                 Deadline lockDeadline) {
+    const std::filesystem::path target = Target(path);
+    bool exists = false;
+    struct stat old {};
+    if (!Judge(path, target, exists, old)) return false;
     // The created file never has wider access than the old one; the exact
     // mode (which the umask may have narrowed) is set before the first byte.
     // A new file gets 0666, which the umask narrows as for any other create.
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const mode_t mode = replacing ? old.st_mode & 07777 : 0666;
+    const mode_t mode = exists ? old.st_mode & 07777 : 0666;
 
     std::optional<FolderLock> own;
+    bool locked = false;
     auto lock = [&] {
-        if (held == nullptr || !held->Covers(target)) held = &own.emplace(target);
+        if (locked) return;
+        locked = true;
+        if (held == nullptr || !held->Covers(target)) held = &own.emplace(target, lockDeadline);
         RemoveLeftovers(target, held->Held());
     };
     std::optional<Stamp> stamp;
-    std::filesystem::path tmp;
+    auto inPlace = [&] {
+        lock();
+        if (!WriteInPlace(target, bytes, stamp, written != nullptr)) return false;
+        if (written != nullptr) *written = *stamp;
+        return true;
+    };
+    // The file's other names would keep the old bytes after a rename.
+    if (exists && old.st_nlink > 1) return inPlace();
 
+    std::filesystem::path tmp;
     errno = EOPNOTSUPP;
     int fd =
         unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777) : -1;
     bool named = fd < 0;
+    if (named && exists && FolderRefuses(errno)) return inPlace();
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     if (!named) {
+        if (exists && !TakeOwner(fd, old)) {
+            ::close(fd);
+            return inPlace();
+        }
         // Written unnamed: a kill leaves nothing; named only for the rename.
-        if ((replacing && ::fchmod(fd, mode) != 0) || !Fill(fd, bytes, stamp, written != nullptr)) return Fail(fd, tmp);
+        if ((exists && ::fchmod(fd, mode) != 0) || !Fill(fd, bytes, stamp, written != nullptr)) return Fail(fd, tmp);
         lock();
         if (!LinkTemporary(fd, target, tmp)) {
             tmp.clear();
@@ -234,8 +338,12 @@ bool WriteTarget(const std::filesystem::path& target, std::string_view bytes, St
         // them): a named one from the start, under the lock throughout.
         lock();
         fd = CreateTemporary(target, tmp, mode & 0777);
-        if (fd < 0) return false;
-        if ((replacing && ::fchmod(fd, mode) != 0) || !Fill(fd, bytes, stamp, written != nullptr)) return Fail(fd, tmp);
+        if (fd < 0) return exists && FolderRefuses(errno) && inPlace();
+        if (exists && !TakeOwner(fd, old)) {
+            Fail(fd, tmp);
+            return inPlace();
+        }
+        if ((exists && ::fchmod(fd, mode) != 0) || !Fill(fd, bytes, stamp, written != nullptr)) return Fail(fd, tmp);
         if (::close(fd) != 0) return Fail(-1, tmp);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) return Fail(-1, tmp);
@@ -246,11 +354,15 @@ bool WriteTarget(const std::filesystem::path& target, std::string_view bytes, St
 }  // namespace
 
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written) {
-    return WriteTarget(Target(path), bytes, written, nullptr);
+    return WriteTarget(path, bytes, written, nullptr, LockDeadline());
+}
+
+bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, Deadline lockDeadline) {
+    return WriteTarget(path, bytes, written, nullptr, lockDeadline);
 }
 
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held) {
-    return WriteTarget(Target(path), bytes, written, &held);
+    return WriteTarget(path, bytes, written, &held, held.Until());
 }
 
 }  // namespace atomic_file

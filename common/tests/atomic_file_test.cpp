@@ -1,17 +1,27 @@
 #include "common/atomic_file.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -21,6 +31,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class AtomicFileTest : public testing::Test {
 protected:
@@ -32,11 +48,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    static std::string Get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     std::set<std::string> Names() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
@@ -253,6 +264,311 @@ TEST_F(AtomicFileTest, KillsDuringSavesLeaveAWholeFileAndAtMostOneLeftover) {
         fs::remove_all(dir_);
         fs::create_directory(dir_);
     }
+}
+
+// What a save is tried on: the kinds of target a user can point a save at,
+// named directly or through links, and the users who save.
+
+// Who saves: the test itself (root, where the tests run as root), or a
+// user who is not root and belongs to the group kGroup.
+enum class Saver { Self, User };
+constexpr uid_t kOtherOwner = 4321;
+constexpr gid_t kGroup = 4322;
+
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+// The user who is not root: "nobody" when the tests run as root, else the
+// tests' own user.
+User TheUser() { return ::geteuid() == 0 ? User{65534, 65534} : User{::getuid(), ::getgid()}; }
+
+struct TargetKind {
+    const char* name;
+    Saver saver;
+    // Makes the target in the folder; the path to save to, or empty with
+    // `skip` telling why the row cannot be made here.
+    std::function<fs::path(const fs::path& dir, std::string& skip)> make;
+    int error;  // the errno of the failed save; 0: it succeeds
+    // What holds after a save that succeeded, besides the new bytes at the path.
+    std::function<void(const fs::path& dir, const struct stat& before)> check;
+};
+
+std::ostream& operator<<(std::ostream& out, const TargetKind& kind) { return out << kind.name; }
+
+class TargetKindTest : public AtomicFileTest, public testing::WithParamInterface<TargetKind> {
+public:
+    // A file system mounted for a row, unmounted after it.
+    static void Mounted(const fs::path& at) { Mounts().push_back(at); }
+
+protected:
+    void TearDown() override {
+        for (const fs::path& mount : Mounts()) ::umount2(mount.c_str(), MNT_DETACH);
+        Mounts().clear();
+        AtomicFileTest::TearDown();
+    }
+    static std::vector<fs::path>& Mounts() {
+        static std::vector<fs::path> mounts;
+        return mounts;
+    }
+
+    // Every name under the folder with its kind, identity, owner, mode and
+    // (for a link) its target or (for a file) its bytes: equal snapshots
+    // mean nothing was changed.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> shot;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) != 0) continue;
+            std::string& what = shot[entry.path().lexically_relative(dir_).string()];
+            what = std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_nlink) +
+                   " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
+            if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
+            if (S_ISREG(st.st_mode)) what += " bytes " + std::to_string(std::hash<std::string>{}(Get(entry.path())));
+        }
+        return shot;
+    }
+
+    // Saves, as the saver: the errno of the failure, 0 on success; nothing
+    // when no user who is not root can be taken.
+    static std::optional<int> Save(Saver saver, const fs::path& path, const std::string& bytes) {
+        if (saver == Saver::Self) return atomic_file::Write(path, bytes) ? 0 : errno;
+        const pid_t child = ::fork();
+        if (child < 0) return std::nullopt;
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                const User user = TheUser();
+                if (::setgroups(1, &kGroup) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0 ||
+                    ::geteuid() == 0)
+                    ::_exit(255);
+            }
+            ::_exit(atomic_file::Write(path, bytes) ? 0 : errno);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+            return std::nullopt;
+        return WEXITSTATUS(status);
+    }
+};
+
+// Builders for the table's rows.
+struct TargetKinds {
+    static bool Root(std::string& skip) {
+        if (::geteuid() != 0) skip = "the tests do not run as root";
+        return skip.empty();
+    }
+    static fs::path Fifo(const fs::path& at) { return ::mkfifo(at.c_str(), 0666) == 0 ? at : fs::path(); }
+    static fs::path Socket(const fs::path& at) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);  // the socket's name stays
+        return bound ? at : fs::path();
+    }
+    static fs::path Link(const fs::path& to, const fs::path& at) {
+        if (to.empty()) return {};
+        fs::create_symlink(to.filename(), at);
+        return at;
+    }
+    // "file", of another owner and the group kGroup.
+    static fs::path OthersFile(const fs::path& dir, mode_t mode, std::string& skip) {
+        if (!Root(skip)) return {};
+        Put(dir / "file", "old");
+        Own(dir / "file", kOtherOwner, kGroup, mode);
+        return dir / "file";
+    }
+    static void Own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
+        }
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+};
+
+// The path keeps its inode (written in place) or gets a new one (renamed).
+void ExpectSameFile(const fs::path& path, const struct stat& before, bool same) {
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino == before.st_ino, same) << (same ? "not written in place" : "not renamed");
+}
+
+// The file made by OthersFile still has its owner, group and mode.
+void ExpectOthersFile(const fs::path& path, const struct stat& before, mode_t mode, bool inPlace) {
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, kOtherOwner);
+    EXPECT_EQ(now.st_gid, kGroup);
+    EXPECT_EQ(now.st_mode & 07777, mode);
+    ExpectSameFile(path, before, inPlace);
+}
+
+// More than the page the old file of the full file system takes.
+const std::string kNew(10000, 'n');
+
+const TargetKind kTargetKinds[] = {
+    {"DeviceThroughALink", Saver::Self,
+     [](const fs::path& dir, std::string& skip) {
+         if (!TargetKinds::Root(skip)) return fs::path();
+         // The numbers of /dev/null: a link to it is what the row stands for.
+         if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+             skip = "no device node can be made here";
+             return fs::path();
+         }
+         return TargetKinds::Link(dir / "null", dir / "program.txt");
+     },
+     atomic_file::kNotRegularFile, nullptr},
+    {"FifoNamedDirectly", Saver::Self,
+     [](const fs::path& dir, std::string&) { return TargetKinds::Fifo(dir / "fifo"); }, atomic_file::kNotRegularFile,
+     nullptr},
+    {"FifoThroughALink", Saver::Self,
+     [](const fs::path& dir, std::string&) { return TargetKinds::Link(TargetKinds::Fifo(dir / "fifo"), dir / "link"); },
+     atomic_file::kNotRegularFile, nullptr},
+    {"SocketNamedDirectly", Saver::Self,
+     [](const fs::path& dir, std::string&) { return TargetKinds::Socket(dir / "socket"); },
+     atomic_file::kNotRegularFile, nullptr},
+    {"SocketThroughALink", Saver::Self,
+     [](const fs::path& dir, std::string&) {
+         return TargetKinds::Link(TargetKinds::Socket(dir / "socket"), dir / "link");
+     },
+     atomic_file::kNotRegularFile, nullptr},
+    {"FolderThroughALink", Saver::Self,
+     [](const fs::path& dir, std::string&) {
+         fs::create_directory(dir / "folder");
+         return TargetKinds::Link(dir / "folder", dir / "link");
+     },
+     EISDIR, nullptr},
+    {"ChainOf45Links", Saver::Self,
+     [](const fs::path& dir, std::string&) {
+         Put(dir / "file", "old");
+         fs::path next = dir / "file";
+         for (int i = 44; i >= 0; --i) next = TargetKinds::Link(next, dir / ("link" + std::to_string(i)));
+         return next;
+     },
+     ELOOP, nullptr},
+    {"LinkLoop", Saver::Self,
+     [](const fs::path& dir, std::string&) {
+         fs::create_symlink("b", dir / "a");
+         fs::create_symlink("a", dir / "b");
+         return dir / "a";
+     },
+     ELOOP, nullptr},
+    {"TwoHardLinks", Saver::Self,
+     [](const fs::path& dir, std::string&) {
+         Put(dir / "file", "old");
+         fs::create_hard_link(dir / "file", dir / "other");
+         return dir / "file";
+     },
+     0,
+     [](const fs::path& dir, const struct stat& before) {
+         EXPECT_EQ(Get(dir / "other"), kNew);
+         ExpectSameFile(dir / "file", before, true);
+     }},
+    {"AnotherOwnersFileSavedByRoot", Saver::Self,
+     [](const fs::path& dir, std::string& skip) { return TargetKinds::OthersFile(dir, 0640, skip); }, 0,
+     [](const fs::path& dir, const struct stat& before) {
+         ExpectOthersFile(dir / "file", before, 0640, false);  // the rename keeps all of it
+     }},
+    {"GroupWritableFileOfAnotherOwner", Saver::User,
+     [](const fs::path& dir, std::string& skip) {
+         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);  // the user may make a file beside it
+         return TargetKinds::OthersFile(dir, 0664, skip);
+     },
+     0, [](const fs::path& dir, const struct stat& before) { ExpectOthersFile(dir / "file", before, 0664, true); }},
+    {"WritableFileInAFolderThatTakesNoNewFile", Saver::User,
+     [](const fs::path& dir, std::string&) {
+         fs::create_directory(dir / "folder");
+         Put(dir / "folder" / "file", "old");
+         TargetKinds::Own(dir / "folder" / "file", 0, 0, 0666);
+         EXPECT_EQ(::chmod((dir / "folder").c_str(), 0555), 0);
+         EXPECT_EQ(::chmod(dir.c_str(), 0755), 0);
+         return dir / "folder" / "file";
+     },
+     0, [](const fs::path& dir, const struct stat& before) { ExpectSameFile(dir / "folder" / "file", before, true); }},
+    {"ReadOnlyFileOfTheUser", Saver::User,
+     [](const fs::path& dir, std::string&) {
+         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
+         Put(dir / "file", "old");
+         TargetKinds::Own(dir / "file", TheUser().uid, TheUser().gid, 0444);
+         return dir / "file";
+     },
+     EACCES, nullptr},
+    {"FullSmallFileSystemWrittenInPlace", Saver::Self,
+     [](const fs::path& dir, std::string& skip) {
+         const fs::path small = dir / "small";
+         fs::create_directory(small);
+         if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+             skip = std::string("no file system can be mounted here: ") + std::strerror(errno);
+             return fs::path();
+         }
+         TargetKindTest::Mounted(small);
+         Put(small / "file", std::string(2000, 'o'));
+         fs::create_hard_link(small / "file", small / "other");  // written in place
+         // Filled to the last block.
+         const int fd = ::open((small / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+         const std::string block(4096, 'f');
+         while (::write(fd, block.data(), block.size()) > 0) {}
+         ::close(fd);
+         return small / "file";
+     },
+     ENOSPC, nullptr},
+};
+
+TEST_P(TargetKindTest, SavesOnlyWhatCanBeSavedAndChangesNothingElse) {
+    const TargetKind& kind = GetParam();
+    std::string skip;
+    const fs::path path = kind.make(dir_, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_FALSE(path.empty()) << "cannot make the target";
+    const auto before = Snapshot();
+    struct stat old {};
+    ::stat(path.c_str(), &old);
+
+    const std::optional<int> error = Save(kind.saver, path, kNew);
+    if (!error) GTEST_SKIP() << "no user who is not root can be taken";
+    if (kind.error != 0) {
+        EXPECT_EQ(*error, kind.error) << std::strerror(*error);
+        EXPECT_EQ(Snapshot(), before);
+        return;
+    }
+    ASSERT_EQ(*error, 0) << std::strerror(*error);
+    EXPECT_EQ(Get(path), kNew);
+    kind.check(dir_, old);
+    for (const std::string& name : Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, TargetKindTest, testing::ValuesIn(kTargetKinds),
+                         [](const testing::TestParamInfo<TargetKind>& info) { return info.param.name; });
+
+// Any process that can read the folder can hold its lock: a save waits for
+// it only until its deadline, and the writes of one operation share one.
+TEST_F(AtomicFileTest, AHeldFolderLockIsWaitedForOnlyUntilTheDeadline) {
+    Put(path_, "old");
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    auto stillHeld = [this] {
+        const int probe = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool held = ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(probe);
+        return held;
+    };
+
+    ASSERT_TRUE(atomic_file::Write(path_, "new"));  // after kLockWait
+    EXPECT_TRUE(stillHeld());
+    EXPECT_EQ(Get(path_), "new");
+
+    const atomic_file::Deadline passed = std::chrono::steady_clock::now();
+    const atomic_file::FolderLock lock(path_, passed);
+    EXPECT_FALSE(lock.Held());
+    EXPECT_TRUE(atomic_file::Write(path_, "again", nullptr, lock));
+    EXPECT_TRUE(atomic_file::Write(dir_ / "other", "other", nullptr, passed));
+    EXPECT_TRUE(stillHeld());
+    EXPECT_EQ(Get(path_), "again");
+    ::close(holder);
+
+    const atomic_file::FolderLock free(path_, passed);  // a free lock is taken however late
+    EXPECT_TRUE(free.Held());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The files a compile leaves in the folder "build": the compiled-program file,
 // its hexadecimal listing and the constants and command list files.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -35,10 +36,11 @@ private:
 // Writes the whole file through a temporary file beside it and a rename, so a
 // reader never sees half a file and a failure leaves the old file as it was.
 // The folder is created when missing. Failures go into the result.
-void WriteWhole(const std::filesystem::path& file, const std::string& bytes, WriteResult& result) {
+void WriteWhole(const std::filesystem::path& file, const std::string& bytes, const OutputContext& ctx,
+                WriteResult& result) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (!atomic_file::Write(file, bytes)) result.Failed.push_back(file);
+    if (!atomic_file::Write(file, bytes, nullptr, ctx.LockDeadline)) result.Failed.push_back({file, errno});
 }
 
 // Lines 1 to 9 shared by the listing and the two list files.
@@ -91,8 +93,8 @@ WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx) {
     }
     listing.Dashes();
 
-    WriteWhole(ctx.BuildDir / "program.txt", listing.Body(), result);
-    WriteWhole(ctx.BuildDir / "program_data.kqp", data, result);
+    WriteWhole(ctx.BuildDir / "program.txt", listing.Body(), ctx, result);
+    WriteWhole(ctx.BuildDir / "program_data.kqp", data, ctx, result);
     return result;
 }
 
@@ -122,7 +124,7 @@ WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx) {
         f.Dashes();
     }
     WriteResult result;
-    WriteWhole(ctx.BuildDir / "paramerets.txt", f.Body(), result);
+    WriteWhole(ctx.BuildDir / "paramerets.txt", f.Body(), ctx, result);
     return result;
 }
 
@@ -156,12 +158,16 @@ WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx) {
         f.Dashes();
     }
     WriteResult result;
-    WriteWhole(ctx.BuildDir / "functions.txt", f.Body(), result);
+    WriteWhole(ctx.BuildDir / "functions.txt", f.Body(), ctx, result);
     return result;
 }
 
-std::string WriteFailureLine(const std::filesystem::path& file) {
-    return cp1250::FromUtf8("Nie można zapisać pliku: " + file.string());
+std::string WriteFailureLine(const WriteFailure& failure) {
+    // The system's reason is in the language of the user's locale.
+    const std::string reason = failure.Error == atomic_file::kNotRegularFile
+                                   ? "to nie jest zwykły plik"
+                                   : std::generic_category().message(failure.Error);
+    return cp1250::FromUtf8("Nie można zapisać pliku: " + failure.File.string() + " (" + reason + ")");
 }
 
 std::string NotWrittenLine() {

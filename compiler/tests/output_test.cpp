@@ -1,12 +1,15 @@
 // Compiled-program file, listing, list files and previews, on hand-filled
 // state.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "common/cp1250.h"
 #include "compiler/output.h"
@@ -110,11 +113,27 @@ TEST(OutputFiles, UnwritableFolderIsReportedPerFile) {
     const OutputContext ctx = Context(blocker);
 
     const WriteResult program = WriteProgramFiles(*c, ctx);
-    EXPECT_EQ(program.Failed, (std::vector<fs::path>{blocker / "program.txt", blocker / "program_data.kqp"}));
-    EXPECT_EQ(WriteConstantList(*c, ctx).Failed, std::vector<fs::path>{blocker / "paramerets.txt"});
-    EXPECT_EQ(WriteCommandList(*c, ctx).Failed, std::vector<fs::path>{blocker / "functions.txt"});
-    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine(blocker / "functions.txt")),
-              "Nie można zapisać pliku: " + (blocker / "functions.txt").string());
+    EXPECT_EQ(program.Failed,
+              (std::vector<WriteFailure>{{blocker / "program.txt", ENOTDIR}, {blocker / "program_data.kqp", ENOTDIR}}));
+    EXPECT_EQ(WriteConstantList(*c, ctx).Failed, (std::vector<WriteFailure>{{blocker / "paramerets.txt", ENOTDIR}}));
+    EXPECT_EQ(WriteCommandList(*c, ctx).Failed, (std::vector<WriteFailure>{{blocker / "functions.txt", ENOTDIR}}));
+    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine({blocker / "functions.txt", ENOTDIR})),
+              "Nie można zapisać pliku: " + (blocker / "functions.txt").string() + " (" +
+                  std::generic_category().message(ENOTDIR) + ")");
+}
+
+// A named pipe (or a device) in a file's place is never replaced; the line
+// says why.
+TEST(OutputFiles, NoRegularFileIsReportedAsSuch) {
+    TempDir tmp;
+    auto c = std::make_unique<CComp>();
+    ASSERT_EQ(::mkfifo((tmp.Path / "functions.txt").c_str(), 0600), 0);
+
+    const WriteResult result = WriteCommandList(*c, Context(tmp.Path));
+    ASSERT_EQ(result.Failed.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(tmp.Path / "functions.txt"));
+    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine(result.Failed[0])),
+              "Nie można zapisać pliku: " + (tmp.Path / "functions.txt").string() + " (to nie jest zwykły plik)");
 }
 
 TEST(ConstantList, BlocksPerType) {

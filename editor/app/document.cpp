@@ -58,6 +58,9 @@ bool ProgramDocument::Write(const QString& path, const QString& text, QString& e
     // Replaced only when all of it was written and synced, through a link to
     // the file it names; the folder is synced after the rename.
     const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes);
-    if (!ok) error = QString("Nie można zapisać pliku %1.\n%2").arg(path, qt_error_string(errno));
+    if (!ok)
+        error = QString("Nie można zapisać pliku %1.\n%2")
+                    .arg(path, errno == atomic_file::kNotRegularFile ? QString("To nie jest zwykły plik.")
+                                                                     : qt_error_string(errno));
     return ok;
 }

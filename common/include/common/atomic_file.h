@@ -1,6 +1,8 @@
 // Whole-file writes that never leave half a file behind.
 #pragma once
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,32 +34,67 @@ std::optional<Stamp> StampOf(int fd);
 // that is no link, or a link that cannot be read, is its own target.
 std::filesystem::path Target(const std::filesystem::path& path);
 
+// Linux has no errno of its own for "not a regular file": Write refuses a
+// target that is a device node, a named pipe or a socket with this one, the
+// kernel's own answer to opening a socket, or a pipe nobody reads, without
+// waiting. A caller that shows the reason names it so.
+inline constexpr int kNotRegularFile = ENXIO;
+
+// The moment the folder locks of one operation stop waiting. An operation
+// that writes several files (a compile's build files) takes one deadline
+// for all of them, so that together they wait at most kLockWait; once it
+// has passed, a lock is tried once and not waited for.
+using Deadline = std::chrono::steady_clock::time_point;
+inline constexpr std::chrono::milliseconds kLockWait{2000};
+// kLockWait from now.
+Deadline LockDeadline();
+
 // An advisory lock (flock) on the folder that holds a file's target, held
 // while the object lives: writers of one folder that take it run one at a
 // time. The folder is the lock's object because a save replaces the file,
-// never the folder. Held() is false when the folder cannot be locked (no
-// read access, a file system without locks); the caller then goes on
-// without it.
+// never the folder. Any process that can read the folder can take the lock
+// and keep it, so it is waited for only until the deadline. Held() is false
+// when the folder cannot be locked by then (no read access, a file system
+// without locks, a holder that keeps it); the caller then goes on without
+// it.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& file);
+    explicit FolderLock(const std::filesystem::path& file, Deadline until = LockDeadline());
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool Held() const { return held_; }
+    // The deadline it was taken with, for the other locks of its operation.
+    Deadline Until() const { return until_; }
     // Whether this lock is on the folder of the file's target.
     bool Covers(const std::filesystem::path& file) const;
 
 private:
     int fd_ = -1;
     bool held_ = false;
+    Deadline until_;
 };
 
 // Writes the bytes to a new temporary file beside path's target, syncs it
 // to the disk, renames it over the target and syncs the folder, so the
 // target holds either its old content or all the new bytes. A symbolic
 // link at path is followed (Target) and stays a link.
+//
+// The target is judged before anything is opened for writing: a folder is
+// refused (EISDIR), as is anything else that is no regular file (a device
+// node, a named pipe, a socket: kNotRegularFile), a chain of links past the
+// system's limit or a loop (ELOOP), and a file the user may not write
+// itself (EACCES; root may write any), whatever its folder allows.
+//
+// The rename is the way only where the new file keeps what the old one had:
+// one link, its owner and group (given to the new file before the rename;
+// root may give any, a user any group of theirs) and its mode. Where the
+// target has further links, the new file cannot get the old owner or
+// group, or the folder takes no new file while the file itself may be
+// written, the bytes go into the existing file instead (see WriteInPlace in
+// the source): a failure before the first byte changes leaves it as it
+// was, but a kill during the write leaves old and new bytes mixed.
 //
 // The temporary file is unnamed while it is written (O_TMPFILE) and gets a
 // name of its own ("<name>.XXXXXX.tmp") only for the moment between its
@@ -68,16 +105,22 @@ private:
 // No other file or link has the name, so nothing planted beside the target
 // is followed and two writers never share one.
 //
-// The naming and the rename run under the target folder's FolderLock (the
-// one given, when it covers the target; else one taken here), and under it
-// the temporary files of this target that a killed writer left behind are
-// removed.
+// The naming and the rename, or the write in place, run under the target
+// folder's FolderLock (the one given, when it covers the target; else one
+// taken here with the given lock's deadline, or with the one passed, or
+// kLockWait from now), and under it the temporary files of this target
+// that a killed writer left behind are removed.
 //
 // False on any failure, with errno telling why; the temporary file is then
 // removed and the target is untouched (unless only the folder sync failed:
-// the new bytes are then in place, but may not survive a power loss). On
-// success, `written` (when given) receives the stamp of the new file.
+// the new bytes are then in place, but may not survive a power loss; or a
+// write in place failed after its first byte, which a full disk does only
+// on a file system without fallocate or a copy-on-write one). On
+// success, `written` (when given) receives the stamp of the new file (after
+// a write in place the inode is the old one: its size and modification time
+// tell the change).
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written = nullptr);
+bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, Deadline lockDeadline);
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held);
 
 // False makes Write act as on a file system without unnamed files (for the

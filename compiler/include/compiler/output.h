@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "compiler/comp.h"
 
 namespace compiler {
@@ -22,11 +23,22 @@ struct OutputContext {
     std::string FileName;            // the program's file name, code page 1250; empty when unsaved
     std::string DateText;            // the date and time the files are stamped with
     std::string TimeText;
+    // Until when the files' writes, all together, wait for the build
+    // folder's lock (atomic_file::FolderLock): from the context's making.
+    atomic_file::Deadline LockDeadline = atomic_file::LockDeadline();
 };
 
-// Files that could not be written (full paths); empty when all went well.
+// A file that could not be written (full path) and why (an errno).
+struct WriteFailure {
+    std::filesystem::path File;
+    int Error = 0;
+
+    friend bool operator==(const WriteFailure&, const WriteFailure&) = default;
+};
+
+// Files that could not be written; empty when all went well.
 struct WriteResult {
-    std::vector<std::filesystem::path> Failed;
+    std::vector<WriteFailure> Failed;
 };
 
 // Every writer creates the build folder when it is missing and returns the
@@ -44,8 +56,9 @@ WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx);
 // "functions.txt": every stored command with its parameters.
 WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx);
 
-// The report line for a file that could not be written (code page 1250).
-std::string WriteFailureLine(const std::filesystem::path& file);
+// The report line for a file that could not be written, naming the file and
+// the reason (code page 1250).
+std::string WriteFailureLine(const WriteFailure& failure);
 
 // The report line, after the error lines of a failed compile, telling that
 // "program_data.kqp" and "program.txt" were not written (code page 1250).

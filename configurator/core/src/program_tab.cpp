@@ -7,11 +7,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "common/atomic_file.h"
 #include "common/file_read.h"
 #include "tqv/proto/replies.h"
+#include "tqv/texts/file_texts.h"
 #include "tqv/texts/transfer_texts.h"
 
 namespace tqv {
@@ -110,8 +112,12 @@ void ProgramTab::btn_SaveProgClick() {
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
+        const int error = errno;
+        const QString reason = error == atomic_file::kNotRegularFile
+                                   ? QString::fromUtf8(texts::kNotRegularFile.Text(language))
+                                   : qt_error_string(error);
         View()->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
-                            Both(language, "Nie można zapisać pliku %1", "The file %1 could not be written").arg(path));
+                            QString::fromUtf8(texts::kFileNotWritten.Text(language)).arg(path, reason));
         return;
     }
     View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));

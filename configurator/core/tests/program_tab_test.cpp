@@ -4,11 +4,14 @@
 #include "tqv/core/configurator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -672,14 +675,29 @@ TEST(ProgramTab, SaveAsksBeforeReplacingAFileItDidNotShow) {
     EXPECT_EQ(rig.view.questions.size(), 2);
 }
 
-TEST(ProgramTab, FailedSaveIsReported) {
+// The box names the file and why; a named pipe in the file's place stays.
+TEST(ProgramTab, FailedSaveIsReportedWithItsReason) {
     Rig rig;
     const QString before = rig.tqv.StatusBar[0];
-    rig.view.files << rig.File("missing/folder/prog.kqp");
+    const QString missing = rig.File("missing/folder/prog.kqp");
+    rig.view.files << missing;
     rig.tqv.btn_SaveProgClick();
     ASSERT_EQ(rig.view.boxes.size(), 1u);
     EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Error);
-    EXPECT_TRUE(rig.view.boxes[0].text.startsWith("Nie można zapisać pliku")) << rig.view.boxes[0].text.toStdString();
+    EXPECT_EQ(rig.view.boxes[0].text, "Nie można zapisać pliku " + missing + ".\n" + qt_error_string(ENOENT));
+    EXPECT_EQ(rig.tqv.StatusBar[0], before);
+
+    const QString pipe = rig.File("pipe.kqp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const auto& [language, text] :
+         {std::pair{0, "Nie można zapisać pliku " + pipe + ".\nTo nie jest zwykły plik."},
+          std::pair{1, "The file " + pipe + " could not be written.\nIt is not a regular file."}}) {
+        rig.tqv.siLangCombo1Change(language);
+        rig.view.files << pipe;
+        rig.tqv.btn_SaveProgClick();
+        EXPECT_EQ(rig.view.boxes.back().text, text);
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     EXPECT_EQ(rig.tqv.StatusBar[0], before);
 }
 

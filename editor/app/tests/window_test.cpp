@@ -20,6 +20,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
@@ -523,6 +524,18 @@ private slots:
         QCOMPARE(ctx_->Document.FileName, QString());
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
         QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
+
+        // A named pipe in the file's place stays and the box says why.
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe.txt")).constData(), 0600), 0);
+        dialogs_->Log.clear();
+        dialogs_->Files << Path("pipe.txt");
+        dialogs_->Buttons << QMessageBox::Yes;
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.last().Text,
+                 "Nie można zapisać pliku " + Path("pipe.txt") + ".\nTo nie jest zwykły plik.");
+        struct stat pipe {};
+        QVERIFY(::stat(QFile::encodeName(Path("pipe.txt")).constData(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
+        QCOMPARE(ctx_->Document.FileName, QString());
 
         dialogs_->Files << Path("old.txt");
         dialogs_->Buttons << QMessageBox::Yes;

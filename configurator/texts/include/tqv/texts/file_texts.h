@@ -1,0 +1,15 @@
+// TQV's own texts for files it writes: what the windows' translation tables
+// do not hold.
+#pragma once
+
+#include "tqv/texts/texts.h"
+
+namespace tqv::texts {
+
+// A save that failed: "%1" stands for the file's name, "%2" for the reason.
+inline constexpr OwnText kFileNotWritten = {"Nie można zapisać pliku %1.\n%2", "The file %1 could not be written.\n%2"};
+// The reason when a device, a named pipe or a socket stands in the file's
+// place (which a save never replaces); other reasons are the system's.
+inline constexpr OwnText kNotRegularFile = {"To nie jest zwykły plik.", "It is not a regular file."};
+
+}  // namespace tqv::texts
