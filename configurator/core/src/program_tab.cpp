@@ -54,6 +54,11 @@ void ProgramTab::ShowCount(uint32_t shownCount) {
     Form1[F1::EditProgMemory].text = QString::number(proto::MemoryPercent(shownCount)) + QLatin1Char('%');
 }
 
+void ProgramTab::NoteReadBack(const QString& note) {
+    context_.ShowControllerNote(note);
+    readBackNote_ = note;
+}
+
 void ProgramTab::ShowHeldProgram() {
     ShowCount(ProgramCount);
     Form1[F1::MemoProgram].text = Listing({ProgramBuffer.data(), ProgramCount});
@@ -206,7 +211,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
         if (readBackShown_)
             showInProgress();
         else
-            context_.ShowControllerNote(reason);
+            NoteReadBack(reason);
     }
     transferWaitedMs_ = 0;
     Changed();
@@ -276,6 +281,9 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         const proto::ReadBack::Step step = readBack_.Length(length->count);
         if (step.kind == proto::ReadBack::Step::Kind::Ignored) return;
         transferActivity_ = true;
+        // Whatever an earlier read-back left on panel 0 no longer stands.
+        if (!readBackNote_.isEmpty() && context_.StatusBar[0] == readBackNote_) context_.ShowProgramPath();
+        readBackNote_.clear();
         const Language language = Form1.language;
         const QString reported = QString::fromStdString(texts::Counted(language, length->count, texts::kCommands));
         if (step.kind == proto::ReadBack::Step::Kind::TooShort) {
@@ -284,14 +292,14 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             // program off as the controller's.
             ProgramCount = 0;
             ShowHeldProgram();
-            context_.ShowControllerNote(length->count == 0 ? QString::fromUtf8(texts::kReadBackNoProgram.Text(language))
+            NoteReadBack(length->count == 0 ? QString::fromUtf8(texts::kReadBackNoProgram.Text(language))
                                                            : QString::fromUtf8(texts::kReadBackTooShort.Text(language))
                                                                  .arg(reported));
             Changed();
             return;
         }
         if (step.cut)
-            context_.ShowControllerNote(
+            NoteReadBack(
                 QString::fromUtf8(texts::kReadBackCut.Text(language)).arg(reported).arg(proto::kMaxProgramCommands));
         bar.minimum = 0;
         bar.value = 0;

@@ -549,6 +549,15 @@ TEST(ProgramTab, UnansweredReadBackSaysSoInTheStatusBar) {
     EXPECT_EQ(rig.tqv.StatusBar[0], "Przerwano: sterownik nie odpowiada");
     EXPECT_TRUE(rig.view.modeless.empty());
     EXPECT_EQ(Held(rig.tqv), before);
+
+    // A later read-back that the controller answers says what it read: the
+    // note of the one before no longer stands.
+    rig.controller().faults_.silent = false;
+    rig.controller().state.program = Program(5);
+    rig.tqv.JvXPButton3Click();
+    rig.Drive();
+    EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
+    EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
 }
 
 // A controller that keeps answering within the bound, however slowly,

@@ -70,11 +70,16 @@ public:
 
 private:
     void ShowCount(uint32_t shownCount);
+    // Status panel 0 says how a read-back went; the next read-back the
+    // controller answers takes the note back.
+    void NoteReadBack(const QString& note);
+
 
     SmallWindows& windows_;
     proto::Upload upload_;
     proto::ReadBack readBack_;
     bool readBackShown_ = false;     // the read-back's progress window is shown
+    QString readBackNote_;           // what panel 0 was last told of a read-back
     bool transferActivity_ = false;  // a command, request or reply since the last tick
     int64_t transferWaitedMs_ = 0;
 };
