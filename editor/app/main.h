@@ -277,6 +277,8 @@ private:
     void BusDetach();
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
+    // Writes the program to path; a failure shows the error box and says in
+    // status panel 0 that the program was not saved.
     bool SaveTo(const QString& path);
     void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const {
         Context.ShowMessage(owner, icon, caption, text);

@@ -561,6 +561,40 @@ private slots:
         QCOMPARE(ReadAll(Path("p.txt")), QByteArray("Stop(0)\r\nEnd(0)\r\n"));
     }
 
+    // A save that fails after one that succeeded: the error box, and the
+    // status bar no longer says the program was saved (Save and Save As).
+    void aFailedSaveDoesNotLeaveSavedInTheStatusBar() {
+        Start();
+        Type("0.End()");
+        dialogs_->Files << Path("p.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        QVERIFY(QFile::remove(Path("p.txt")));
+        QVERIFY(QDir().mkpath(Path("p.txt/inside")));  // a folder in the file's place
+        Type("x");
+
+        dialogs_->Log.clear();
+        QVERIFY(FMain->PanelText(0) == "Program został zapisany");
+        QVERIFY(!FMain->Zapisz1Click());
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(dialogs_->Log[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FMain->PanelText(0), QString("Program nie został zapisany"));
+
+        dialogs_->Files << Path("q.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        QCOMPARE(FMain->PanelText(0), QString("Program został zapisany"));
+        Type("y");
+        dialogs_->Log.clear();
+        dialogs_->Files << Path("p.txt");
+        dialogs_->Buttons << QMessageBox::Yes;  // replace the "file"
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 3);
+        QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
+        QCOMPARE(FMain->PanelText(0), QString("Program nie został zapisany"));
+        QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path("q.txt") + "]");
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        QVERIFY(QFileInfo(Path("p.txt/inside")).isDir());
+    }
+
     void anOpenedOrNewProgramIsNotSavedUntilEdited() {
         Start();
         Type("x");
