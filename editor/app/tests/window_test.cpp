@@ -869,6 +869,44 @@ private slots:
         QCOMPARE(ReadAll(Config()), expected);
     }
 
+    // The settings file's exact bytes at the first start, after a run that
+    // picks a program, modules and a place, and after the next run, which
+    // starts from them and changes modules and place.
+    void theSettingsFileOverTwoRuns() {
+        Start();
+        QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
+        Type("0.End()");
+        dialogs_->Files << Path("prog.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        Inner(FMain).m[3]->setChecked(true);
+        Inner(FMain).m[15]->setChecked(true);
+        FMain->QWidget::move(20, 30);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+        QByteArray expected = QByteArray(kNewFile)
+                                  .replace("\nAutoLoadFile=c:\\\r", "\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r")
+                                  .replace("\nProgKq3=0", "\nProgKq3=1")
+                                  .replace("\nProgKq15=0", "\nProgKq15=1") +
+                              "Top=30\r\nLeft=20\r\n";
+        QCOMPARE(ReadAll(Config()), expected);
+
+        Start();
+        QCOMPARE(ReadAll(Config()), expected);  // a start writes nothing
+        QCOMPARE(FMain->pos(), QPoint(20, 30));
+        for (int i = 0; i < 16; ++i) QCOMPARE(Inner(FMain).m[i]->isChecked(), i == 3 || i == 15);
+        QCOMPARE(ctx_->Document.FileName, Path("prog.txt"));
+        Inner(FMain).m[3]->setChecked(false);
+        Inner(FMain).m[0]->setChecked(true);
+        FMain->QWidget::move(5, 7);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+        expected.replace("\nProgKq0=0", "\nProgKq0=1").replace("\nProgKq3=1", "\nProgKq3=0");
+        expected.replace("Top=30\r\nLeft=20", "Top=7\r\nLeft=5");
+        QCOMPARE(ReadAll(Config()), expected);
+    }
+
     void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {
         // No folder to write the new config.ini into: the failure box throws.
         dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };
