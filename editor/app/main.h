@@ -214,7 +214,7 @@ private:
     QsciScintilla* const_val = nullptr;
     QTextEdit* ErrorEdit = nullptr;
     std::array<QLabel*, 4> StatusPanels{};
-    std::array<QCheckBox*, 16> m{};
+    std::array<QCheckBox*, kModuleBoxCount> m{};
     std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
     QTimer* AutoSaveTimer = nullptr;
     QTimer* LastClickTimer = nullptr;
