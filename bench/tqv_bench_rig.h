@@ -7,6 +7,7 @@
 
 #include "app_rig.h"
 #include "bench_main.h"
+#include "qtcore/utf8.h"
 #include "widgets/line_list_view.h"
 
 #include <benchmark/benchmark.h>
@@ -85,15 +86,14 @@ inline const QString kModbusLine = QStringLiteral("01  03  00  32  00  02  65  C
 inline suite::LineListView* ShownModbusPreview(WindowBenchRig& rig) {
     rig.model.PageControl1Change(tqv::Tab::TabSheet2);
     rig.Settle();
-    auto* memo = rig.main().findChild<suite::LineListView*>(QStringLiteral("MemoMbusTrans"));
+    auto* memo = rig.main().findChild<suite::LineListView*>(suite::ToQString(texts::NameOf(texts::F1::MemoMbusTrans)));
     return memo != nullptr && memo->isVisible() ? memo : nullptr;
 }
 
 // The text a line edit, label or memo of `form` shows; "?" when there is
 // no such control.
 inline QString Shown(const QWidget& form, texts::ControlId auto control) {
-    const std::string_view text = texts::NameOf(control);
-    const QString name = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QString name = suite::ToQString(texts::NameOf(control));
     if (const auto* edit = form.findChild<QLineEdit*>(name)) return edit->text();
     if (const auto* label = form.findChild<QLabel*>(name)) return label->text();
     if (const auto* memo = form.findChild<QPlainTextEdit*>(name)) return memo->toPlainText();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builder/intel_hex.h"
+#include "common/byte_order.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void CheckImage(std::string_view text, const fenwoll::HexImage& image) {
             if (rec.size() == std::size_t{rec[0]} + 5) break;
         }
         Require(rec.size() >= 5 && rec.size() == std::size_t{rec[0]} + 5);
-        const uint64_t offset = uint64_t{rec[1]} << 8 | rec[2];
+        const uint64_t offset = byte_order::LoadU16Be(&rec[1]);
         switch (rec[3]) {
         case 0x00:
             for (std::size_t i = 0; i < rec[0]; ++i) {
@@ -64,10 +65,10 @@ void CheckImage(std::string_view text, const fenwoll::HexImage& image) {
             ended = true;
             break;
         case 0x02:
-            base = (uint64_t{rec[4]} << 8 | rec[5]) << 4;
+            base = uint64_t{byte_order::LoadU16Be(&rec[4])} << 4;
             break;
         case 0x04:
-            base = (uint64_t{rec[4]} << 8 | rec[5]) << 16;
+            base = uint64_t{byte_order::LoadU16Be(&rec[4])} << 16;
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/byte_order.h"
 #include "common/cp1250.h"
 #include "compiler/comp.h"
 #include "compiler/output.h"
@@ -151,10 +152,7 @@ void CComp::ResolveLabels() {
                 FileError(0, code::UnresolvedLabel);
                 continue;
             }
-            const auto target = static_cast<uint32_t>(found->second->RecordIndex);
-            for (int b = 0; b < kTargetSize; ++b) {
-                rec[kTargetByte + b] = static_cast<uint8_t>(target >> (8 * b));
-            }
+            byte_order::StoreU32Le(static_cast<uint32_t>(found->second->RecordIndex), &rec[kTargetByte]);
         }
     }
 }

@@ -2,11 +2,11 @@
 // order and writes the operand bytes 2..10. An operand's bytes are written as
 // soon as it passes its test, so a rejected command keeps its record with the
 // bytes of the operands tested before the failing one.
-#include <bit>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "common/byte_order.h"
 #include "compiler/comp.h"
 
 namespace compiler {
@@ -35,16 +35,14 @@ std::optional<uint8_t> FindWord(std::span<const Word> words, const std::string& 
 }
 
 void PutInt32(ProgramRecord& rec, std::size_t at, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) rec[at + i] = static_cast<uint8_t>(u >> (8 * i));
+    byte_order::StoreU32Le(static_cast<uint32_t>(value), &rec[at]);
 }
 
-void PutFloat32(ProgramRecord& rec, std::size_t at, float value) { PutInt32(rec, at, std::bit_cast<int32_t>(value)); }
+void PutFloat32(ProgramRecord& rec, std::size_t at, float value) { byte_order::StoreF32Le(value, &rec[at]); }
 
 // The 16-bit Modbus fields are stored high byte first.
 void PutUint16Be(ProgramRecord& rec, std::size_t at, int32_t value) {
-    rec[at] = static_cast<uint8_t>(value >> 8);
-    rec[at + 1] = static_cast<uint8_t>(value);
+    byte_order::StoreU16Be(static_cast<uint16_t>(value), &rec[at]);
 }
 
 // Integer operands are range-tested as floats, like the decimal ones.

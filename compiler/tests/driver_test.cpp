@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/byte_order.h"
 #include "compiler/comp.h"
 #include "compiler/output.h"
 #include "test_host.h"
@@ -33,9 +34,7 @@ void AddLabel(CComp& c, int m, int index, const std::string& name) {
     c.LabelTable[c.LabelCount++] = SLabels{m, index, name};
 }
 
-uint32_t Target(const ProgramRecord& rec) {
-    return rec[7] | rec[8] << 8 | rec[9] << 16 | static_cast<uint32_t>(rec[10]) << 24;
-}
+uint32_t Target(const ProgramRecord& rec) { return byte_order::LoadU32Le(&rec[7]); }
 
 TEST(LabelPass, ResolvesPerModuleLastEntryWins) {
     auto c = NewComp();

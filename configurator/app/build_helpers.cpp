@@ -25,7 +25,7 @@ L* Filled(L* list, const QStringList& items, int selected) {
 }
 
 QStringList DesignedItems(Name name) {
-    const auto items = texts::Items(texts::Window::Main, name.Text());
+    const auto items = texts::Items(name.Window(), name.Text());
     if (items.empty()) throw std::logic_error("no designed entries for " + std::string(name.Text()));
     return ToStringList(items);
 }

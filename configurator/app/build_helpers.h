@@ -35,15 +35,18 @@ signals:
 
 namespace tqv::build {
 
-// A control's object name, taken from its identity only, so that a window
-// builds no control the control table lacks.
+// A control's object name and window, taken from its identity only, so that
+// a window builds no control the control table lacks.
 class Name {
 public:
     template <texts::ControlId Id>
-    constexpr Name(Id id) : text_(texts::NameOf(id)) {}  // NOLINT: an identity names its control
+    constexpr Name(Id id)  // NOLINT: an identity names its control
+        : window_(texts::WindowOf<Id>()), text_(texts::NameOf(id)) {}
+    constexpr texts::Window Window() const { return window_; }
     constexpr std::string_view Text() const { return text_; }
 
 private:
+    texts::Window window_;
     std::string_view text_;
 };
 

@@ -7,6 +7,7 @@
 #include "memo_lines_model.h"
 #include "pictures.h"
 
+#include "widgets/bgr_colour.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_list_view.h"
 
@@ -43,11 +44,6 @@ namespace {
 
 constexpr Window kWindows[] = {Window::Main, Window::Progress, Window::About, Window::EncoderTest};
 constexpr int kTransferClockMs = 100;
-
-// $00BBGGRR of the class library.
-QColor ColourOf(uint32_t colour) {
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 // The page control holding `page`, with the page's index.
 QTabWidget* TabsOf(QWidget& page, int* index) {
@@ -481,7 +477,7 @@ void MainView::SetColour(QWidget& widget, uint32_t colour) {
         return;
     }
     QPalette palette = widget.palette();
-    const QColor background = ColourOf(colour);
+    const QColor background = suite::FromBgr(colour);
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::Button, background);
@@ -491,8 +487,8 @@ void MainView::SetColour(QWidget& widget, uint32_t colour) {
 
 void MainView::SetTextColour(QWidget& widget, uint32_t colour) {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, ColourOf(colour));
-    palette.setColor(QPalette::Text, ColourOf(colour));
+    palette.setColor(QPalette::WindowText, suite::FromBgr(colour));
+    palette.setColor(QPalette::Text, suite::FromBgr(colour));
     widget.setPalette(palette);
 }
 

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <array>
 
+#include "qtcore/utf8.h"
+#include "widgets/bgr_colour.h"
+
+using suite::FromBgr;
+
 namespace {
 
 constexpr std::array<std::string_view, 54> kKeywords = {
@@ -24,8 +29,6 @@ bool IsIdentChar(unsigned char c) { return c >= 33; }
 bool IsIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNumberChar(unsigned char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'x'; }
 bool IsHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-QColor FromBgr(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -94,7 +97,7 @@ bool ProgramLexer::IsKeyword(std::string_view word) {
 const QStringList& ProgramLexer::Keywords() {
     static const QStringList list = [] {
         QStringList l;
-        for (auto k : kKeywords) l << QString::fromLatin1(k.data(), static_cast<qsizetype>(k.size()));
+        for (auto k : kKeywords) l << suite::ToQString(k);
         return l;
     }();
     return list;

@@ -29,12 +29,6 @@
 #include "widgets/dialogs.h"
 #include "widgets/paint_pacer.h"
 
-namespace {
-
-constexpr const char* kSection = "Options";
-
-}  // namespace
-
 MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     MainLayout l{};
     l.ProgramTabsWidth = width - 16;
@@ -69,11 +63,9 @@ void TFMain::FormCreate() {
     SetCaption();
 
     // Window keys: a missing file or key gives the default; nothing is written here.
-    ini::IniFile ini(Context.ConfigPath.toStdString());
-    const int top = ini.ReadInteger(kSection, "Top", 10);
-    const int left = ini.ReadInteger(kSection, "Left", 10);
-    QMainWindow::move(left, top);
-    for (int i = 0; i < 16; ++i) m[i]->setChecked(ini.ReadBool(kSection, "ProgKq" + std::to_string(i), false));
+    const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath.toStdString()));
+    QMainWindow::move(window.Left, window.Top);
+    for (size_t i = 0; i < m.size(); ++i) m[i]->setChecked(window.ProgKq[i]);
 
     ProgramTabs->setTabText(0, "Edytor programu");
     ProgramTabs->setTabText(1, "Podgląd programu");
@@ -130,12 +122,13 @@ void TFMain::StartFromSettings() {
 }
 
 void TFMain::FormDestroy() {
-    ini::IniFile ini(Context.ConfigPath.toStdString());
+    PardexSettings& settings = Context.Settings;
+    for (size_t i = 0; i < m.size(); ++i) settings.ProgKq[i] = m[i]->isChecked();
+    settings.Top = pos().y();
+    settings.Left = pos().x();
     // One replace of the file for all the keys of the end of the run.
-    ini::IniFile::Batch batch(ini);
-    for (int i = 0; i < 16; ++i) batch.WriteBool(kSection, "ProgKq" + std::to_string(i), m[i]->isChecked());
-    batch.WriteInteger(kSection, "Top", pos().y()).WriteInteger(kSection, "Left", pos().x());
-    if (!batch.Commit())
+    ini::IniFile ini(Context.ConfigPath.toStdString());
+    if (!settings.SaveWindow(ini))
         ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
 }
 

@@ -214,7 +214,7 @@ private:
     QsciScintilla* const_val = nullptr;
     QTextEdit* ErrorEdit = nullptr;
     std::array<QLabel*, 4> StatusPanels{};
-    std::array<QCheckBox*, 16> m{};
+    std::array<QCheckBox*, kModuleBoxCount> m{};
     std::array<QLabel*, 16> Panels{};  // digit captions above m0..m15
     QTimer* AutoSaveTimer = nullptr;
     QTimer* LastClickTimer = nullptr;
@@ -277,6 +277,8 @@ private:
     void BusDetach();
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
+    // Writes the program to path; a failure shows the error box and says in
+    // status panel 0 that the program was not saved.
     bool SaveTo(const QString& path);
     void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const {
         Context.ShowMessage(owner, icon, caption, text);

@@ -260,8 +260,9 @@ void TFOptions::SaveConnection() {
 
 void TFOptions::FormDestroy() {
     if (context_.Document.FileName.isEmpty()) return;
+    Settings.AutoLoadFile = ToLocal(context_.Document.FileName);
     ini::IniFile ini(context_.ConfigPath.toStdString());
-    if (!ini.WriteString("Options", "AutoLoadFile", ToLocal(context_.Document.FileName))) ReportWriteFailure();
+    if (!Settings.SaveProgramName(ini)) ReportWriteFailure();
 }
 
 void TFOptions::ReportWriteFailure() {

@@ -12,46 +12,51 @@ constexpr std::array<int, kAutoSaveTimeCount> kIntervals = {30000, 60000, 120000
 
 // Which write stores a key besides the file's first contents.
 enum class SavedBy {
-    Options,     // SaveOptions (the settings window's OK)
-    Connection,  // SaveConnection (a change of the connection controls)
-    Elsewhere,   // its owner: the settings window (AutoLoadFile), the main window (ProgKq0..15)
+    Options,      // SaveOptions (the settings window's OK)
+    Connection,   // SaveConnection (a change of the connection controls)
+    ProgramName,  // SaveProgramName (the settings window at the end of the run)
+    Window,       // SaveWindow (the main window at the end of the run)
 };
 
-// A setting's value in the model; none for the main window's module
-// selection, which only the first contents write here, as ProgKq0..ProgKq15.
-using Field =
-    std::variant<std::monostate, bool PardexSettings::*, int PardexSettings::*, std::string PardexSettings::*>;
+// A setting's value in the model; the module selection is one key per box,
+// its name followed by the box's number (ProgKq0..ProgKq15).
+using Modules = std::array<bool, kModuleBoxCount>;
+using Field = std::variant<bool PardexSettings::*, int PardexSettings::*, std::string PardexSettings::*,
+                           Modules PardexSettings::*>;
 
 struct SettingKey {
     const char* key;
     Field field;
-    int listCount;  // an index field: the entries of its list
+    int listCount;  // an index field: the entries of its list; 0 any number
     SavedBy savedBy;
+    bool firstContents;  // written into a new file
 };
 
 // The keys in the order they are written; the defaults are PardexSettings'.
 // clang-format off
 constexpr SettingKey kKeys[] = {
-    {"LogParameters", &PardexSettings::LogParameters, 0,                  SavedBy::Options},
-    {"LogFunctions",  &PardexSettings::LogFunctions,  0,                  SavedBy::Options},
-    {"AutoSave",      &PardexSettings::AutoSave,      0,                  SavedBy::Options},
-    {"AutoSaveTime",  &PardexSettings::AutoSaveTime,  kAutoSaveTimeCount, SavedBy::Options},
-    {"AutoLoad",      &PardexSettings::AutoLoad,      0,                  SavedBy::Options},
-    {"AutoLoadFile",  &PardexSettings::AutoLoadFile,  0,                  SavedBy::Elsewhere},
-    {"DebugFile",     &PardexSettings::DebugFile,     0,                  SavedBy::Options},
-    {"SaveComp",      &PardexSettings::SaveComp,      0,                  SavedBy::Options},
-    {"CommentLine",   &PardexSettings::CommentLine,   kCommentLineCount,  SavedBy::Options},
-    {"ProgKq",        std::monostate{},               0,                  SavedBy::Elsewhere},
-    {"AutoConnect",   &PardexSettings::AutoConnect,   0,                  SavedBy::Options},
-    {"CommandHelp",   &PardexSettings::CommandHelp,   kCommandHelpCount,  SavedBy::Options},
-    {"ConUsb",        &PardexSettings::ConUsb,        0,                  SavedBy::Connection},
-    {"ConRS",         &PardexSettings::ConRS,         0,                  SavedBy::Connection},
-    {"ConCom",        &PardexSettings::ConCom,        kConComCount,       SavedBy::Connection},
-    {"ConBr",         &PardexSettings::ConBr,         kConBrCount,        SavedBy::Connection},
+    {"LogParameters", &PardexSettings::LogParameters, 0,                  SavedBy::Options,     true},
+    {"LogFunctions",  &PardexSettings::LogFunctions,  0,                  SavedBy::Options,     true},
+    {"AutoSave",      &PardexSettings::AutoSave,      0,                  SavedBy::Options,     true},
+    {"AutoSaveTime",  &PardexSettings::AutoSaveTime,  kAutoSaveTimeCount, SavedBy::Options,     true},
+    {"AutoLoad",      &PardexSettings::AutoLoad,      0,                  SavedBy::Options,     true},
+    {"AutoLoadFile",  &PardexSettings::AutoLoadFile,  0,                  SavedBy::ProgramName, true},
+    {"DebugFile",     &PardexSettings::DebugFile,     0,                  SavedBy::Options,     true},
+    {"SaveComp",      &PardexSettings::SaveComp,      0,                  SavedBy::Options,     true},
+    {"CommentLine",   &PardexSettings::CommentLine,   kCommentLineCount,  SavedBy::Options,     true},
+    {"ProgKq",        &PardexSettings::ProgKq,        0,                  SavedBy::Window,      true},
+    {"AutoConnect",   &PardexSettings::AutoConnect,   0,                  SavedBy::Options,     true},
+    {"CommandHelp",   &PardexSettings::CommandHelp,   kCommandHelpCount,  SavedBy::Options,     true},
+    {"ConUsb",        &PardexSettings::ConUsb,        0,                  SavedBy::Connection,  true},
+    {"ConRS",         &PardexSettings::ConRS,         0,                  SavedBy::Connection,  true},
+    {"ConCom",        &PardexSettings::ConCom,        kConComCount,       SavedBy::Connection,  true},
+    {"ConBr",         &PardexSettings::ConBr,         kConBrCount,        SavedBy::Connection,  true},
+    {"Top",           &PardexSettings::Top,           0,                  SavedBy::Window,      false},
+    {"Left",          &PardexSettings::Left,          0,                  SavedBy::Window,      false},
 };
 // clang-format on
 
-constexpr int kModuleCount = 16;
+std::string ModuleKey(const SettingKey& k, size_t box) { return k.key + std::to_string(box); }
 
 template <class... F>
 struct Overloaded : F... {
@@ -60,27 +65,29 @@ struct Overloaded : F... {
 
 void Write(ini::IniFile::Batch& batch, const SettingKey& k, const PardexSettings& s) {
     std::visit(Overloaded{
-                   [&](std::monostate) {
-                       for (int i = 0; i < kModuleCount; ++i)
-                           batch.WriteBool(kSection, k.key + std::to_string(i), false);
-                   },
                    [&](bool PardexSettings::*f) { batch.WriteBool(kSection, k.key, s.*f); },
                    [&](int PardexSettings::*f) { batch.WriteInteger(kSection, k.key, s.*f); },
                    [&](std::string PardexSettings::*f) { batch.WriteString(kSection, k.key, s.*f); },
+                   [&](Modules PardexSettings::*f) {
+                       for (size_t i = 0; i < (s.*f).size(); ++i) batch.WriteBool(kSection, ModuleKey(k, i), (s.*f)[i]);
+                   },
                },
                k.field);
 }
 
 void Read(const ini::IniFile& ini, const SettingKey& k, PardexSettings& s) {
     std::visit(Overloaded{
-                   [](std::monostate) {},
                    [&](bool PardexSettings::*f) { s.*f = ini.ReadBool(kSection, k.key, s.*f); },
                    // An index a list does not have reads as -1.
                    [&](int PardexSettings::*f) {
-                       const int index = ini.ReadInteger(kSection, k.key, s.*f);
-                       s.*f = index >= 0 && index < k.listCount ? index : -1;
+                       const int value = ini.ReadInteger(kSection, k.key, s.*f);
+                       s.*f = k.listCount == 0 || (value >= 0 && value < k.listCount) ? value : -1;
                    },
                    [&](std::string PardexSettings::*f) { s.*f = ini.ReadString(kSection, k.key, s.*f); },
+                   [&](Modules PardexSettings::*f) {
+                       for (size_t i = 0; i < (s.*f).size(); ++i)
+                           (s.*f)[i] = ini.ReadBool(kSection, ModuleKey(k, i), (s.*f)[i]);
+                   },
                },
                k.field);
 }
@@ -109,10 +116,15 @@ bool PardexSettings::WriteDefaults(ini::IniFile& ini) {
     PardexSettings first;
     first.AutoConnect = false;  // a new file does not connect at start
     ini::IniFile::Batch batch(ini);
-    for (const SettingKey& k : kKeys) Write(batch, k, first);
+    for (const SettingKey& k : kKeys)
+        if (k.firstContents) Write(batch, k, first);
     return batch.Commit();
 }
 
 bool PardexSettings::SaveOptions(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::Options); }
 
 bool PardexSettings::SaveConnection(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::Connection); }
+
+bool PardexSettings::SaveProgramName(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::ProgramName); }
+
+bool PardexSettings::SaveWindow(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::Window); }

@@ -1,9 +1,12 @@
 // Pardex's settings: the plain values of config.ini's section "Options"
 // that the settings window shows and edits and that the compile command,
-// the bus and the start-up read. The window keys (position, module
-// selection) are the main window's own (TFMain::FormCreate/FormDestroy).
+// the bus and the start-up read, and the main window's own keys (module
+// selection, position), which it reads at start and stores at the end of
+// the run (TFMain::FormCreate/FormDestroy). Every key of the file is in
+// the one table of settings.cpp.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace ini {
@@ -17,6 +20,8 @@ inline constexpr int kCommentLineCount = 101;
 inline constexpr int kCommandHelpCount = 3;
 inline constexpr int kConComCount = 9;
 inline constexpr int kConBrCount = 5;
+// The main window's module check boxes m0..m15, keys ProgKq0..ProgKq15.
+inline constexpr int kModuleBoxCount = 16;
 
 // Auto-save interval (ms) of an AutoSaveTime index; 0 for an index out of range.
 int AutoSaveInterval(int index);
@@ -37,16 +42,25 @@ struct PardexSettings {
     bool ConRS = true;    // a plain converter port
     int ConCom = 0;
     int ConBr = 0;  // baud-rate list index
+    // The main window's keys.
+    std::array<bool, kModuleBoxCount> ProgKq{};  // module check boxes
+    int Top = 10;                                // window position
+    int Left = 10;
 
     // Reads the section; missing keys give the defaults above, an index a
     // list does not have gives -1, and of two ticked connection types the
     // plain port stays.
     static PardexSettings Load(const ini::IniFile& ini);
-    // The file's first contents when it does not exist (the window keys
-    // included); false when it could not be written.
+    // The file's first contents when it does not exist (the module keys
+    // included, the position not); false when it could not be written.
     static bool WriteDefaults(ini::IniFile& ini);
     // What the settings window's OK stores.
     bool SaveOptions(ini::IniFile& ini) const;
     // What a change of the connection controls stores.
     bool SaveConnection(ini::IniFile& ini) const;
+    // What the settings window stores at the end of the run: AutoLoadFile.
+    bool SaveProgramName(ini::IniFile& ini) const;
+    // What the main window stores at the end of the run: the module keys,
+    // then Top and Left.
+    bool SaveWindow(ini::IniFile& ini) const;
 };

@@ -54,9 +54,10 @@ void BootloaderModel::Received(hid::sim::SimBackend& sim, const std::string& pat
         uint16_t acked = index;
         if (Hits(f.ackFFFFAtBlock, n)) acked = 0xFFFF;
         if (Hits(f.outOfOrderAckAtBlock, n)) acked = static_cast<uint16_t>(index - 1);
+        std::vector<uint8_t> ack(3, kRspAck);
+        byte_order::StoreU16Be(acked, &ack[1]);
         const int acks = Hits(f.duplicateAckAtBlock, n) ? 2 : 1;
-        for (int k = 0; k < acks; ++k)
-            Reply(sim, path, {kRspAck, static_cast<uint8_t>(acked >> 8), static_cast<uint8_t>(acked)});
+        for (int k = 0; k < acks; ++k) Reply(sim, path, ack);
     } else if (report[1] == kCmdFinish) {
         ++boot_.finishReceived;
         if (f.silentOnFinish || (f.silentFromBlock && boot_.blocksReceived > *f.silentFromBlock)) return;

@@ -1,6 +1,6 @@
 // The shared boxes: boxes that do not wait report when they close (real and
 // scripted), and Qt's own texts follow the language switch; what the pure
-// layers hand the windows (UTF-8 views, message kinds) reaches Qt unchanged;
+// layers hand the windows (UTF-8 views, message kinds, colours) reaches Qt unchanged;
 // long line lists and paced windows paint only what is needed.
 #include <QAbstractListModel>
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "qtcore/utf8.h"
+#include "widgets/bgr_colour.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_list_view.h"
 #include "widgets/paint_pacer.h"
@@ -216,6 +217,15 @@ private slots:
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Information), QMessageBox::Information);
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Warning), QMessageBox::Warning);
         QCOMPARE(suite::BoxIcon(suite::MessageIcon::Error), QMessageBox::Critical);
+    }
+
+    // The class library's $00BBGGRR: red in the low byte; the high byte of
+    // its system colours is not read.
+    void libraryColoursReachQtAsRgb() {
+        QCOMPARE(suite::FromBgr(0x000000FF), QColor(255, 0, 0));
+        QCOMPARE(suite::FromBgr(0x00FF0000), QColor(0, 0, 255));
+        QCOMPARE(suite::FromBgr(0x00804020), QColor(0x20, 0x40, 0x80));
+        QCOMPARE(suite::FromBgr(0xFF000005), QColor(5, 0, 0));
     }
 
     // A long list costs nothing per row added: new rows are painted once at

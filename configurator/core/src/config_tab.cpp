@@ -7,6 +7,7 @@
 
 #include "common/numformat.h"
 #include "common/numtext.h"
+#include "qtcore/utf8.h"
 
 namespace tqv {
 
@@ -100,10 +101,8 @@ void ConfigTab::btn_SaveConfigSettingsClick() {
         m[control].colour = isChosen ? kColourWindow : kColourRed;
         if (isChosen) return true;
         Changed();
-        const std::string_view text = missing.Text(m.language);
         if (View())
-            View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
-                                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110), suite::ToQString(missing.Text(m.language)));
         return false;
     };
     proto::ConfigBlock b;
@@ -263,10 +262,9 @@ void ConfigTab::cb_MotorAutoOffClick() {
 void ConfigTab::ComboBox_UnitsChange() {
     // The unit by its index: the entry shown may be in the other language.
     const int index = Form1[F1::ComboBox_Units].index;
-    const auto units = texts::Items(Window::Main, "ComboBox_Units", texts::Language::Polish);
-    const QString u = index >= 0 && index < static_cast<int>(units.size())
-                          ? QString::fromUtf8(units[size_t(index)].data(), qsizetype(units[size_t(index)].size()))
-                          : QString();
+    const auto units = texts::Items(F1::ComboBox_Units, texts::Language::Polish);
+    const QString u =
+        index >= 0 && index < static_cast<int>(units.size()) ? suite::ToQString(units[size_t(index)]) : QString();
     const std::pair<F1, QString> captions[] = {
         {F1::Label_SpeedActual, QStringLiteral("Prędkosc aktualna [") + u + QStringLiteral("/s]")},
         {F1::Label_PosActual, QStringLiteral("Pozycja aktualna [") + u + QStringLiteral("]")},

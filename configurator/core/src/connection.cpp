@@ -53,7 +53,7 @@ void Connection::LinkDisconnected() {
     status.text =
         denied.empty()
             ? Ids(Window::Main, 17)
-            : QString::fromUtf8(texts::kControllerNoAccess.Text(Form1.language)).arg(QString::fromStdString(denied));
+            : ToQString(texts::kControllerNoAccess.Text(Form1.language)).arg(QString::fromStdString(denied));
     status.colour = kColourRed;
     // A transfer does not outlive its controller.
     if (program_.TransferRunning()) program_.FailTransfer(ProgramTab::TransferFailure::ControllerLost);
@@ -115,8 +115,8 @@ void Connection::SetupForModel() {
         setCurrentMaximum(100);
         // A KQA-TQV before may have renamed the incremental option.
         language_.WriteProgramCaption(
-            F1::RadioButton_EncINKR, ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::Polish)),
-            ToQString(texts::Caption(Window::Main, "RadioButton_EncINKR", Language::English)));
+            F1::RadioButton_EncINKR, ToQString(texts::Caption(F1::RadioButton_EncINKR, Language::Polish)),
+            ToQString(texts::Caption(F1::RadioButton_EncINKR, Language::English)));
         context_.CurrentScale = tqv962 ? 4.0f : 3.0f;
         show({F1::RadioButton_EncABS, F1::Label_Vpower, F1::Label_Vzas}, tqv962);
         Control& steps = m[F1::ComboBox_StepDiv];

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/numtext.h"
+#include "qtcore/utf8.h"
 #include "tqv/proto/commands.h"
 #include "tqv/proto/test_results.h"
 
@@ -30,7 +31,7 @@ void Rs485Tab::btn_SaveParamModbusClick() {
     if (rate < 0 || rate >= kRateCount || address < 0 || address >= kAddressCount) {
         if (View())
             View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 110),
-                                QString::fromUtf8(texts::kModbusChoiceMissing.Text(Form1.language)));
+                                suite::ToQString(texts::kModbusChoiceMissing.Text(Form1.language)));
         return;
     }
     Send(proto::SaveRs485Parameters(rate, static_cast<uint8_t>(address + 1)));

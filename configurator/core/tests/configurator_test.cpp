@@ -417,7 +417,7 @@ TEST(Configurator, AboutAndProgressWindows) {
     EXPECT_EQ(lines[1], " ");
     EXPECT_TRUE(lines[2].startsWith("Program TQV-KONFIGURATOR"));
     EXPECT_EQ(lines[3], " ");
-    EXPECT_EQ(lines[4], "Najnowsze wersje znajdziesz na:  " + QString::fromUtf8(kAboutWebAddress.data()));
+    EXPECT_EQ(lines[4], "Najnowsze wersje znajdziesz na:  " + suite::ToQString(kAboutWebAddress));
     EXPECT_EQ(rig.view.shown, (std::vector{Window::About, Window::About}));
     rig.tqv.Form2_btn_CloseClick();
 

@@ -19,7 +19,7 @@ TEST(ContextHelp, EveryBindingShowsItsTexts) {
     for (const int language : {0, 1}) {
         rig.tqv.siLangCombo1Change(language);
         for (const texts::HelpBinding& b : texts::HelpBindings()) {
-            const QString control = QString::fromUtf8(b.control.data(), qsizetype(b.control.size()));
+            const QString control = suite::ToQString(b.control);
             SCOPED_TRACE(control.toStdString());
             rig.C(F1::MemoHelp).text.clear();
             if (b.trigger == texts::HelpTrigger::MouseMove)

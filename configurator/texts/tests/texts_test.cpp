@@ -1,4 +1,5 @@
 #include "tqv/texts/texts.h"
+#include "tqv/texts/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,17 @@ TEST(Captions, TextsInBothLanguages) {
     EXPECT_EQ(Caption(Window::EncoderTest, "btn_EncoderTest", Language::Polish), "START");
     EXPECT_EQ(Items(Window::Main, "ComboBox_MotorResol")[4], "48     (7,5°)");
     EXPECT_EQ(Items(Window::Main, "cb_AINmode")[0], "Off ");
+}
+
+// By a control's identity: its window comes with it.
+TEST(Captions, ByIdentity) {
+    EXPECT_EQ(Caption(F1::TabSheet4, Language::English), "Control");
+    EXPECT_EQ(Caption(F1::btn_EncoderTest, Language::Polish), "Testuj");
+    EXPECT_EQ(Caption(F3::btn_EncoderTest, Language::Polish), "START");
+    EXPECT_EQ(FindCaption(F1::RadioButton_EncINKR), FindCaption(Window::Main, "RadioButton_EncINKR"));
+    EXPECT_EQ(Items(F1::cb_AINmode)[0], "Off ");
+    EXPECT_EQ(Items(F1::ComboBox_Units, Language::English).data(),
+              Items(Window::Main, "ComboBox_Units", Language::English).data());
 }
 
 // A switch rewrites a caption with English of ours only while it shows its

@@ -16,7 +16,7 @@ namespace {
 auto Fields(const PardexSettings& s) {
     return std::tuple(s.LogParameters, s.LogFunctions, s.AutoSave, s.AutoSaveTime, s.AutoLoad, s.AutoLoadFile,
                       s.DebugFile, s.SaveComp, s.CommentLine, s.AutoConnect, s.CommandHelp, s.ConUsb, s.ConRS, s.ConCom,
-                      s.ConBr);
+                      s.ConBr, s.ProgKq, s.Top, s.Left);
 }
 
 // The file's lines, each ended with CR LF as the file has them.
@@ -56,6 +56,7 @@ TEST_F(SettingsTest, MissingFileAndFirstContentsGiveTheDefaults) {
     expected.AutoConnect = false;  // a new file does not connect at start
     EXPECT_EQ(Fields(PardexSettings::Load(ini)), Fields(expected));
     EXPECT_FALSE(ini.ReadBool("Options", "ProgKq15", true));
+    EXPECT_FALSE(ini.Value("Options", "Top").has_value());  // the position only at the end of a run
 }
 
 TEST_F(SettingsTest, IndexesOutsideTheirListsReadAsNoSelection) {
@@ -100,6 +101,12 @@ TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys) {
     s.ConCom = 8;
     s.ConBr = 3;
     ASSERT_TRUE(s.SaveConnection(ini));
+    s.AutoLoadFile = "d:\\prog.txt";
+    ASSERT_TRUE(s.SaveProgramName(ini));
+    s.ProgKq[0] = s.ProgKq[15] = true;
+    s.Top = -20;
+    s.Left = 3000;
+    ASSERT_TRUE(s.SaveWindow(ini));
 
     ini::IniFile again(path);
     EXPECT_EQ(Fields(PardexSettings::Load(again)), Fields(s));
@@ -112,12 +119,19 @@ TEST_F(SettingsTest, EachSaveWritesItsKeysInTheFileOrder) {
     PardexSettings s;
     s.CommentLine = -1;
     s.ConBr = 3;
+    s.ProgKq[2] = true;
+    s.Top = 7;
     ASSERT_TRUE(s.SaveOptions(ini));
     ASSERT_TRUE(s.SaveConnection(ini));
+    ASSERT_TRUE(s.SaveWindow(ini));
+    ASSERT_TRUE(s.SaveProgramName(ini));
     // clang-format off
     EXPECT_EQ(FileText(path), Lines({
         "[Options]", "LogParameters=1", "LogFunctions=1", "AutoSave=1", "AutoSaveTime=5", "AutoLoad=1",
         "DebugFile=1", "SaveComp=1", "CommentLine=-1", "AutoConnect=1", "CommandHelp=0",
-        "ConUsb=0", "ConRS=1", "ConCom=0", "ConBr=3"}));
+        "ConUsb=0", "ConRS=1", "ConCom=0", "ConBr=3",
+        "ProgKq0=0", "ProgKq1=0", "ProgKq2=1", "ProgKq3=0", "ProgKq4=0", "ProgKq5=0", "ProgKq6=0", "ProgKq7=0",
+        "ProgKq8=0", "ProgKq9=0", "ProgKq10=0", "ProgKq11=0", "ProgKq12=0", "ProgKq13=0", "ProgKq14=0",
+        "ProgKq15=0", "Top=7", "Left=10", "AutoLoadFile=c:\\"}));
     // clang-format on
 }

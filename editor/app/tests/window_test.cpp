@@ -574,6 +574,40 @@ private slots:
         QCOMPARE(ReadAll(Path("p.txt")), QByteArray("Stop(0)\r\nEnd(0)\r\n"));
     }
 
+    // A save that fails after one that succeeded: the error box, and the
+    // status bar no longer says the program was saved (Save and Save As).
+    void aFailedSaveDoesNotLeaveSavedInTheStatusBar() {
+        Start();
+        Type("0.End()");
+        dialogs_->Files << Path("p.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        QVERIFY(QFile::remove(Path("p.txt")));
+        QVERIFY(QDir().mkpath(Path("p.txt/inside")));  // a folder in the file's place
+        Type("x");
+
+        dialogs_->Log.clear();
+        QVERIFY(FMain->PanelText(0) == "Program został zapisany");
+        QVERIFY(!FMain->Zapisz1Click());
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(dialogs_->Log[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FMain->PanelText(0), QString("Program nie został zapisany"));
+
+        dialogs_->Files << Path("q.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        QCOMPARE(FMain->PanelText(0), QString("Program został zapisany"));
+        Type("y");
+        dialogs_->Log.clear();
+        dialogs_->Files << Path("p.txt");
+        dialogs_->Buttons << QMessageBox::Yes;  // replace the "file"
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 3);
+        QCOMPARE(dialogs_->Log[2].Icon, QMessageBox::Critical);
+        QCOMPARE(FMain->PanelText(0), QString("Program nie został zapisany"));
+        QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path("q.txt") + "]");
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        QVERIFY(QFileInfo(Path("p.txt/inside")).isDir());
+    }
+
     void anOpenedOrNewProgramIsNotSavedUntilEdited() {
         Start();
         Type("x");
@@ -845,6 +879,44 @@ private slots:
         for (int i = 0; i < 16; ++i)
             expected += "ProgKq" + QByteArray::number(i) + (i == 3 || i == 15 ? "=1\r\n" : "=0\r\n");
         expected += "Top=30\r\nLeft=20\r\n";
+        QCOMPARE(ReadAll(Config()), expected);
+    }
+
+    // The settings file's exact bytes at the first start, after a run that
+    // picks a program, modules and a place, and after the next run, which
+    // starts from them and changes modules and place.
+    void theSettingsFileOverTwoRuns() {
+        Start();
+        QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
+        Type("0.End()");
+        dialogs_->Files << Path("prog.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        Inner(FMain).m[3]->setChecked(true);
+        Inner(FMain).m[15]->setChecked(true);
+        FMain->QWidget::move(20, 30);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+        QByteArray expected = QByteArray(kNewFile)
+                                  .replace("\nAutoLoadFile=c:\\\r", "\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r")
+                                  .replace("\nProgKq3=0", "\nProgKq3=1")
+                                  .replace("\nProgKq15=0", "\nProgKq15=1") +
+                              "Top=30\r\nLeft=20\r\n";
+        QCOMPARE(ReadAll(Config()), expected);
+
+        Start();
+        QCOMPARE(ReadAll(Config()), expected);  // a start writes nothing
+        QCOMPARE(FMain->pos(), QPoint(20, 30));
+        for (int i = 0; i < 16; ++i) QCOMPARE(Inner(FMain).m[i]->isChecked(), i == 3 || i == 15);
+        QCOMPARE(ctx_->Document.FileName, Path("prog.txt"));
+        Inner(FMain).m[3]->setChecked(false);
+        Inner(FMain).m[0]->setChecked(true);
+        FMain->QWidget::move(5, 7);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+        expected.replace("\nProgKq0=0", "\nProgKq0=1").replace("\nProgKq3=1", "\nProgKq3=0");
+        expected.replace("Top=30\r\nLeft=20", "Top=7\r\nLeft=5");
         QCOMPARE(ReadAll(Config()), expected);
     }
 

@@ -30,8 +30,7 @@ Bytes Bus::Encode(uint8_t address, uint8_t function, std::span<const uint8_t> da
     out[5] = function;
     if (!data.empty()) std::memcpy(out.data() + 6, data.data(), data.size());
     const unsigned sum = std::accumulate(out.begin(), out.end() - 2, 0u) & 0xFFFFu;
-    out[out.size() - 2] = static_cast<uint8_t>(sum / 256);
-    out[out.size() - 1] = static_cast<uint8_t>(sum % 256);
+    byte_order::StoreU16Be(static_cast<uint16_t>(sum), &out[out.size() - 2]);
     return out;
 }
 
@@ -74,7 +73,7 @@ std::vector<Bus::Reply> Bus::Receive(std::span<const uint8_t> bytes) {
 
 Bytes Bus::PositionReport(Module& m) {
     uint8_t data[5];
-    std::memcpy(data, &m.position, 4);
+    byte_order::StoreF32Le(m.position, data);
     --m.reportsLeft;
     data[4] = m.reportsLeft <= 0 ? 255 : 0;
     return Encode(m.address, 11, data);
@@ -158,8 +157,7 @@ void Bus::Handle(const Bytes& f, std::vector<Reply>& out) {
     case 9: {
         if (data.size() != 4) return;
         ++m.frames;
-        float d;
-        std::memcpy(&d, data.data(), 4);
+        const float d = byte_order::LoadF32Le(data.data());
         m.position += function == 8 ? -d : d;
         m.reportsLeft = kReportsPerSeries;
         Bytes r = PositionReport(m);

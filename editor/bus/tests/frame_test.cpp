@@ -2,6 +2,7 @@
 
 #include "bus/frame.h"
 #include "bus/receiver.h"
+#include "common/byte_order.h"
 
 using namespace bus;
 
@@ -30,8 +31,7 @@ TEST(Frame, SumKeepsSixteenBits) {
     ASSERT_EQ(f.size(), 64u);
     EXPECT_TRUE(FrameValid(f));
     const unsigned sum = (3 + 56) * 0xFF + 15 + 64 + 6;
-    EXPECT_EQ(f[62], (sum >> 8) & 0xFF);
-    EXPECT_EQ(f[63], sum & 0xFF);
+    EXPECT_EQ(byte_order::LoadU16Be(&f[62]), sum);
 }
 
 TEST(Frame, PreviewLineSeparatesHeaderDataAndSum) {

@@ -1,6 +1,7 @@
 #include "preview_lines.h"
 
 #include "bus/frame.h"
+#include "qtcore/utf8.h"
 
 PreviewLines::PreviewLines(QColor receivedColour, QColor sentColour, QColor textColour, QObject* parent)
     : QAbstractListModel(parent), colours_{receivedColour, sentColour, textColour} {}
@@ -36,10 +37,7 @@ QVariant PreviewLines::data(const QModelIndex& index, int role) const {
     const auto kind = static_cast<Kind>(lines_.Tag(row));
     switch (role) {
     case Qt::DisplayRole:
-        if (kind == Kind::Text) {
-            const std::string_view text = lines_.Text(row);
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        }
+        if (kind == Kind::Text) return suite::ToQString(lines_.Text(row));
         return QString::fromStdString(bus::PreviewLine(lines_.Bytes(row)));
     case Qt::ForegroundRole:
         return colours_[static_cast<int>(kind)];

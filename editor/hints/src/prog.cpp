@@ -14,6 +14,7 @@
 
 #include "hint_widgets.h"
 #include "hints/hint_pictures.h"
+#include "widgets/bgr_colour.h"
 
 using compiler::kCommandInfo;
 using compiler::kFunctionCount;
@@ -21,15 +22,10 @@ using enum compiler::Opcode;
 
 namespace hints {
 
-QColor FromTColor(uint32_t tcolor) {
-    return QColor(static_cast<int>(tcolor & 0xFF), static_cast<int>((tcolor >> 8) & 0xFF),
-                  static_cast<int>((tcolor >> 16) & 0xFF));
-}
-
-HintFrame::HintFrame(QWidget* parent) : QWidget(parent), colour_(FromTColor(kFrameColourOther)) {}
+HintFrame::HintFrame(QWidget* parent) : QWidget(parent), colour_(suite::FromBgr(kFrameColourOther)) {}
 
 void HintFrame::SetColour(uint32_t tcolor) {
-    colour_ = FromTColor(tcolor);
+    colour_ = suite::FromBgr(tcolor);
     update();
 }
 

@@ -11,6 +11,7 @@
 
 #include "hints/command.h"
 #include "hints/prog.h"
+#include "qtcore/utf8.h"
 
 using compiler::kCommandInfo;
 using compiler::kFunctionCount;
@@ -62,7 +63,7 @@ private slots:
 
     void buttonsAndStartState() {
         for (int k = 0; k < kFunctionCount; ++k) {
-            const QString name = QString::fromLatin1(kCommandInfo[k].Name.data(), kCommandInfo[k].Name.size());
+            const QString name = suite::ToQString(kCommandInfo[k].Name);
             QCOMPARE(prog->ShowButton(k)->objectName(), QStringLiteral("bn%1").arg(k, 2, 10, QLatin1Char('0')));
             QCOMPARE(prog->ShowButton(k)->text(), name + "()");
             QCOMPARE(prog->InsertButton(k)->objectName(),

@@ -1,5 +1,6 @@
 // The image builder panel of Fenwoll's main window (shown for the test).
 #include "builder/log_line.h"
+#include "common/byte_order.h"
 #include "fenwoll_sim.h"
 #include "main.h"
 
@@ -20,7 +21,9 @@ namespace {
 
 QString Record(uint8_t type, uint16_t address, const QByteArray& data) {
     QByteArray bytes;
-    bytes.append(char(data.size())).append(char(address >> 8)).append(char(address & 0xFF)).append(char(type));
+    uint8_t at[2];
+    byte_order::StoreU16Be(address, at);
+    bytes.append(char(data.size())).append(reinterpret_cast<const char*>(at), 2).append(char(type));
     bytes.append(data);
     uint8_t sum = 0;
     for (char c : bytes) sum = uint8_t(sum + uint8_t(c));

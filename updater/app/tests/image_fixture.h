@@ -2,13 +2,13 @@
 // `firmwareLength` bytes of firmware, with a correct length and CRC.
 #pragma once
 
+#include "common/byte_order.h"
 #include "common/crc16.h"
 
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,10 +29,9 @@ inline std::vector<uint8_t> MakeImage(size_t firmwareLength, const PageFields& f
     std::generate(image.begin() + 1024, image.end(), [&seed] { return seed += 7; });
     const uint8_t magic[] = {0xD1, 0xC2, 0xB3, 0xA4};
     std::copy(std::begin(magic), std::end(magic), image.begin());
-    for (int k = 0; k < 4; ++k) image[4 + k] = static_cast<uint8_t>(firmwareLength >> (8 * k));
+    byte_order::StoreU32Le(static_cast<uint32_t>(firmwareLength), image.data() + 4);
     crc16::StoreLe(crc16::Modbus({image.data() + 1024, firmwareLength}), image.data() + 8);
-    const uint32_t v = std::bit_cast<uint32_t>(f.version);
-    for (int k = 0; k < 4; ++k) image[10 + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+    byte_order::StoreF32Be(f.version, image.data() + 10);
     image[14] = static_cast<uint8_t>(f.name.size());
     std::copy(f.name.begin(), f.name.end(), image.begin() + 15);
     image[48] = 68;

@@ -3,6 +3,7 @@
 #include "updater.h"
 #include "fenwoll_sim.h"
 #include "image_fixture.h"
+#include "common/byte_order.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -211,7 +212,7 @@ TEST_F(UpdaterTest, BootSwitchThenFullUpload) {
     const auto blocks = BlockWrites();
     ASSERT_EQ(blocks.size(), 128u);
     for (uint16_t n = 0; n < blocks.size(); ++n) {
-        EXPECT_EQ(blocks[n][2] << 8 | blocks[n][3], n);
+        EXPECT_EQ(byte_order::LoadU16Be(&blocks[n][2]), n);
         EXPECT_EQ(blocks[n].size(), 65u);
     }
     EXPECT_EQ(Writes(0x65), 1u);
@@ -396,7 +397,7 @@ TEST_F(UpdaterTest, StrayAndShortRepliesAreIgnored) {
     EXPECT_EQ(up.view.memo.last(), QString::fromUtf8("Aktualizacja zakończona"));
     const auto blocks = BlockWrites();
     ASSERT_EQ(blocks.size(), 64u);
-    for (uint16_t n = 0; n < blocks.size(); ++n) EXPECT_EQ(blocks[n][2] << 8 | blocks[n][3], n);
+    for (uint16_t n = 0; n < blocks.size(); ++n) EXPECT_EQ(byte_order::LoadU16Be(&blocks[n][2]), n);
 }
 
 TEST_F(UpdaterTest, ShortReplyStallsWithoutSending) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/byte_order.h"
+
 namespace fenwoll {
 namespace {
 
@@ -93,7 +95,7 @@ HexImage ReadIntelHex(std::string_view text) {
         if (sum != 0) return Fail(HexError::Checksum, lineNo);
 
         const size_t count = bytes[0];
-        const uint32_t offset = uint32_t{bytes[1]} << 8 | bytes[2];
+        const uint32_t offset = byte_order::LoadU16Be(bytes.data() + 1);
         const uint8_t type = bytes[3];
         const uint8_t* data = bytes.data() + 4;
 
@@ -110,11 +112,11 @@ HexImage ReadIntelHex(std::string_view text) {
             break;
         case 0x02:
             if (count != 2) return Fail(HexError::BadRecord, lineNo);
-            base = (uint64_t{data[0]} << 8 | data[1]) << 4;
+            base = uint64_t{byte_order::LoadU16Be(data)} << 4;  // segment base
             break;
         case 0x04:
             if (count != 2) return Fail(HexError::BadRecord, lineNo);
-            base = (uint64_t{data[0]} << 8 | data[1]) << 16;
+            base = uint64_t{byte_order::LoadU16Be(data)} << 16;  // upper address bits
             break;
         case 0x03:
         case 0x05:

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_order.h"
+
 namespace fenwoll::testing {
 
 inline std::string Record(uint8_t type, uint16_t address, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> bytes = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
-                                  static_cast<uint8_t>(address), type};
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(data.size()), 0, 0, type};
+    byte_order::StoreU16Be(address, &bytes[1]);
     bytes.insert(bytes.end(), data.begin(), data.end());
     uint8_t sum = 0;
     for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
@@ -26,7 +28,9 @@ inline std::string Record(uint8_t type, uint16_t address, const std::vector<uint
 inline std::string EndRecord() { return ":00000001FF\n"; }
 
 inline std::string Linear(uint16_t upper) {
-    return Record(0x04, 0, {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)});
+    std::vector<uint8_t> data(2);
+    byte_order::StoreU16Be(upper, data.data());
+    return Record(0x04, 0, data);
 }
 
 // A HEX text of `size` bytes from address 0 (byte i = i * 7 + 3), 32 per record.

@@ -1,4 +1,5 @@
 #include "fenwoll_sim.h"
+#include "common/byte_order.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ TEST(FenwollSim, BootloaderChecksBlockChecksum) {
     std::vector<uint8_t> block = {1, 0x64, 0x00, 0x02};
     for (int k = 0; k < 32; ++k) block.push_back(static_cast<uint8_t>(200 + k));
     const unsigned sum = 32 * 200 + 31 * 32 / 2;
-    block.push_back(static_cast<uint8_t>(sum >> 8));
-    block.push_back(static_cast<uint8_t>(sum));
+    block.resize(block.size() + 2);
+    byte_order::StoreU16Be(static_cast<uint16_t>(sum), &block[block.size() - 2]);
     EXPECT_TRUE(dev->Write(Report(65, block)).ok());
     block[36] ^= 1;
     EXPECT_TRUE(dev->Write(Report(65, block)).ok());

@@ -36,9 +36,6 @@ private:
     QColor colour_;
 };
 
-// A colour of the class library ($00BBGGRR) as a QColor.
-QColor FromTColor(uint32_t tcolor);
-
 }  // namespace hints
 
 class TFProg : public QWidget {

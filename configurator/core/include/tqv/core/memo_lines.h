@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/packed_lines.h"
+#include "qtcore/utf8.h"
 
 namespace tqv {
 
@@ -20,10 +21,7 @@ public:
     MemoLines(const MemoLines& other, std::size_t count) : lines_(other.lines_.Prefix(count)) {}
 
     std::size_t size() const { return lines_.size(); }
-    QString operator[](std::size_t i) const {
-        const std::string_view line = lines_.Text(i);
-        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
+    QString operator[](std::size_t i) const { return suite::ToQString(lines_.Text(i)); }
     void push_back(const QString& line) {
         const QByteArray utf8 = line.toUtf8();
         lines_.Append(0, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));

@@ -390,4 +390,21 @@ constexpr std::string_view NameOf(Id id) {
     return EntryOf(id).name;
 }
 
+// The designed caption and list entries of a control by its identity (the
+// model's way to them: a misspelt control does not compile).
+template <ControlId Id>
+const CaptionEntry* FindCaption(Id id) {
+    return FindCaption(WindowOf<Id>(), NameOf(id));
+}
+
+template <ControlId Id>
+std::string_view Caption(Id id, Language language) {
+    return Caption(WindowOf<Id>(), NameOf(id), language);
+}
+
+template <ControlId Id>
+std::span<const std::string_view> Items(Id id, Language language = Language::Polish) {
+    return Items(WindowOf<Id>(), NameOf(id), language);
+}
+
 }  // namespace tqv::texts

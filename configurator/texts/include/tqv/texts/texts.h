@@ -147,6 +147,7 @@ std::string Ids(Window window, int number, Language language);
 std::string ExpandLineBreaks(std::string_view stored);
 
 // --- Captions --------------------------------------------------------------
+// (by a control's identity: FindCaption, Caption and Items in controls.h)
 
 // All captions of one window, for building the window and for walking it
 // when the language changes. A language switch sets only the entries with
@@ -174,7 +175,7 @@ std::span<const std::string_view> Items(Window window, std::string_view control,
 inline constexpr std::array<std::string_view, 4> kUnitWordsEnglish = {"rev", "mm", "cm", "m"};
 
 // The step-division lists that the model adaptation puts into
-// ComboBox_StepDiv (the designed list is Items(Main, "ComboBox_StepDiv")).
+// ComboBox_StepDiv (the designed list is Items(F1::ComboBox_StepDiv)).
 inline constexpr std::array<std::string_view, 9> kStepDivisionsTqv962 = {"1/2",  "1/8",  "1/10", "1/16", "1/20",
                                                                          "1/32", "1/40", "1/64", "1/128"};
 inline constexpr std::array<std::string_view, 8> kStepDivisionsTqv952 = {"1/2",  "1/8",  "1/10", "1/16",
