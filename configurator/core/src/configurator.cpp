@@ -152,7 +152,7 @@ void Configurator::Start() { link_.Start(); }
 SendResult Configurator::Send(const proto::Command& command) {
     const SendResult result = link_.Send(command);
     if (result == SendResult::TooLong) {
-        ShowControllerNote(QString::fromUtf8(texts::kCommandTooLong.Text(Form1.language)).arg(command.Code()));
+        ShowControllerNote(ToQString(texts::kCommandTooLong.Text(Form1.language)).arg(command.Code()));
         Changed();
     }
     return result;

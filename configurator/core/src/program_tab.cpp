@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_read.h"
+#include "qtcore/utf8.h"
 #include "tqv/proto/replies.h"
 #include "tqv/texts/file_texts.h"
 #include "tqv/texts/transfer_texts.h"
@@ -119,10 +120,10 @@ void ProgramTab::btn_SaveProgClick() {
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
         const int error = errno;
         const QString reason = error == atomic_file::kNotRegularFile
-                                   ? QString::fromUtf8(texts::kNotRegularFile.Text(language))
+                                   ? suite::ToQString(texts::kNotRegularFile.Text(language))
                                    : qt_error_string(error);
         View()->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
-                            QString::fromUtf8(texts::kFileNotWritten.Text(language)).arg(path, reason));
+                            suite::ToQString(texts::kFileNotWritten.Text(language)).arg(path, reason));
         return;
     }
     View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
@@ -167,7 +168,7 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
 
 void ProgramTab::JvXPButton3Click() {
     if (Connected() == 0) {
-        context_.ShowControllerNote(QString::fromUtf8(texts::kTransferNoController.Text(Form1.language)));
+        context_.ShowControllerNote(suite::ToQString(texts::kTransferNoController.Text(Form1.language)));
         Changed();
         return;
     }
@@ -189,7 +190,7 @@ void ProgramTab::TransferTick(int64_t elapsedMs) {
 
 void ProgramTab::FailTransfer(TransferFailure why) {
     const Language language = Form1.language;
-    auto text = [language](const texts::OwnText& own) { return QString::fromUtf8(own.Text(language)); };
+    auto text = [language](const texts::OwnText& own) { return suite::ToQString(own.Text(language)); };
     const QString reason = text(why == TransferFailure::NoController     ? texts::kTransferNoController
                                 : why == TransferFailure::ControllerLost ? texts::kTransferControllerLost
                                                                          : texts::kTransferNoReply);
@@ -292,15 +293,15 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             // program off as the controller's.
             ProgramCount = 0;
             ShowHeldProgram();
-            NoteReadBack(length->count == 0 ? QString::fromUtf8(texts::kReadBackNoProgram.Text(language))
-                                                           : QString::fromUtf8(texts::kReadBackTooShort.Text(language))
+            NoteReadBack(length->count == 0 ? suite::ToQString(texts::kReadBackNoProgram.Text(language))
+                                                           : suite::ToQString(texts::kReadBackTooShort.Text(language))
                                                                  .arg(reported));
             Changed();
             return;
         }
         if (step.cut)
             NoteReadBack(
-                QString::fromUtf8(texts::kReadBackCut.Text(language)).arg(reported).arg(proto::kMaxProgramCommands));
+                suite::ToQString(texts::kReadBackCut.Text(language)).arg(reported).arg(proto::kMaxProgramCommands));
         bar.minimum = 0;
         bar.value = 0;
         bar.maximum = readBack_.Count();
