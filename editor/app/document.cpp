@@ -51,13 +51,14 @@ std::optional<QString> ProgramDocument::Read(const QString& path, QString& error
     return QString::fromStdString(progtext::JoinLines(split.Lines, progtext::LineBreak::Lf));
 }
 
-bool ProgramDocument::Write(const QString& path, const QString& text, QString& error) const {
+bool ProgramDocument::Write(const QString& path, const QString& text, QString& error,
+                            atomic_file::Deadline lockDeadline) const {
     // The lines as the compiler reads an editor: an empty text is one empty line.
     const std::vector<std::string> lines = compiler::SplitProgramText(cp1250::FromUtf8(text.toStdString()));
     const std::string bytes = progtext::JoinLines(lines, lineBreak_);
     // Replaced only when all of it was written and synced, through a link to
     // the file it names; the folder is synced after the rename.
-    const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes);
+    const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes, nullptr, lockDeadline);
     if (!ok)
         error = QString("Nie można zapisać pliku %1.\n%2")
                     .arg(path, errno == atomic_file::kNotRegularFile ? QString("To nie jest zwykły plik.")

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/atomic_file.h"
 #include "program_text.h"
 
 // The largest program file read. A program the compiler takes (at most
@@ -38,8 +39,10 @@ public:
     std::optional<QString> Read(const QString& path, QString& error);
     // Writes the text as the file's bytes (code page 1250, the line break it
     // was read with) with atomic_file::Write: the file is replaced only when
-    // all of it was written, a link is written through.
-    bool Write(const QString& path, const QString& text, QString& error) const;
+    // all of it was written, a link is written through. The folder's lock
+    // is waited for until `lockDeadline` (one operation's saves share it).
+    bool Write(const QString& path, const QString& text, QString& error,
+               atomic_file::Deadline lockDeadline = atomic_file::LockDeadline()) const;
 
 private:
     progtext::LineBreak lineBreak_ = progtext::LineBreak::CrLf;

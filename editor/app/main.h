@@ -35,10 +35,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bus/operations.h"
+#include "common/atomic_file.h"
 #include "compiler/comp.h"
 #include "context.h"
 #include "program_text.h"
@@ -280,6 +282,8 @@ private:
     // Writes the program to path; a failure shows the error box and says in
     // status panel 0 that the program was not saved.
     bool SaveTo(const QString& path);
+    // The folder lock's deadline for a write now.
+    atomic_file::Deadline LockDeadline();
     void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const {
         Context.ShowMessage(owner, icon, caption, text);
     }
@@ -308,6 +312,10 @@ private:
     TFProg* hints_ = nullptr;
     bool filling_ = false;  // programmatic change of ProgramEdit under way
     bool saving_ = false;   // a save (and its dialogs) is under way
+    // While a compile runs: the folder lock's deadline its writes share,
+    // the program text's save and the build files alike, set by the first.
+    std::optional<atomic_file::Deadline> compileLockDeadline_;
+    bool compiling_ = false;
     int previousEditHeight_ = 497;
     int64_t lastKeyMs_ = INT64_MIN / 2;  // EditClock at the last key typed into the editor
     bool dotList_ = false;               // the open list came from a typed "."

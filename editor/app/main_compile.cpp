@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTextEdit>
@@ -50,7 +51,18 @@ struct ProgressBarOption : QProgressBar {
 
 }  // namespace
 
+atomic_file::Deadline TFMain::LockDeadline() {
+    if (!compiling_) return atomic_file::LockDeadline();
+    // The first write of a compile starts the wait all of them share (not
+    // the compile itself: a Save As dialog may stand before it).
+    if (!compileLockDeadline_) compileLockDeadline_ = atomic_file::LockDeadline();
+    return *compileLockDeadline_;
+}
+
 void TFMain::Kompiluj1Click() {
+    compiling_ = true;
+    compileLockDeadline_.reset();
+    const auto done = qScopeGuard([this] { compiling_ = false; });
     // Whatever the save ends in, the compile goes on.
     if (Context.Settings.SaveComp) Zapisz1Click();
 
@@ -63,6 +75,7 @@ void TFMain::Kompiluj1Click() {
     ctx.FileName = cp1250::FromUtf8(Document.FileName.toStdString());
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();
+    ctx.LockDeadline = LockDeadline();
     auto report = [this](const WriteResult& r) {
         for (const auto& failed : r.Failed) AddErrorLine(FromLocal(WriteFailureLine(failed)), Qt::red);
     };

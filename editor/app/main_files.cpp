@@ -75,7 +75,7 @@ bool TFMain::LoadProgramFile(const QString& path) {
 
 bool TFMain::SaveTo(const QString& path) {
     QString error;
-    if (Document.Write(path, ProgramEdit->text(), error)) return true;
+    if (Document.Write(path, ProgramEdit->text(), error, LockDeadline())) return true;
     ShowMessage(this, QMessageBox::Critical, "RE-Zer", error);
     // An earlier save's "saved" must not stay in the status bar.
     SetPanelText(0, "Program nie został zapisany");
