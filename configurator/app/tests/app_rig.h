@@ -1,7 +1,7 @@
 // The end-to-end rig of TQV's window tests: the model, the windows and the
 // binding between them on a simulated computer with simulated controllers.
 // Time and device events come in only when the test delivers them: the
-// window's own timers run, but their ticks are held (HeldTimers).
+// window's own timers run, but their ticks are held.
 #pragma once
 
 #include "forms.h"
@@ -10,10 +10,9 @@
 
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
+#include "widgets/held_timers.h"
 #include "widgets/scripted_dialogs.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,32 +28,6 @@ inline const QColor kRed(0xFD, 0x7C, 0x66);         // $00667CFD
 
 inline QColor Background(const QLineEdit& edit) { return edit.palette().color(QPalette::Base); }
 
-// Holds the window's real timers, the poll (`DataTimer`) and the transfer
-// clock: they start and stop as the model says, and a test may look at
-// that, but their ticks never reach the model. A test gives each tick by
-// hand (model.DataTimerTimer(), model.TransferTick()), so a slow run adds
-// none of its own.
-class HeldTimers : public QObject {
-public:
-    HeldTimers() { QCoreApplication::instance()->installEventFilter(this); }
-    ~HeldTimers() override { QCoreApplication::instance()->removeEventFilter(this); }
-    HeldTimers(const HeldTimers&) = delete;
-    HeldTimers& operator=(const HeldTimers&) = delete;
-
-    // From now on their ticks reach the model (a test of the ticks themselves).
-    void Release() { held_ = false; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return held_ && event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched) &&
-               (watched->objectName() == QLatin1String("DataTimer") ||
-                watched->objectName() == QLatin1String("transferClock"));
-    }
-
-private:
-    bool held_ = true;
-};
-
 // The model, the windows and the binder on a simulated computer, not yet
 // started: a test sets up what it needs first.
 struct WindowRig {
@@ -68,7 +41,11 @@ struct WindowRig {
 
     TForm1& main() { return *forms.form1; }
 
-    HeldTimers heldTimers;
+    // The window's poll (`DataTimer`) and transfer clock: the test gives
+    // each tick by hand (model.DataTimerTimer(), model.TransferTick()).
+    suite::HeldTimers heldTimers{[](const QTimer& timer) {
+        return timer.objectName() == QLatin1String("DataTimer") || timer.objectName() == QLatin1String("transferClock");
+    }};
     QTemporaryDir dir;
     suite::ScriptedDialogs dialogs;
     sim::TqvSim sim;
