@@ -63,7 +63,7 @@ struct WriteWorker::State {
     explicit State(int descriptor) : fd(descriptor) {}
     std::mutex mutex;
     std::condition_variable wake;  // a report handed over, or stop
-    std::condition_variable done;  // a write ended
+    std::condition_variable done;  // a report taken, or a write ended
     const int fd;
     std::vector<uint8_t> report;
     bool queued = false;  // handed over, not yet taken by the thread
@@ -82,6 +82,7 @@ void WriteWorker::Run(const std::shared_ptr<State>& state, int timeoutMs) {
         if (s.stop) break;
         s.queued = false;
         const std::vector<uint8_t> report = std::move(s.report);
+        s.done.notify_all();
         lock.unlock();
         const Result<void> result = WriteWithin(s.fd, report, timeoutMs);
         lock.lock();
@@ -127,6 +128,11 @@ Result<void> WriteWorker::Write(std::span<const uint8_t> report) {
 bool WriteWorker::WaitIdle(std::chrono::milliseconds limit) {
     std::unique_lock lock(state_->mutex);
     return state_->done.wait_for(lock, limit, [&] { return !state_->busy; });
+}
+
+bool WriteWorker::WaitTaken(std::chrono::milliseconds limit) {
+    std::unique_lock lock(state_->mutex);
+    return state_->done.wait_for(lock, limit, [&] { return !state_->queued; });
 }
 
 Result<int> OpenNode(const std::function<int()>& open, int attempts, const std::function<void()>& wait) {

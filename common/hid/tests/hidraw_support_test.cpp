@@ -127,6 +127,9 @@ TEST(WriteWorker, ClosingDoesNotWaitForAStuckWrite) {
     {
         hid::WriteWorker writer(p.TakeBlockingWriteEnd(), 20);
         EXPECT_EQ(writer.Write(report).error(), Error::TimedOut);
+        // Closed while the write is stuck, not while the report still waits
+        // for the thread (a report not yet started is dropped).
+        ASSERT_TRUE(writer.WaitTaken(std::chrono::seconds(10)));
     }
     // The worker ends the write once the reader makes room, then closes its
     // descriptor: the reader sees the end.

@@ -19,6 +19,7 @@
 #include "qtcore/utf8.h"
 #include "widgets/bgr_colour.h"
 #include "widgets/dialogs.h"
+#include "widgets/held_timers.h"
 #include "widgets/line_list_view.h"
 #include "widgets/paint_pacer.h"
 #include "widgets/qt_translation.h"
@@ -378,6 +379,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(!pacer->Pending());
+        // Its timer ticks only where the test lets it.
+        suite::HeldTimers held([pacer](const QTimer& timer) { return timer.parent() == pacer; });
         PaintCounter counter;
         label->installEventFilter(&counter);
         now = 1000;
@@ -389,8 +392,10 @@ private slots:
         QVERIFY(pacer->Pending());
         QCOMPARE(pacer->DueAt(), 1000 + pacer->Interval());
         now = pacer->DueAt();
+        held.Release();
         QTRY_COMPARE(counter.paints, 2);  // the timer, once the refresh is due
         QVERIFY(!pacer->Pending());
+        held.Hold();
 
         // Outside the time it is asked to pace (a compile painting its
         // progress inside one step), every change paints at once.

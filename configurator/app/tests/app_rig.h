@@ -1,6 +1,7 @@
 // The end-to-end rig of TQV's window tests: the model, the windows and the
 // binding between them on a simulated computer with simulated controllers.
-// Time and device events come in only when the test delivers them.
+// Time and device events come in only when the test delivers them: the
+// window's own timers run, but their ticks are held.
 #pragma once
 
 #include "forms.h"
@@ -9,10 +10,12 @@
 
 #include "tqv/core/configurator.h"
 #include "tqv/sim/controller.h"
+#include "widgets/held_timers.h"
 #include "widgets/scripted_dialogs.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +41,11 @@ struct WindowRig {
 
     TForm1& main() { return *forms.form1; }
 
+    // The window's poll (`DataTimer`) and transfer clock: the test gives
+    // each tick by hand (model.DataTimerTimer(), model.TransferTick()).
+    suite::HeldTimers heldTimers{[](const QTimer& timer) {
+        return timer.objectName() == QLatin1String("DataTimer") || timer.objectName() == QLatin1String("transferClock");
+    }};
     QTemporaryDir dir;
     suite::ScriptedDialogs dialogs;
     sim::TqvSim sim;

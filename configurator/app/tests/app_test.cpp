@@ -118,6 +118,18 @@ private slots:
         QCOMPARE(rig.main().MemoHelp->toPlainText(), ToQString(texts::Ids(Window::Main, 211, Language::Polish)));
     }
 
+    // The window's own timer gives the poll its ticks.
+    void pollTimerTicksThePoll() {
+        Rig rig;
+        rig.sim.PlugController();
+        rig.main().PageControl1->setCurrentIndex(3);  // "Sterowanie": each tick asks 97
+        rig.Drive();
+        rig.Sent();
+        rig.heldTimers.Release();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.sim.writes.size() > rig.seen, 10000);
+        QCOMPARE(rig.Sent().front(), uint8_t(97));
+    }
+
     // Two controllers: both are asked, the last decides, and the superseded
     // one's replies change nothing.
     void supersededControllerIsIgnored() {

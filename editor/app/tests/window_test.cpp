@@ -802,7 +802,7 @@ private slots:
         QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("abc"));
 
         QVERIFY(Inner(FMain).LastClickTimer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!Inner(FMain).LastClickTimer->isActive(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Inner(FMain).LastClickTimer->isActive(), 10000);  // a guard, not a pace
     }
 
     void homeButtonIsNoFolderAndEscCancelsTheSettings() {

@@ -96,8 +96,8 @@ TEST_F(PtyFixture, HangUpTakesTheLinkDown) {
 }
 
 // The program's timers on the event loop: a reply is polled when the port
-// reports it, not only at the next poll tick. With the poll tick far off, a
-// download still runs at the pace of its replies.
+// reports it, not only at the next poll tick. With the poll tick (and the
+// retry) far off, a download still runs at the pace of its replies.
 TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem) {
     sim::PtySim pty(115200);
     ASSERT_TRUE(pty.Ok());
@@ -120,6 +120,7 @@ TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem) {
     timers.PollOnData(serial);
     view.timers = &timers;
     poll.setInterval(600000);
+    retry.setInterval(600000);  // no resend however slow a reply
     ops.ConnectCommand({false, 4});
     ASSERT_TRUE(link.Connected());
 

@@ -3,6 +3,7 @@
 #include "image_fixture.h"
 #include "info.h"
 #include "main.h"
+#include "widgets/held_timers.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -55,6 +56,10 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
+    // The window's reply clock: a test gives its ticks by hand
+    // (Model().Tick()), so a slow Drive() adds no real time to a transfer.
+    suite::HeldTimers replyClock_{[](const QTimer& timer) { return timer.objectName() == QLatin1String("replyClock"); }};
+
     static QColor TextColour(QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
 
 private slots:

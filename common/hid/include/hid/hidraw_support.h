@@ -58,6 +58,10 @@ public:
     // none is left.
     bool WaitIdle(std::chrono::milliseconds limit);
 
+    // Waits up to `limit` for the thread to take the report handed over (it
+    // may still be writing it); true when none is left waiting to be taken.
+    bool WaitTaken(std::chrono::milliseconds limit);
+
 private:
     struct State;
     static void Run(const std::shared_ptr<State>& state, int timeoutMs);

@@ -47,7 +47,7 @@ private:
     void RefreshLists();
 
     QWidget& window_;
-    QTimer timer_;
+    QTimer timer_{this};
     std::function<int64_t()> now_;
     std::function<bool()> active_;
     int64_t lastPaint_ = INT64_MIN / 2;
