@@ -76,14 +76,6 @@ struct Rig : testing::WindowRig {
     std::string path;
 };
 
-// The poll and the transfer clock keep running as the window runs them, but
-// their ticks reach the model only when the test gives them by hand.
-void HandDrivenTimers(Rig& rig) {
-    QObject::disconnect(&rig.main().DataTimer(), &QTimer::timeout, nullptr, nullptr);
-    QObject::disconnect(rig.view->findChild<QTimer*>(QStringLiteral("transferClock")), &QTimer::timeout, nullptr,
-                        nullptr);
-}
-
 // What status panel 0 holds whole: its text, or its tool tip when the text
 // is cut.
 QString WholeText(const QLabel& panel) { return panel.toolTip().isEmpty() ? panel.text() : panel.toolTip(); }
@@ -325,7 +317,6 @@ private slots:
     // over the word an earlier upload left that it did not finish.
     void finishedUploadPutsTheFileBack() {
         Rig rig;
-        HandDrivenTimers(rig);
         rig.controller().faults_.silent = true;
         rig.Click("btn_SendProg");
         rig.Drive();
@@ -365,7 +356,6 @@ private slots:
         QFETCH(QString, tooLong);
         QFETCH(QString, connected);
         Rig rig;
-        HandDrivenTimers(rig);
         emit rig.main().siLangCombo1->activated(language);
         // A controller whose output report is one byte short of the
         // settings block.
@@ -423,7 +413,6 @@ private slots:
     // the program file in use stay.
     void programmedFunctionShowsOnTheProgramTab() {
         Rig rig;
-        HandDrivenTimers(rig);
         QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
         const QString programPath = rig.model.ProgramPath;
         rig.dialogs.Buttons << QMessageBox::Ok;
