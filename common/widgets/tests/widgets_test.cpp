@@ -246,17 +246,21 @@ private slots:
         const int inSight = view.LastVisibleRow() - view.FirstVisibleRow() + 1;
         QVERIFY(inSight > 1 && inSight < 20);
         lines.asked = 0;
-        for (int i = 0; i < 50; ++i) {
-            lines.Add(1);
-            QCoreApplication::processEvents();
+        {
+            // The refresh ticks only once the rows are in, however slow
+            // the run.
+            suite::HeldTimers held([&view](const QTimer& timer) { return timer.parent() == &view; });
+            for (int i = 0; i < 50; ++i) {
+                lines.Add(1);
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(counter.paints, 0);
+            QVERIFY(view.RefreshPending());
         }
-        QCOMPARE(counter.paints, 0);
-        QVERIFY(view.RefreshPending());
         QTRY_COMPARE(counter.paints, 1);
         QCOMPARE(view.LastVisibleRow(), 100'049);
         // Each new row measured once, then the rows in sight drawn.
         QVERIFY2(lines.asked <= 50 + inSight + 1, qPrintable(QString::number(lines.asked)));
-        // One more row: what is on screen moves up, only the row is painted.
         // One more row: what is on screen moves up, the new row is painted
         // (and the row under the mouse pointer, which changed); the scroll
         // bar, its slider as short as it gets and at the end, stays as it is.

@@ -71,7 +71,7 @@ private:
     // left out): shaping every new line would cost more than the rest.
     int LineWidth(const QString& text);
 
-    QTimer refresh_;
+    QTimer refresh_{this};  // a child, so that a test can hold its ticks
     int shownRows_ = 0;          // rows the scroll bars account for
     int measuredRows_ = 0;       // rows whose width is in widest_
     int widest_ = 0;             // pixels of the widest measured row
