@@ -63,7 +63,9 @@ void PtySim::Loop() {
                 if (w <= 0) break;
                 off += static_cast<std::size_t>(w);
             }
+            replied_ += off;
         }
+        answered_ += static_cast<uint64_t>(n);
     }
 }
 

@@ -112,12 +112,11 @@ bool SerialBusLink::Healthy() {
     return e == QSerialPort::NoError || passing;
 }
 
-bool SerialBusLink::WaitForData(int ms) {
-    if (!Healthy()) return false;
-    if (port_->bytesAvailable() > 0) return true;
-    const bool got = port_->waitForReadyRead(ms);
-    Healthy();
-    return got;
+std::size_t SerialBusLink::TakeIn(int ms) {
+    if (!Healthy()) return 0;
+    port_->waitForReadyRead(ms);
+    if (!Healthy()) return 0;
+    return static_cast<std::size_t>(port_->bytesAvailable());
 }
 
 bool SerialBusLink::Status(std::size_t& rxWaiting) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <span>
 
 #include "bus/link_timers.h"
 #include "bus/operations.h"
@@ -27,10 +28,34 @@ TEST(SerialPorts, DescriptionAndVendorMatching) {
 }
 
 namespace {
+// The serial backend, counting the bytes the link wrote and read.
+struct CountingSerial : SerialBusLink {
+    using SerialBusLink::SerialBusLink;
+    uint64_t written = 0;
+    uint64_t read = 0;
+
+    bool Read(std::span<uint8_t> out, std::size_t& got) override {
+        const bool ok = SerialBusLink::Read(out, got);
+        read += got;
+        return ok;
+    }
+    bool Write(std::span<const uint8_t> bytes) override {
+        const bool ok = SerialBusLink::Write(bytes);
+        if (ok) written += bytes.size();
+        return ok;
+    }
+};
+
+// The link on the test clock, the modules behind a real pseudo-terminal on
+// their own thread. The clock moves only while the modules owe the link
+// nothing, so however long the thread or the kernel holds a request or a
+// reply back, no retry can run out on the test clock.
 struct PtyFixture : ::testing::Test {
+    static constexpr int64_t kLimitMs = 10000;  // on the test clock
+
     std::unique_ptr<sim::PtySim> pty = std::make_unique<sim::PtySim>(115200);
     std::string description = "FT232R_USB_UART";
-    SerialBusLink serial{[this] {
+    CountingSerial serial{[this] {
         std::vector<PortEntry> ports{{"/dev/null-not-a-port", "Other", true, 0x1234}};
         if (pty) ports.push_back({pty->SlavePath(), description, true, kConverterVendorId});
         return ports;
@@ -42,17 +67,33 @@ struct PtyFixture : ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(pty->Ok()); }
 
-    // Runs the timers on the real clock, waiting on the port between
-    // ticks, until `done` or a time limit (generous: this is no speed test).
+    // Waits until every byte the link wrote has been read and answered by
+    // the modules and every reply byte has reached the port (the kernel
+    // passes pseudo-terminal data on in its own time). The real-time bound
+    // only ends a test that would otherwise hang. False when it ran out.
+    bool Settle() {
+        using Clock = std::chrono::steady_clock;
+        const auto limit = Clock::now() + std::chrono::seconds(30);
+        std::size_t waiting = serial.TakeIn(0);
+        while (pty && link.Connected()) {
+            const sim::PtySim::Progress done = pty->Done();
+            if (done.answered == serial.written && done.replied == serial.read + waiting) return true;
+            if (Clock::now() > limit) return false;
+            waiting = serial.TakeIn(1);
+        }
+        return true;
+    }
+
+    // Moves the test clock a millisecond at a time, each once the modules
+    // owe nothing, until `done` or kLimitMs.
     template <typename Done>
     void Drive(Done done) {
-        using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
-        const int64_t from = timers.Now();
-        while (!done() && Clock::now() - start < std::chrono::seconds(10)) {
-            if (link.Connected()) serial.WaitForData(2);
-            timers.AdvanceTo(from +
-                             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        for (int64_t ms = 0; ms < kLimitMs && !done(); ++ms) {
+            if (!Settle()) {
+                ADD_FAILURE() << "the simulated modules did not answer within 30 s";
+                return;
+            }
+            timers.Advance(1);
         }
     }
 };
@@ -70,6 +111,7 @@ TEST_F(PtyFixture, DownloadThroughTheSerialPort) {
     ops.Program(img, sel, "teraz");
     Drive([&] { return !ops.Busy(); });
     EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
+    EXPECT_TRUE(view.Events<event::Resending>().empty());  // every reply came before its retry
     const auto held0 = pty->WithBus([](sim::Bus& b) { return b.At(0).Program(); });
     const auto held3 = pty->WithBus([](sim::Bus& b) { return b.At(3).Program(); });
     EXPECT_EQ(held0, (std::vector<std::array<uint8_t, 11>>(img.modules[0].begin(), img.modules[0].end())));
@@ -129,7 +171,7 @@ TEST(LinkTimersTest, RepliesArePolledWhenThePortReportsThem) {
     ModuleSelection sel{};
     sel[0] = true;
     ops.Program(img, sel, "teraz");
-    QTimer::singleShot(10000, &view.loop, &QEventLoop::quit);  // a bound, not a pace
+    QTimer::singleShot(30000, &view.loop, &QEventLoop::quit);  // a bound, not a pace
     view.loop.exec();
     EXPECT_EQ(view.pane.back(), "Programowanie zakończone - SUKCES");
     const auto held = pty.WithBus([](sim::Bus& b) { return b.At(0).Program(); });

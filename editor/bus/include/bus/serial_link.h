@@ -52,8 +52,10 @@ public:
     bool Write(std::span<const uint8_t> bytes) override;
     void Close() override;
 
-    // Waits up to `ms` for received bytes (for loops without an event loop).
-    bool WaitForData(int ms);
+    // Waits up to `ms` for bytes from the driver and takes them in, even
+    // when some are waiting already (for loops without an event loop);
+    // returns the bytes waiting to be read.
+    std::size_t TakeIn(int ms);
     // Called when the port reports received bytes (from the event loop, or
     // from inside this link's own calls that wait on the port).
     void OnData(std::function<void()> onData) { onData_ = std::move(onData); }

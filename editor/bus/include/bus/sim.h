@@ -174,6 +174,17 @@ public:
         return f(bus_);
     }
 
+    // What the thread has done so far, for a test that moves the host's
+    // clock only while the modules owe it nothing: the bytes read from the
+    // host and answered (every reply to them written), and the reply bytes
+    // written. Both only grow; `replied` covers at least the replies to the
+    // bytes counted in `answered`.
+    struct Progress {
+        uint64_t answered = 0;
+        uint64_t replied = 0;
+    };
+    Progress Done() const { return {answered_.load(), replied_.load()}; }
+
 private:
     void Loop();
 
@@ -184,6 +195,8 @@ private:
     std::mutex mutex_;
     Bus bus_;
     std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> answered_{0};
+    std::atomic<uint64_t> replied_{0};
     std::thread thread_;
 };
 
