@@ -104,6 +104,19 @@ class WindowTest : public QObject {
         delete FMain;
         forms_ = PardexForms();
     }
+    // A run that saves a program as prog.txt, ticks modules 3 and 15, moves
+    // the window to (20, 30) and ends.
+    void RunThatPicksAProgramModulesAndAPlace() {
+        Type("0.End()");
+        dialogs_->Files << Path("prog.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        Inner(FMain).m[3]->setChecked(true);
+        Inner(FMain).m[15]->setChecked(true);
+        FMain->QWidget::move(20, 30);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+    }
     void Type(const QString& text) {
         for (QChar c : text) {
             if (c == '\n')
@@ -864,15 +877,7 @@ private slots:
     void endOfRunWritesTheProgramNameThenTheModulesThenThePosition() {
         WriteAll(Config(), "");  // present, so the settings window writes no defaults
         Start();
-        Type("0.End()");
-        dialogs_->Files << Path("prog.txt");
-        QVERIFY(FMain->Zapiszjako1Click());
-        Inner(FMain).m[3]->setChecked(true);
-        Inner(FMain).m[15]->setChecked(true);
-        FMain->QWidget::move(20, 30);
-        FMain->show();
-        QVERIFY(FMain->close());
-        DestroyForms(forms_);
+        RunThatPicksAProgramModulesAndAPlace();
         QVERIFY(FMain == nullptr && FOptions == nullptr);
 
         QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
@@ -888,15 +893,7 @@ private slots:
     void theSettingsFileOverTwoRuns() {
         Start();
         QCOMPARE(ReadAll(Config()), QByteArray(kNewFile));
-        Type("0.End()");
-        dialogs_->Files << Path("prog.txt");
-        QVERIFY(FMain->Zapiszjako1Click());
-        Inner(FMain).m[3]->setChecked(true);
-        Inner(FMain).m[15]->setChecked(true);
-        FMain->QWidget::move(20, 30);
-        FMain->show();
-        QVERIFY(FMain->close());
-        DestroyForms(forms_);
+        RunThatPicksAProgramModulesAndAPlace();
         QByteArray expected = QByteArray(kNewFile)
                                   .replace("\nAutoLoadFile=c:\\\r", "\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r")
                                   .replace("\nProgKq3=0", "\nProgKq3=1")
