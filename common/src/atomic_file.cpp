@@ -116,10 +116,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Syncs the folder that holds path, so that the rename survives a power loss.
-// File systems that cannot sync a folder (EINVAL) have nothing to sync.
+// File systems that cannot sync a folder (EINVAL) have nothing to sync. A
+// folder that cannot be opened (one the user may write but not read) cannot
+// be synced by this user at all: the rename is done, and the save with it.
 bool SyncFolder(const std::filesystem::path& path) {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return true;
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
     return ok;

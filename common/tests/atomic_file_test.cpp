@@ -486,6 +486,21 @@ const TargetKind kTargetKinds[] = {
          return dir / "folder" / "file";
      },
      0, [](const fs::path& dir, const struct stat& before) { ExpectSameFile(dir / "folder" / "file", before, true); }},
+    // The folder cannot be opened to sync the rename: it is done all the same.
+    {"FileInAFolderTheUserMayWriteButNotRead", Saver::User,
+     [](const fs::path& dir, std::string&) {
+         fs::create_directory(dir / "folder");
+         Put(dir / "folder" / "file", "old");
+         TargetKinds::Own(dir / "folder" / "file", TheUser().uid, TheUser().gid, 0644);
+         EXPECT_EQ(::chmod((dir / "folder").c_str(), 0333), 0);
+         EXPECT_EQ(::chmod(dir.c_str(), 0755), 0);
+         return dir / "folder" / "file";
+     },
+     0,
+     [](const fs::path& dir, const struct stat& before) {
+         ExpectSameFile(dir / "folder" / "file", before, false);
+         EXPECT_EQ(::chmod((dir / "folder").c_str(), 0755), 0);  // so that it can be looked into and removed
+     }},
     {"ReadOnlyFileOfTheUser", Saver::User,
      [](const fs::path& dir, std::string&) {
          EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);

@@ -112,10 +112,12 @@ private:
 // that a killed writer left behind are removed.
 //
 // False on any failure, with errno telling why; the temporary file is then
-// removed and the target is untouched (unless only the folder sync failed:
-// the new bytes are then in place, but may not survive a power loss; or a
-// write in place failed after its first byte, which a full disk does only
-// on a file system without fallocate or a copy-on-write one). On
+// removed and the target is untouched (unless only the folder's fsync
+// failed: the new bytes are then in place, but may not survive a power loss;
+// or a write in place failed after its first byte, which a full disk does
+// only on a file system without fallocate or a copy-on-write one). A folder
+// the user cannot open (one they may write but not read) is not synced: the
+// save succeeds without, as the user can do no more. On
 // success, `written` (when given) receives the stamp of the new file (after
 // a write in place the inode is the old one: its size and modification time
 // tell the change).
