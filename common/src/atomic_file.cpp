@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/file_attributes.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -287,10 +289,14 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
     bool exists = false;
     struct stat old {};
     if (!Judge(path, target, exists, old)) return false;
-    // The created file never has wider access than the old one; the exact
-    // mode (which the umask may have narrowed) is set before the first byte.
-    // A new file gets 0666, which the umask narrows as for any other create.
+    // The created file never has wider access than the old one: it has only
+    // the owner's part of the old mode, so that the entries of a default
+    // access list of the folder give no one else any either; the exact mode
+    // (which the umask may have narrowed), list and attributes are set before
+    // the first byte. A new file gets 0666, which the umask (or the folder's
+    // default list) narrows as for any other create.
     const mode_t mode = exists ? old.st_mode & 07777 : 0666;
+    const mode_t created = exists ? mode & 0700 : 0666;
 
     std::optional<FolderLock> own;
     bool locked = false;
@@ -313,12 +319,12 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
     std::filesystem::path tmp;
     errno = EOPNOTSUPP;
     int fd =
-        unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777) : -1;
+        unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created) : -1;
     bool named = fd < 0;
     if (named && exists && FolderRefuses(errno)) return inPlace();
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     if (!named) {
-        if (exists && !TakeOwner(fd, old)) {
+        if (exists && !(TakeOwner(fd, old) && TakeAttributes(fd, target))) {
             ::close(fd);
             return inPlace();
         }
@@ -339,9 +345,9 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
         // Without unnamed files here (an old kernel or a file system without
         // them): a named one from the start, under the lock throughout.
         lock();
-        fd = CreateTemporary(target, tmp, mode & 0777);
+        fd = CreateTemporary(target, tmp, created);
         if (fd < 0) return exists && FolderRefuses(errno) && inPlace();
-        if (exists && !TakeOwner(fd, old)) {
+        if (exists && !(TakeOwner(fd, old) && TakeAttributes(fd, target))) {
             Fail(fd, tmp);
             return inPlace();
         }
