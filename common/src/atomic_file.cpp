@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 
 #include "common/file_attributes.h"
+#include "common/file_size_limit.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -261,6 +262,7 @@ bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
 // the modification time tell the change.
 bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes, std::optional<Stamp>& stamp,
                   bool wantStamp) {
+    if (!WithinFileSizeLimit(bytes.size())) return false;  // the reservation does not check the limit
     // No O_TRUNC: the old bytes stay until the new length is reserved. What
     // took the file's place since it was judged (a named pipe) is refused,
     // never waited for (O_NONBLOCK, which a regular file ignores).
@@ -318,8 +320,7 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
 
     std::filesystem::path tmp;
     errno = EOPNOTSUPP;
-    int fd =
-        unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created) : -1;
+    int fd = unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created) : -1;
     bool named = fd < 0;
     if (named && exists && FolderRefuses(errno)) return inPlace();
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;

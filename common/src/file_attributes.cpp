@@ -35,8 +35,7 @@ bool ReadGrowing(Get get, std::string& out) {
 }
 
 bool ReadAttribute(const std::filesystem::path& path, const char* name, std::string& value) {
-    return ReadGrowing([&](char* buffer, size_t size) { return ::lgetxattr(path.c_str(), name, buffer, size); },
-                       value);
+    return ReadGrowing([&](char* buffer, size_t size) { return ::lgetxattr(path.c_str(), name, buffer, size); }, value);
 }
 
 }  // namespace

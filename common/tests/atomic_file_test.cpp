@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 
 #include "common/byte_order.h"
+#include "common/file_size_limit.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -183,6 +184,41 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_FALSE(atomic_file::Write(dir_ / "missing" / "file", "x"));
     EXPECT_EQ(Names(), (std::set<std::string>{"program_data.kqp", "folder"}));
     EXPECT_FALSE(atomic_file::StampOf(dir_ / "missing" / "file").has_value());
+}
+
+// Past the file-size limit a save fails with EFBIG and changes nothing, in
+// place too, in a process that ignores SIGXFSZ as the programs do (a child,
+// whose limit and signal are its own).
+TEST_F(AtomicFileTest, PastTheFileSizeLimitASaveFailsWithEFBIGAndChangesNothing) {
+    const std::string old(1000, 'o');
+    const fs::path linked = dir_ / "linked";
+    Put(path_, old);
+    Put(linked, old);
+    fs::create_hard_link(linked, dir_ / "other");  // written in place
+    const auto renamedBefore = atomic_file::StampOf(path_), inPlaceBefore = atomic_file::StampOf(linked);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        atomic_file::IgnoreFileSizeSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        const std::string bytes(64 * 1024, 'n');
+        if (atomic_file::Write(path_, bytes) || errno != EFBIG) ::_exit(1);
+        if (atomic_file::Write(linked, bytes) || errno != EFBIG) ::_exit(2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the renamed save, 2: the one in place did not fail with EFBIG";
+    EXPECT_EQ(Get(path_), old);
+    EXPECT_EQ(Get(linked), old);
+    EXPECT_EQ(atomic_file::StampOf(path_), renamedBefore);
+    EXPECT_EQ(atomic_file::StampOf(linked), inPlaceBefore);
+    EXPECT_EQ(Names(), (std::set<std::string>{"program_data.kqp", "linked", "other"}));
 }
 
 TEST_F(AtomicFileTest, WritesThroughALinkToTheFileItNames) {
@@ -454,8 +490,8 @@ void ExpectOthersFile(const fs::path& path, const struct stat& before, mode_t mo
 
 // The list of a file of the user's that lets another user write and its
 // group only read, with the mode 0660.
-const std::string kUsersList = AccessList(
-    {{ACL_USER_OBJ, 6}, {ACL_USER, 6, kOtherOwner}, {ACL_GROUP_OBJ, 4}, {ACL_MASK, 6}, {ACL_OTHER, 0}});
+const std::string kUsersList =
+    AccessList({{ACL_USER_OBJ, 6}, {ACL_USER, 6, kOtherOwner}, {ACL_GROUP_OBJ, 4}, {ACL_MASK, 6}, {ACL_OTHER, 0}});
 
 // More than the page the old file of the full file system takes.
 const std::string kNew(10000, 'n');
@@ -650,8 +686,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetKindTest, testing::ValuesIn(kTargetKinds
 // without a list gets none, whatever the folder's default list would give
 // it. Either way of making the temporary file.
 TEST_F(AtomicFileTest, TheNewFileHasTheOldAccessListAndUserAttributes) {
-    const std::string folderDefault = AccessList(
-        {{ACL_USER_OBJ, 7}, {ACL_USER, 7, kOtherOwner}, {ACL_GROUP_OBJ, 5}, {ACL_MASK, 7}, {ACL_OTHER, 5}});
+    const std::string folderDefault =
+        AccessList({{ACL_USER_OBJ, 7}, {ACL_USER, 7, kOtherOwner}, {ACL_GROUP_OBJ, 5}, {ACL_MASK, 7}, {ACL_OTHER, 5}});
     const std::string comment("kept\0bytes", 10);
     const fs::path listed = dir_ / "listed.ini", plain = dir_ / "plain.ini";
     for (const bool unnamed : {true, false}) {
