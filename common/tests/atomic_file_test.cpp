@@ -463,6 +463,13 @@ struct TargetKinds {
         Own(dir / "file", kOtherOwner, kGroup, mode);
         return dir / "file";
     }
+    // "file" of the user who is not root, in a folder anyone may write.
+    static fs::path UsersFile(const fs::path& dir, mode_t mode) {
+        EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
+        Put(dir / "file", "old");
+        Own(dir / "file", TheUser().uid, TheUser().gid, mode);
+        return dir / "file";
+    }
     static void Own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
         if (::geteuid() == 0) {
             EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
@@ -596,14 +603,12 @@ const TargetKind kTargetKinds[] = {
     {"UsersFileWithAnAccessListAndAttributes", Saver::User,
      [](const fs::path& dir, std::string& skip) {
          if (!TargetKinds::Root(skip)) return fs::path();
-         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
-         Put(dir / "file", "old");
-         TargetKinds::Own(dir / "file", TheUser().uid, TheUser().gid, 0660);
-         EXPECT_TRUE(SetAttribute(dir / "file", kAccessList, kUsersList));
-         EXPECT_TRUE(SetAttribute(dir / "file", "user.comment", "kept"));
-         EXPECT_TRUE(SetAttribute(dir / "file", "trusted.note", "root's"));
-         EXPECT_TRUE(SetAttribute(dir / "file", "security.note", "the system's"));
-         return dir / "file";
+         const fs::path file = TargetKinds::UsersFile(dir, 0660);
+         EXPECT_TRUE(SetAttribute(file, kAccessList, kUsersList));
+         EXPECT_TRUE(SetAttribute(file, "user.comment", "kept"));
+         EXPECT_TRUE(SetAttribute(file, "trusted.note", "root's"));
+         EXPECT_TRUE(SetAttribute(file, "security.note", "the system's"));
+         return file;
      },
      0,
      [](const fs::path& dir, const struct stat& before) {
@@ -616,11 +621,9 @@ const TargetKind kTargetKinds[] = {
     {"UnreadableFileWithUserAttributes", Saver::User,
      [](const fs::path& dir, std::string& skip) {
          if (!TargetKinds::Root(skip)) return fs::path();
-         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
-         Put(dir / "file", "old");
-         TargetKinds::Own(dir / "file", TheUser().uid, TheUser().gid, 0200);
-         EXPECT_TRUE(SetAttribute(dir / "file", "user.comment", "kept"));
-         return dir / "file";
+         const fs::path file = TargetKinds::UsersFile(dir, 0200);
+         EXPECT_TRUE(SetAttribute(file, "user.comment", "kept"));
+         return file;
      },
      0,
      [](const fs::path& dir, const struct stat& before) {
@@ -628,13 +631,7 @@ const TargetKind kTargetKinds[] = {
          EXPECT_EQ(Attribute(dir / "file", "user.comment"), "kept");
      }},
     {"ReadOnlyFileOfTheUser", Saver::User,
-     [](const fs::path& dir, std::string&) {
-         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
-         Put(dir / "file", "old");
-         TargetKinds::Own(dir / "file", TheUser().uid, TheUser().gid, 0444);
-         return dir / "file";
-     },
-     EACCES, nullptr},
+     [](const fs::path& dir, std::string&) { return TargetKinds::UsersFile(dir, 0444); }, EACCES, nullptr},
     {"FullSmallFileSystemWrittenInPlace", Saver::Self,
      [](const fs::path& dir, std::string& skip) {
          const fs::path small = dir / "small";
