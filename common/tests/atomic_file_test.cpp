@@ -584,7 +584,8 @@ const TargetKind kTargetKinds[] = {
      0, [](const fs::path& dir, const struct stat& before) { ExpectSameFile(dir / "folder" / "file", before, true); }},
     // The folder cannot be opened to sync the rename: it is done all the same.
     {"FileInAFolderTheUserMayWriteButNotRead", Saver::User,
-     [](const fs::path& dir, std::string&) {
+     [](const fs::path& dir, std::string& skip) {
+         if (!TargetKinds::Root(skip)) return fs::path();  // the test itself looks into the folder
          fs::create_directory(dir / "folder");
          Put(dir / "folder" / "file", "old");
          TargetKinds::Own(dir / "folder" / "file", TheUser().uid, TheUser().gid, 0644);
