@@ -121,14 +121,15 @@ void TFMain::StartFromSettings() {
     if (settings.AutoConnect) Pocz1Click();
 }
 
-void TFMain::FormDestroy() {
+void TFMain::FormDestroy(bool withProgramName) {
     PardexSettings& settings = Context.Settings;
     for (size_t i = 0; i < m.size(); ++i) settings.ProgKq[i] = m[i]->isChecked();
     settings.Top = pos().y();
     settings.Left = pos().x();
-    // One replace of the file for all the keys of the end of the run.
+    // One replace of the file for all the keys of the end of the run, so
+    // that it waits for the folder's lock once.
     ini::IniFile ini(Context.ConfigPath.toStdString());
-    if (!settings.SaveWindow(ini))
+    if (!settings.SaveEndOfRun(ini, withProgramName))
         ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
 }
 

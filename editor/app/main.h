@@ -117,8 +117,10 @@ public:
     // What the settings ask for at start, once they are loaded: the last
     // program loaded, auto-save, the editor's comment line, connect.
     void StartFromSettings();
-    // Window keys of config.ini: read at start, written at the end.
-    void FormDestroy();
+    // Window keys of config.ini: read at start, written at the end, in one
+    // replace of the file with the program's name for auto-load when the
+    // settings window has one to store (TFOptions::FormDestroy).
+    void FormDestroy(bool withProgramName = false);
 
     // The windows the commands show (CreateForms): the transmission preview
     // and the address dialog (their bus traffic and requests go through the

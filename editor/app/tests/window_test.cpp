@@ -19,8 +19,10 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
@@ -77,6 +79,43 @@ public:
 private:
     rlimit limit_{};
     struct sigaction action_ {};
+};
+
+// Counts the files renamed onto one name in a folder (every replace of a
+// whole file ends so) from its making on.
+class FileReplacements {
+public:
+    FileReplacements(const QString& folder, QByteArray name) : name_(std::move(name)) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The moves from the temporary names too: the kernel folds an event
+        // into an unread one just like it, which two replaces in a row
+        // would otherwise be.
+        if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~FileReplacements() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileReplacements(const FileReplacements&) = delete;
+    FileReplacements& operator=(const FileReplacements&) = delete;
+
+    // The replaces so far; -1 when the folder cannot be watched.
+    int Count() const {
+        if (fd_ < 0) return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && name_ == event->name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray name_;
+    int fd_ = -1;
+    mutable int count_ = 0;
 };
 
 }  // namespace
@@ -874,11 +913,15 @@ private slots:
         QCOMPARE(dialogs_->Log.first().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
 
+    // ... in one replace of the file, so the end of the run waits for the
+    // folder's lock once.
     void endOfRunWritesTheProgramNameThenTheModulesThenThePosition() {
         WriteAll(Config(), "");  // present, so the settings window writes no defaults
         Start();
+        const FileReplacements replaced(dir_->path(), "config.ini");
         RunThatPicksAProgramModulesAndAPlace();
         QVERIFY(FMain == nullptr && FOptions == nullptr);
+        QCOMPARE(replaced.Count(), 1);
 
         QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
         for (int i = 0; i < 16; ++i)
