@@ -24,6 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
 #include "document.h"
@@ -779,6 +782,21 @@ private slots:
         FMain->Kompiluj1Click();
         QVERIFY(Inner(FMain).ErrorEdit->toPlainText().contains("[Błąd - linia: 3][68]"));
         QVERIFY(!Inner(FMain).ErrorEdit->toPlainText().contains(notWritten));
+    }
+
+    // A build folder that cannot be made is one red line with its own
+    // reason, whichever files the options ask for.
+    void aBuildFolderThatCannotBeMadeIsReportedOnce() {
+        WriteAll(Path("build"), "a file where the folder should be");
+        Start();
+        FOptions->SaveCompilation->setChecked(false);
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "#A=5\nEnd(0)\n");
+        FMain->Kompiluj1Click();
+        QCOMPARE(FMain->comp()->ErrorCount, 0u);
+        const QStringList failures = Inner(FMain).ErrorEdit->toPlainText().split('\n').filter("Nie można");
+        QCOMPARE(failures, QStringList{"Nie można utworzyć folderu: " + Path("build") + " (" +
+                                       QString::fromStdString(std::generic_category().message(ENOTDIR)) + ")"});
+        QVERIFY(dialogs_->Log.isEmpty());
     }
 
     void aFailedCompileShowsItsFirstErrorLine() {
