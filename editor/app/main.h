@@ -29,7 +29,10 @@
 #include <QColor>
 #include <QIcon>
 #include <QMainWindow>
+#include <QList>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -77,6 +80,12 @@ struct MainLayout {
 // previousEditHeight: the editor's height before this layout (the preview
 // pages take their height from it).
 MainLayout ComputeLayout(int width, int height, int previousEditHeight);
+
+// Where the window opens, given the place stored in config.ini (left, top):
+// there, unless no part of its title bar (the top titleBarHeight pixels of
+// a frame frameWidth wide) would be on any of the screens' areas; then at
+// top 10, left 10, as at the first start.
+QPoint StartPosition(QPoint stored, int frameWidth, int titleBarHeight, const QList<QRect>& screens);
 
 // The glyph of the tool button that sends the module to its start position.
 QIcon HomeGlyph();

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include "common/ini_file.h"
@@ -813,6 +816,57 @@ private slots:
         const QRect line = Inner(FMain).ErrorEdit->cursorRect(first);
         QVERIFY2(line.top() >= 0 && line.bottom() <= Inner(FMain).ErrorEdit->viewport()->height(),
                  qPrintable(QString::number(line.top())));
+    }
+
+    // A stored place where no part of the title bar would be on a screen
+    // opens the window where the first start does; any other is kept.
+    void aPlaceOffEveryScreenOpensAtTheFirstStartsPlace_data() {
+        QTest::addColumn<QPoint>("stored");  // Left, Top
+        QTest::addColumn<QPoint>("opened");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint first(10, 10);
+        QTest::newRow("far off") << QPoint(99999, -5000) << first;
+        QTest::newRow("below") << QPoint(20, screen.bottom() + 1) << first;
+        QTest::newRow("above") << QPoint(20, screen.top() - 1000) << first;
+        QTest::newRow("right") << QPoint(screen.right() + 1, 20) << first;
+        QTest::newRow("left") << QPoint(screen.left() - 5000, 20) << first;
+        QTest::newRow("its right end in sight") << QPoint(screen.left() - 700, 40) << QPoint(screen.left() - 700, 40);
+        QTest::newRow("its left end in sight") << QPoint(screen.right() - 20, 40) << QPoint(screen.right() - 20, 40);
+        QTest::newRow("at the bottom edge") << QPoint(30, screen.bottom()) << QPoint(30, screen.bottom());
+    }
+    void aPlaceOffEveryScreenOpensAtTheFirstStartsPlace() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, opened);
+        WriteAll(Config(), "[Options]\r\nTop=" + QByteArray::number(stored.y()) + "\r\nLeft=" +
+                               QByteArray::number(stored.x()) + "\r\n");
+        Start();
+        QCOMPARE(FMain->pos(), opened);
+        FMain->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->pos(), opened);
+    }
+
+    void startPositionLooksAtEveryScreen() {
+        // Two screens side by side, the second one taller; a frame 816
+        // wide with a title bar 20 high.
+        const QList<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1400)};
+        const QPoint first(10, 10);
+        const struct {
+            QPoint stored, opened;
+        } cases[] = {
+            {{2500, 1300}, {2500, 1300}},  // on the second screen only
+            {{1000, 1300}, first},         // below the first, left of the second
+            {{-815, 10}, {-815, 10}},      // the title bar's last column in sight
+            {{-816, 10}, first},
+            {{100, -19}, {100, -19}},  // its last row in sight
+            {{100, -20}, first},
+            {{3199, 1399}, {3199, 1399}},
+            {{3200, 100}, first},
+            {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, first},
+            {{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}, first},
+        };
+        for (const auto& c : cases) QCOMPARE(StartPosition(c.stored, 816, 20, screens), c.opened);
+        QCOMPARE(StartPosition({20, 30}, 816, 20, {}), first);
     }
 
     void layoutAtTheMinimumSize() {
