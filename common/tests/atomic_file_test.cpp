@@ -589,10 +589,11 @@ TEST_F(AtomicFileTest, AHeldFolderLockIsWaitedForOnlyUntilTheDeadline) {
 // A holder that lets the folder lock go and asks for it again at once, over
 // and over, does not starve a waiter: the waiter gets it at one of the first
 // releases, while the holder still runs. The holder counts its releases from
-// the waiter's word on and gives up after many; the deadlines only guard
-// against a hang.
+// the waiter's word on and gives up after a second of them (a retrying
+// waiter would hit a moment between two of them only by chance); the
+// deadlines only guard against a hang.
 TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
-    constexpr int kReleases = 200;
+    constexpr int kReleases = 50;
     const auto guard = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(1); };
     int started[2], waiting[2];
     ASSERT_EQ(::pipe(started), 0);
@@ -609,7 +610,7 @@ TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
             char byte = 0;
             if (releases < 0 && ::read(waiting[0], &byte, 1) == 1) releases = 0;
             if (releases >= 0 && ++releases > kReleases) ::_exit(1);  // starved it
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // held most of the time
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // held most of the time
         }
     }
     char byte = 0;
