@@ -48,16 +48,17 @@ std::filesystem::path TemporaryName(const std::filesystem::path& path) {
 }
 
 // Whether the name in the folder dir names the file open at fd.
-bool Names(int dir, const char* name, int fd) {
+bool NamesFile(int dir, const char* name, int fd) {
     struct stat named {}, open{};
     return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-// Locks the writer's own temporary file fd (which no other process has open
-// yet) until the rename, so that a clean-up leaves it; the lock is held by
-// the descriptor returned (fd's duplicate, so fd itself may be closed before
-// the rename), -1 when there is none (a file system without locks).
+// Locks a writer's own new temporary file fd until the rename, so that a
+// clean-up leaves it; the lock is held by the descriptor returned (fd's
+// duplicate, so fd itself may be closed before the rename), -1 with errno
+// when there is none (EWOULDBLOCK: a clean-up holds it; else a file system
+// without locks).
 int LockTemporary(int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
     return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -87,7 +88,7 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tm
         if (fd < 0) return fd;
         lock.Fd = LockTemporary(fd);
         const bool taken = lock.Fd < 0 && errno == EWOULDBLOCK;
-        if (!taken && (lock.Fd < 0 || Names(AT_FDCWD, tmp.c_str(), fd))) return fd;
+        if (!taken && (lock.Fd < 0 || NamesFile(AT_FDCWD, tmp.c_str(), fd))) return fd;
         if (lock.Fd >= 0) ::close(std::exchange(lock.Fd, -1));
         ::close(fd);
     }
@@ -146,7 +147,7 @@ void RemoveLeftovers(const std::filesystem::path& target) {
         if (remove && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
             remove = errno != EWOULDBLOCK && errno != EINTR && now - st.st_mtim.tv_sec >= kUnlockedLeftoverAge;
         // Still the file locked (not one renamed away and another of the name).
-        if (remove && Names(::dirfd(dir), entry->d_name, fd)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        if (remove && NamesFile(::dirfd(dir), entry->d_name, fd)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);
@@ -460,7 +461,7 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
             // Without /proc the unnamed file cannot be linked: write it named.
             if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return Fail(fd, tmp);
             ::close(fd);
-            ::close(std::exchange(tmpLock.Fd, -1));
+            if (tmpLock.Fd >= 0) ::close(std::exchange(tmpLock.Fd, -1));
             named = true;
         } else if (::close(fd) != 0) {
             return Fail(-1, tmp);

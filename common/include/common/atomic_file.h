@@ -108,13 +108,19 @@ private:
 // has wider access than the target: it is created with the target's mode
 // (a new file: 0666 less the umask) and set to it before the first byte.
 // No other file or link has the name, so nothing planted beside the target
-// is followed and two writers never share one.
+// is followed and two writers never share one. The writer holds a lock
+// (flock) on it until the rename.
 //
 // The naming and the rename, or the write in place, run under the target
 // folder's FolderLock (the one given, when it covers the target; else one
 // taken here with the given lock's deadline, or with the one passed, or
 // kLockWait from now), and under it the temporary files of this target
-// that a killed writer left behind are removed.
+// that a killed writer left behind are removed (those whose lock can be
+// taken; on a file system without locks those older than an hour). A
+// write in place also locks the file itself within the same deadline (its
+// other names may be in other folders), judges it again under that lock
+// and writes only into the file judged; a lock held by others until the
+// deadline, or another file at the path by then, fails it with EAGAIN.
 //
 // False on any failure, with errno telling why; the temporary file is then
 // removed and the target is untouched (unless only the folder sync failed:
