@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace atomic_file {
 namespace {
@@ -49,14 +50,52 @@ std::filesystem::path TemporaryName(const std::filesystem::path& path) {
     return tmp;
 }
 
+// Whether the name in the folder dir names the file open at fd.
+bool NamesFile(int dir, const char* name, int fd) {
+    struct stat named {}, open{};
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Locks a writer's own new temporary file fd until the rename, so that a
+// clean-up leaves it; the lock is held by the descriptor returned (fd's
+// duplicate, so fd itself may be closed before the rename), -1 with errno
+// when there is none (EWOULDBLOCK: a clean-up holds it; else a file system
+// without locks).
+int LockTemporary(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+// A descriptor closed with the object.
+struct Descriptor {
+    int Fd = -1;
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
 // Creates "<path>.<tag>.tmp" exclusively: an existing file or link of that
 // name makes the next tag be tried, never be opened. -1 with errno on failure.
-int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tmp, mode_t mode) {
+// The file is locked (LockTemporary, the lock's descriptor in `lock`): a
+// clean-up that found the name before the lock and removed it, or holds it
+// to remove it, makes the next tag be tried as well.
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tmp, mode_t mode, Descriptor& lock) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = TemporaryName(path);
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return fd;
+        lock.Fd = LockTemporary(fd);
+        const bool taken = lock.Fd < 0 && errno == EWOULDBLOCK;
+        if (!taken && (lock.Fd < 0 || NamesFile(AT_FDCWD, tmp.c_str(), fd))) return fd;
+        if (lock.Fd >= 0) ::close(std::exchange(lock.Fd, -1));
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -79,16 +118,19 @@ bool IsTag(std::string_view tag) {
     return true;
 }
 
-// A temporary file that a writer without the folder lock may still own is
-// younger than this: such a writer (on a file system without locks) writes
-// its file, syncs it and renames it within seconds, never within an hour.
+// A temporary file whose writer cannot lock it (a file system without locks)
+// is left to it while younger than this: such a writer writes its file,
+// syncs it and renames it within seconds, never within an hour.
 constexpr time_t kUnlockedLeftoverAge = 3600;
 
 // Removes the temporary files of target that writers killed before their
 // rename left behind: regular files named "<name>.<tag>.tmp" with a tag of
-// this writer's form; other names, links and folders stay. Under the
-// folder lock no live writer owns one; without it only old ones go.
-void RemoveLeftovers(const std::filesystem::path& target, bool locked) {
+// this writer's form; other names, links and folders stay. A live writer
+// holds a lock on its temporary file until the rename (LockTemporary), and
+// one that gave up waiting for the folder's lock writes on regardless: so
+// only a file this clean-up can lock goes, or, where the file system has no
+// locks, one older than kUnlockedLeftoverAge.
+void RemoveLeftovers(const std::filesystem::path& target) {
     const std::string name = target.filename().string();
     DIR* dir = ::opendir(FolderOf(target).c_str());
     if (dir == nullptr) return;
@@ -100,8 +142,16 @@ void RemoveLeftovers(const std::filesystem::path& target, bool locked) {
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (!locked && now - st.st_mtim.tv_sec < kUnlockedLeftoverAge) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES) fd = ::openat(::dirfd(dir), entry->d_name, O_WRONLY | kFlags);
+        if (fd < 0) continue;
+        bool remove = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (remove && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            remove = errno != EWOULDBLOCK && errno != EINTR && now - st.st_mtim.tv_sec >= kUnlockedLeftoverAge;
+        // Still the file locked (not one renamed away and another of the name).
+        if (remove && NamesFile(::dirfd(dir), entry->d_name, fd)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }
@@ -166,25 +216,87 @@ std::filesystem::path Target(const std::filesystem::path& path) {
 
 Deadline LockDeadline() { return std::chrono::steady_clock::now() + kLockWait; }
 
+namespace {
+
+// The queue of a lock's waiters: shared byte-range locks (open file
+// description locks, so each is its descriptor's own and goes with it, a
+// killed waiter's too) on the locked file, one byte per ticket from this
+// offset on, far past anything a program locks in a file. They and flock do
+// not meet.
+constexpr off_t kTicketBase = off_t{1} << 62;
+constexpr int kMostTickets = 256;  // looked past: more waiters than programs
+
+// A ticket another descriptor holds in [start, start + length) (a length of
+// 0: to the end); nothing when there is none or it cannot be asked.
+std::optional<struct flock> OtherTicket(int fd, off_t start, off_t length) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK) return std::nullopt;
+    return probe;
+}
+
+bool SetTicket(int fd, off_t ticket, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = ticket;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Takes the ticket after the last one held; -1 where none can be held (a
+// descriptor not open for reading, a file system without such locks).
+off_t TakeTicket(int fd) {
+    off_t ticket = kTicketBase;
+    for (int seen = 0; seen < kMostTickets; ++seen) {
+        const auto other = OtherTicket(fd, ticket, 0);
+        if (!other || other->l_len <= 0) break;
+        ticket = std::max(ticket, other->l_start + other->l_len);
+    }
+    return SetTicket(fd, ticket, F_RDLCK) ? ticket : -1;
+}
+
+// Takes an exclusive flock on fd, waited for until `until`, in turn: a
+// holder that lets the lock go and asks again at once would win every
+// retry of a waiter that only retries. So whoever asks takes a ticket and
+// tries the lock only while no earlier ticket is held: the first waiter
+// gets the lock at the next release (after at most one pause), and a
+// holder asking again waits behind it. Where no ticket can be held, the
+// lock is only retried. No thread blocks in flock (it could not be ended at
+// the deadline without a signal). False with errno: EWOULDBLOCK when others
+// held it until the deadline, flock's own error otherwise (ENOLCK, EINVAL
+// or EOPNOTSUPP: a file system without locks).
+bool LockInTurn(int fd, Deadline until) {
+    const off_t ticket = TakeTicket(fd);
+    auto done = [&](bool held) {
+        const int error = errno;
+        if (ticket >= 0) SetTicket(fd, ticket, F_UNLCK);
+        errno = error;
+        return held;
+    };
+    std::chrono::steady_clock::duration pause = std::chrono::microseconds(500);
+    for (;;) {
+        const bool first = ticket <= kTicketBase || !OtherTicket(fd, kTicketBase, ticket - kTicketBase);
+        if (first && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return done(true);
+        if (first && errno == EINTR) continue;
+        if (first && errno != EWOULDBLOCK) return done(false);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return errno = EWOULDBLOCK, done(false);
+        std::this_thread::sleep_for(std::min(pause, until - now));
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
 FolderLock::FolderLock(const std::filesystem::path& file, Deadline until) : until_(until) {
     fd_ = ::open(FolderOf(Target(file)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    // Tried again and again rather than waited for: a blocking flock has no
-    // bound. The pauses grow to 50 ms, so a lock held for a moment is taken
-    // soon after it is let go.
-    std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
-    for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
-            return;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= until) return;
-        std::this_thread::sleep_for(std::min(pause, until - now));
-        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(50));
-    }
+    held_ = LockInTurn(fd_, until);
+    busy_ = !held_ && errno == EWOULDBLOCK;
 }
 
 FolderLock::~FolderLock() {
@@ -260,23 +372,42 @@ bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
 // file system without fallocate or a copy-on-write one (which takes new
 // blocks for what it overwrites). The stamp keeps the inode: the size and
 // the modification time tell the change.
-bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes, std::optional<Stamp>& stamp,
-                  bool wantStamp) {
+//
+// Two names of one file in two folders are written under two folder locks:
+// the file's own lock (flock on the descriptor, waited for in turn until
+// `until`) keeps their writes from mixing. Under it the path is judged again
+// and must still name the file opened; else, or when others hold the lock
+// until the deadline, nothing is written (EAGAIN). On a file system without
+// locks the write goes on without it.
+bool WriteInPlace(const std::filesystem::path& path, const std::filesystem::path& target, std::string_view bytes,
+                  std::optional<Stamp>& stamp, bool wantStamp, Deadline until) {
     if (!WithinFileSizeLimit(bytes.size())) return false;  // the reservation does not check the limit
     // No O_TRUNC: the old bytes stay until the new length is reserved. What
     // took the file's place since it was judged (a named pipe) is refused,
     // never waited for (O_NONBLOCK, which a regular file ignores).
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0) return Fail(fd, {});
     if (!S_ISREG(st.st_mode)) return errno = kNotRegularFile, Fail(fd, {});
+    if (!LockInTurn(fd, until) && errno == EWOULDBLOCK) return errno = EAGAIN, Fail(fd, {});
+    bool exists = false;
+    struct stat judged {};
+    if (!Judge(path, target, exists, judged)) return Fail(fd, {});
+    if (!exists || judged.st_dev != st.st_dev || judged.st_ino != st.st_ino) return errno = EAGAIN, Fail(fd, {});
+    st = judged;  // its size and time as the lock found them
     const auto length = static_cast<off_t>(bytes.size());
     if (length > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
         // What was reserved past the end before the disk filled is let go
-        // (a cut to the same size frees it).
+        // (a cut to the same size frees it). No byte changed, so the
+        // modification time goes back to what it was, which the cut (and
+        // the reservation) moved; a foreign writer's change between the
+        // failure and this reset would lose its new time too: that one is
+        // not covered.
         const int error = errno;
         (void)::ftruncate(fd, st.st_size);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        (void)::futimens(fd, times);
         errno = error;
         return Fail(fd, {});
     }
@@ -306,12 +437,12 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
         if (locked) return;
         locked = true;
         if (held == nullptr || !held->Covers(target)) held = &own.emplace(target, lockDeadline);
-        RemoveLeftovers(target, held->Held());
+        RemoveLeftovers(target);
     };
     std::optional<Stamp> stamp;
     auto inPlace = [&] {
         lock();
-        if (!WriteInPlace(target, bytes, stamp, written != nullptr)) return false;
+        if (!WriteInPlace(path, target, bytes, stamp, written != nullptr, lockDeadline)) return false;
         if (written != nullptr) *written = *stamp;
         return true;
     };
@@ -319,9 +450,11 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
     if (exists && old.st_nlink > 1) return inPlace();
 
     std::filesystem::path tmp;
+    Descriptor tmpLock;  // the temporary file's lock, held until the rename
     errno = EOPNOTSUPP;
     int fd = unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created) : -1;
     bool named = fd < 0;
+    if (!named) tmpLock.Fd = LockTemporary(fd);  // before it has a name
     if (named && exists && FolderRefuses(errno)) return inPlace();
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     if (!named) {
@@ -337,6 +470,7 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
             // Without /proc the unnamed file cannot be linked: write it named.
             if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return Fail(fd, tmp);
             ::close(fd);
+            if (tmpLock.Fd >= 0) ::close(std::exchange(tmpLock.Fd, -1));
             named = true;
         } else if (::close(fd) != 0) {
             return Fail(-1, tmp);
@@ -346,7 +480,7 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
         // Without unnamed files here (an old kernel or a file system without
         // them): a named one from the start, under the lock throughout.
         lock();
-        fd = CreateTemporary(target, tmp, created);
+        fd = CreateTemporary(target, tmp, created, tmpLock);
         if (fd < 0) return exists && FolderRefuses(errno) && inPlace();
         if (exists && !(TakeOwner(fd, old) && TakeAttributes(fd, target))) {
             Fail(fd, tmp);

@@ -272,12 +272,23 @@ TEST_F(AtomicFileTest, RemovesOnlyThisTargetsOwnLeftovers) {
     for (const std::string& k : kept) Put(dir_ / k, "keep");
     fs::create_symlink(victim, dir_ / (name + ".Link00.tmp"));
     fs::create_directory(dir_ / (name + ".Fold00.tmp"));
+    // The file of a live writer, which holds its lock until its rename (one
+    // that gave up waiting for the folder's lock writes on regardless).
+    const fs::path live = dir_ / (name + ".Live00.tmp");
+    Put(live, "live");
+    const int writer = ::open(live.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
     ASSERT_TRUE(atomic_file::Write(path_, "new"));
     std::set<std::string> expected = kept;
-    expected.insert({"program_data.kqp", "victim", name + ".Link00.tmp", name + ".Fold00.tmp"});
+    expected.insert({"program_data.kqp", "victim", name + ".Link00.tmp", name + ".Fold00.tmp", live.filename()});
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(Get(victim), "keep me");
+    // Once its writer is gone it is a leftover like any other.
+    ::close(writer);
+    ASSERT_TRUE(atomic_file::Write(path_, "again"));
+    expected.erase(live.filename());
+    EXPECT_EQ(Names(), expected);
 }
 
 // Makes Write name its temporary file from the start while it lives.
@@ -397,8 +408,8 @@ protected:
     }
 
     // Every name under the folder with its kind, identity, owner, mode and
-    // (for a link) its target or (for a file) its bytes: equal snapshots
-    // mean nothing was changed.
+    // (for a link) its target or (for a file) its bytes and modification
+    // time: equal snapshots mean nothing was changed.
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> shot;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
@@ -408,7 +419,9 @@ protected:
             what = std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_nlink) +
                    " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
             if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
-            if (S_ISREG(st.st_mode)) what += " bytes " + std::to_string(std::hash<std::string>{}(Get(entry.path())));
+            if (S_ISREG(st.st_mode))
+                what += " bytes " + std::to_string(std::hash<std::string>{}(Get(entry.path()))) + " modified " +
+                        std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
         }
         return shot;
     }
@@ -749,6 +762,80 @@ TEST_F(AtomicFileTest, AHeldFolderLockIsWaitedForOnlyUntilTheDeadline) {
 
     const atomic_file::FolderLock free(path_, passed);  // a free lock is taken however late
     EXPECT_TRUE(free.Held());
+    EXPECT_FALSE(free.Busy());
+    EXPECT_TRUE(lock.Busy());
+}
+
+// A holder that lets the folder lock go and asks for it again at once, over
+// and over, does not starve a waiter: the waiter gets it at one of the first
+// releases, while the holder still runs. The holder counts its releases from
+// the waiter's word on and gives up after a second of them (a retrying
+// waiter would hit a moment between two of them only by chance); the
+// deadlines only guard against a hang.
+TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
+    constexpr int kReleases = 50;
+    const auto guard = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(1); };
+    int started[2], waiting[2];
+    ASSERT_EQ(::pipe(started), 0);
+    ASSERT_EQ(::pipe2(waiting, O_NONBLOCK), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int releases = -1;  // counted once the waiter waits
+        for (;;) {
+            const atomic_file::FolderLock lock(path_, guard());
+            if (!lock.Held()) ::_exit(2);
+            if (Get(path_) == "waiter") ::_exit(0);  // its write landed
+            if (releases < 0 && ::write(started[1], "s", 1) != 1) ::_exit(3);
+            char byte = 0;
+            if (releases < 0 && ::read(waiting[0], &byte, 1) == 1) releases = 0;
+            if (releases >= 0 && ++releases > kReleases) ::_exit(1);  // starved it
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // held most of the time
+        }
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(started[0], &byte, 1), 1);
+    ASSERT_EQ(::write(waiting[1], "w", 1), 1);
+    {
+        const atomic_file::FolderLock lock(path_, guard());
+        int status = 0;
+        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the holder stopped first";
+        EXPECT_TRUE(lock.Held());
+        EXPECT_TRUE(atomic_file::Write(path_, "waiter", nullptr, lock));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "holder's end " << status;
+    for (int fd : {started[0], started[1], waiting[0], waiting[1]}) ::close(fd);
+}
+
+// Two names of one file in two folders are written in place under two
+// folder locks: the file's own lock keeps the writes apart. One held until
+// the deadline fails the write, which changes nothing, its time neither.
+TEST_F(AtomicFileTest, AWriteInPlaceTakesTheFilesOwnLock) {
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    Put(dir_ / "a" / "file", "old");
+    fs::create_hard_link(dir_ / "a" / "file", dir_ / "b" / "file");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir_ / "a" / "file").c_str(), &before), 0);
+    const int holder = ::open((dir_ / "a" / "file").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    const atomic_file::Deadline passed = std::chrono::steady_clock::now();
+    EXPECT_FALSE(atomic_file::Write(dir_ / "b" / "file", "new", nullptr, passed));
+    EXPECT_EQ(errno, EAGAIN);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir_ / "a" / "file").c_str(), &after), 0);
+    EXPECT_EQ(Get(dir_ / "a" / "file"), "old");
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    ::close(holder);
+    EXPECT_TRUE(atomic_file::Write(dir_ / "b" / "file", "new", nullptr, passed));
+    EXPECT_EQ(Get(dir_ / "a" / "file"), "new");
+    ASSERT_EQ(::stat((dir_ / "a" / "file").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 }  // namespace

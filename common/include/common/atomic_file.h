@@ -53,10 +53,11 @@ Deadline LockDeadline();
 // while the object lives: writers of one folder that take it run one at a
 // time. The folder is the lock's object because a save replaces the file,
 // never the folder. Any process that can read the folder can take the lock
-// and keep it, so it is waited for only until the deadline. Held() is false
-// when the folder cannot be locked by then (no read access, a file system
-// without locks, a holder that keeps it); the caller then goes on without
-// it.
+// and keep it, so it is waited for only until the deadline. Waiters take it
+// in turn: one that waits gets it at one of the first releases, even from a
+// holder that asks again at once. Held() is false when the folder cannot be
+// locked by then (no read access, a file system without locks, a holder
+// that keeps it: Busy()); a plain save then goes on without it.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& file, Deadline until = LockDeadline());
@@ -65,6 +66,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool Held() const { return held_; }
+    // Whether others held the lock until the deadline (rather than the
+    // folder or its file system taking none).
+    bool Busy() const { return busy_; }
     // The deadline it was taken with, for the other locks of its operation.
     Deadline Until() const { return until_; }
     // Whether this lock is on the folder of the file's target.
@@ -73,6 +77,7 @@ public:
 private:
     int fd_ = -1;
     bool held_ = false;
+    bool busy_ = false;
     Deadline until_;
 };
 
@@ -106,13 +111,19 @@ private:
 // the target's mode (a new file: 0666 less the umask) and gets the target's
 // mode, list and attributes before the first byte.
 // No other file or link has the name, so nothing planted beside the target
-// is followed and two writers never share one.
+// is followed and two writers never share one. The writer holds a lock
+// (flock) on it until the rename.
 //
 // The naming and the rename, or the write in place, run under the target
 // folder's FolderLock (the one given, when it covers the target; else one
 // taken here with the given lock's deadline, or with the one passed, or
 // kLockWait from now), and under it the temporary files of this target
-// that a killed writer left behind are removed.
+// that a killed writer left behind are removed (those whose lock can be
+// taken; on a file system without locks those older than an hour). A
+// write in place also locks the file itself within the same deadline (its
+// other names may be in other folders), judges it again under that lock
+// and writes only into the file judged; a lock held by others until the
+// deadline, or another file at the path by then, fails it with EAGAIN.
 //
 // False on any failure, with errno telling why; the temporary file is then
 // removed and the target is untouched (unless only the folder's fsync

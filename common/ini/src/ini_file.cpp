@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <string>
 #include <unordered_map>
 
 #include "common/atomic_file.h"
@@ -292,13 +293,20 @@ bool IniFile::Apply(const std::vector<Setting>& writes) {
         if (!Writable(w.Section, w.Key, w.Value)) return false;
     // Another program's write between this read and the replace would be
     // lost: both run under the folder's lock, and the file is read afresh
-    // under it.
+    // under it. Without the lock no read can promise that, so a change that
+    // finds it held by others until the deadline fails. Where it cannot be
+    // taken at all (a file system without locks, a folder the user may not
+    // read) no writer has it, and the change goes on without it.
     const atomic_file::FolderLock lock(path_);
+    if (lock.Busy()) return errno = EWOULDBLOCK, false;
     text_.reset();
     if (Current()->Error) return false;  // what cannot be read is not replaced
     for (const Setting& w : writes) text_->Set(w);
+    const std::string bytes = text_->Bytes();
     atomic_file::Stamp written;
-    if (!atomic_file::Write(path_, text_->Bytes(), &written, lock)) {
+    // A file past the limit would not be read again.
+    if (bytes.size() > kMaxFileBytes) errno = EFBIG;
+    if (bytes.size() > kMaxFileBytes || !atomic_file::Write(path_, bytes, &written, lock)) {
         text_.reset();  // read the file afresh next time
         return false;
     }

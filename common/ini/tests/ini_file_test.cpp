@@ -1,9 +1,12 @@
 #include "common/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -247,7 +250,8 @@ TEST_F(IniFileTest, ALinkIsReadAndWrittenThrough) {
 }
 
 // Two processes write their own keys of one file as fast as they can: with
-// each read-modify-write under the lock, neither loses the other's.
+// each read-modify-write under the lock, neither loses the other's, neither
+// the last values of the keys both rewrite nor any key one adds.
 TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersLastValues) {
     constexpr int kWrites = 400;
     Put("[Options]\r\nKeep=1\r\n");
@@ -259,7 +263,11 @@ TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersLastValues) {
             ini::IniFile f(path_);
             const std::string key = p == 0 ? "First" : "Second";
             for (int i = 1; i <= kWrites; ++i)
-                if (!f.WriteInteger("Options", key, i)) ::_exit(1);
+                if (!ini::IniFile::Batch(f)
+                         .WriteInteger("Options", key, i)
+                         .WriteInteger("Added", key + std::to_string(i), i)
+                         .Commit())
+                    ::_exit(1);
             ::_exit(0);
         }
     }
@@ -272,6 +280,47 @@ TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersLastValues) {
     EXPECT_EQ(f.ReadInteger("Options", "First", 0), kWrites);
     EXPECT_EQ(f.ReadInteger("Options", "Second", 0), kWrites);
     EXPECT_EQ(f.ReadInteger("Options", "Keep", 0), 1);
+    int lost = 0;
+    for (const char* key : {"First", "Second"})
+        for (int i = 1; i <= kWrites; ++i) lost += f.ReadInteger("Added", key + std::to_string(i), 0) != i;
+    EXPECT_EQ(lost, 0);
+}
+
+// Without the folder's lock no read can promise that another writer's key
+// stays: a change that finds the lock held by others until its deadline
+// fails and leaves the file as it was.
+TEST_F(IniFileTest, AChangeThatDoesNotGetTheFoldersLockFails) {
+    Put("[Options]\r\nA=1\r\n");
+    ini::IniFile f(path_);
+    const int holder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_FALSE(f.WriteInteger("Options", "B", 2));  // after the lock's wait
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
+    EXPECT_FALSE(f.Value("Options", "B").has_value());
+    ::close(holder);
+    EXPECT_TRUE(f.WriteInteger("Options", "B", 2));
+    EXPECT_EQ(Get(), "[Options]\r\nA=1\r\nB=2\r\n");
+}
+
+// A file past the limit would not be read again, and every later write
+// would fail: a change that would take it there fails with the reason.
+TEST_F(IniFileTest, AChangeThatWouldPassTheSizeLimitFails) {
+    const std::string head = "[Options]\r\nA=1\r\n;";
+    const std::string full = head + std::string(ini::kMaxFileBytes - head.size() - 2, 'x') + "\r\n";
+    ASSERT_EQ(full.size(), ini::kMaxFileBytes);
+    Put(full);
+    ini::IniFile f(path_);
+    ASSERT_FALSE(f.ReadError());
+    EXPECT_FALSE(f.WriteInteger("Options", "B", 2));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_FALSE(f.WriteInteger("Options", "A", 10));
+    EXPECT_EQ(Get(), full);
+    EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
+    // A change that keeps it within the limit is written.
+    EXPECT_TRUE(f.WriteInteger("Options", "A", 2));
+    EXPECT_EQ(std::filesystem::file_size(path_), ini::kMaxFileBytes);
+    EXPECT_EQ(ini::IniFile(path_).ReadInteger("Options", "A", 0), 2);
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {

@@ -23,7 +23,10 @@
 //
 // Every write call is a read-modify-write under the lock of the file's
 // folder (atomic_file::FolderLock) with the file read again under it, so
-// programs writing keys of one file at once lose none of each other's.
+// programs writing keys of one file at once lose none of each other's; a
+// write that finds the lock held by others until its deadline fails. On a
+// file system without locks (or in a folder the user may not read) the
+// writes go on without it.
 // A symbolic link at the path is read and written through.
 //
 // A file that cannot be read (a folder, a named pipe or a device in its
@@ -82,10 +85,12 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // Each returns false when the file could not be read or written, or when
-    // the names or the value cannot stand in one line of the file (a line
-    // break anywhere, "=" or a leading ";" or "[" in the key, "]" in the
-    // section); the file on the disk is then the one from before the call.
+    // Each returns false when the file could not be read or written, when
+    // the folder's lock stayed held by others (errno EWOULDBLOCK), when the
+    // file would grow past kMaxFileBytes (EFBIG), or when the names or the
+    // value cannot stand in one line of the file (a line break anywhere, "="
+    // or a leading ";" or "[" in the key, "]" in the section); the file on
+    // the disk is then the one from before the call.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
