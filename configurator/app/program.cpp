@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "main_view.h"
 
+#include "common/own_folder.h"
 #include "hid/hid.h"
 #include "tqv/core/configurator.h"
 #include "widgets/dialogs.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         tqv::Forms forms;
         tqv::MainView view(model, forms, dialogs);
         // The program's folder is the stage folder, beside Pardex's KQ_PROG.
-        model.FormCreate(QCoreApplication::applicationDirPath());
+        model.FormCreate(own_folder::OfRunningProgram());
         forms.form1->show();
         model.Start();
         QApplication::exec();

@@ -26,6 +26,7 @@
 #include "common/ini_file.h"
 #include "common/numtext.h"
 #include "main_bus.h"
+#include "qtcore/path.h"
 #include "widgets/dialogs.h"
 #include "widgets/paint_pacer.h"
 
@@ -63,7 +64,7 @@ void TFMain::FormCreate() {
     SetCaption();
 
     // Window keys: a missing file or key gives the default; nothing is written here.
-    const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath.toStdString()));
+    const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath));
     QMainWindow::move(window.Left, window.Top);
     for (size_t i = 0; i < m.size(); ++i) m[i]->setChecked(window.ProgKq[i]);
 
@@ -127,9 +128,9 @@ void TFMain::FormDestroy() {
     settings.Top = pos().y();
     settings.Left = pos().x();
     // One replace of the file for all the keys of the end of the run.
-    ini::IniFile ini(Context.ConfigPath.toStdString());
+    ini::IniFile ini(Context.ConfigPath);
     if (!settings.SaveWindow(ini))
-        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
+        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath));
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }

@@ -1,5 +1,6 @@
 // Pardex: the motion-program editor, compiler and module programmer.
 #include "application.h"
+#include "common/own_folder.h"
 #include "forms.h"
 #include "main.h"
 #include "widgets/dialogs.h"
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     suite::QtDialogs dialogs;
     PardexApplication app(argc, argv, dialogs);
-    PardexContext context(QCoreApplication::applicationDirPath(), dialogs);
+    PardexContext context(own_folder::OfRunningProgram(), dialogs);
     PardexForms forms;
     try {
         CreateForms(context, forms);

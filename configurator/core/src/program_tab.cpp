@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_read.h"
+#include "qtcore/path.h"
 #include "qtcore/utf8.h"
 #include "tqv/proto/replies.h"
 #include "tqv/texts/file_texts.h"
@@ -66,12 +67,12 @@ void ProgramTab::ShowHeldProgram() {
 }
 
 int ProgramTab::LoadProgram() {
-    if (context_.ProgramPath.isEmpty()) return kNoPath;
+    if (context_.ProgramFile.empty()) return kNoPath;
     // Pardex writes at most kMaxProgramFileBytes; a longer file is not read.
     // A named pipe or a device is no program file.
     std::string bytes;
     const file_read::Result read =
-        file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
+        file_read::Read(context_.ProgramFile, proto::kMaxProgramFileBytes, bytes);
     if (read.Kind == file_read::Error::TooLarge) return kTooLong;
     if (!read) return kNoProgram;
     const int module = std::max(Form1[F1::ComboBoxModulNumer].index, 0);
@@ -96,7 +97,7 @@ void ProgramTab::btn_ProgOpenClick() {
     const QString chosen =
         View()->OpenFileName(Form1[F1::OpenDialog2].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
-    context_.ProgramPath = chosen;
+    context_.SetProgramFile(suite::FsPath(chosen));
     LoadProgram();
     context_.ShowProgramPath();
     Changed();
@@ -231,12 +232,12 @@ void ProgramTab::btn_ProgPauseClick() { Send(proto::ProgramPause()); }
 void ProgramTab::btn_EmergencyStopClick() { Send(proto::Stop()); }
 
 void ProgramTab::btn_MlProgClick() {
-    const QString program = context_.AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
+    const std::filesystem::path program = context_.AppDir / "KQ_PROG" / "KQ-PROG";
     if (!View() || View()->StartDetached(program)) return;
     View()->ShowMessage(
         MessageIcon::Warning, QStringLiteral("KQ-PROG"),
         Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1", "KQ-PROG could not be started:\n%1")
-            .arg(program));
+            .arg(suite::PathText(program)));
 }
 
 // ---- replies ----------------------------------------------------------------

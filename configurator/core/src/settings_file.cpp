@@ -11,6 +11,7 @@
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
+#include "qtcore/path.h"
 #include "qtcore/utf8.h"
 
 namespace tqv {
@@ -75,8 +76,7 @@ constexpr SettingKey kKeys[] = {
 
 constexpr std::string_view kExtension = ".tqv";
 
-std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
+using suite::FsPath;
 using suite::ToQString;
 
 // The name with ".tqv" added unless it ends exactly so (capitals differ).
