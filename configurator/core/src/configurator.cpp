@@ -2,7 +2,6 @@
 // and the replies routed to the tab that handles them.
 #include "tqv/core/configurator.h"
 
-#include <QDir>
 
 #include "qtcore/utf8.h"
 #include "tqv/texts/transfer_texts.h"

@@ -3,7 +3,6 @@
 // controls. Loading only fills the controls; the tabs' "Zapisz" sends them.
 #include "tqv/core/settings_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
