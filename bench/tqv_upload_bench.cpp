@@ -52,7 +52,7 @@ void BM_Upload300Commands(benchmark::State& state) {
     tqv::bench::ModelRig rig;
     const ProgramFile file(rig.dir.path());
     if (!file.written) state.SkipWithError("no program file");
-    rig.model.ProgramPath = file.path;
+    rig.model.SetProgramFile(suite::FsPath(file.path));
     Tally tally;
     for (auto _ : state) {
         rig.Controller().state.program.clear();
@@ -77,7 +77,7 @@ void BM_Upload300CommandsThroughWindow(benchmark::State& state) {
     tqv::bench::WindowBenchRig rig;
     const ProgramFile file(rig.dir.path());
     if (!file.written) state.SkipWithError("no program file");
-    rig.model.ProgramPath = file.path;
+    rig.model.SetProgramFile(suite::FsPath(file.path));
     rig.model.PageControl1Change(tqv::Tab::TabSheet5);
     rig.Settle();
     auto& send = tqv::Find<QPushButton>(rig.main(), tqv::F1::btn_SendProg);

@@ -7,6 +7,7 @@
 #include "memo_lines_model.h"
 #include "pictures.h"
 
+#include "common/start_detached.h"
 #include "widgets/bgr_colour.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_list_view.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -620,9 +620,9 @@ bool MainView::AskYesNo(const QString& caption, const QString& text) {
 
 void MainView::Beep() { QApplication::beep(); }
 
-bool MainView::StartDetached(const QString& program) {
-    // The program itself, no shell and no arguments.
-    return QProcess::startDetached(program, {});
+bool MainView::StartDetached(const std::filesystem::path& program) {
+    // The program itself, no shell and no arguments, its path as bytes.
+    return process::StartDetached(program);
 }
 
 void MainView::CloseWindow(Window window) {

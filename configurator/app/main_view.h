@@ -48,7 +48,7 @@ public:
     bool AskYesNo(const QString& caption, const QString& text) override;
     void Beep() override;
     bool AskWarningOkCancel(const QString& caption, const QString& text) override;
-    bool StartDetached(const QString& program) override;
+    bool StartDetached(const std::filesystem::path& program) override;
 
     QWidget& WindowOf(texts::Window window) const;
 

@@ -5,6 +5,7 @@
 #include "main_view.h"
 
 #include "common/file_size_limit.h"
+#include "common/own_folder.h"
 #include "hid/hid.h"
 #include "tqv/core/configurator.h"
 #include "widgets/dialogs.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         tqv::Forms forms;
         tqv::MainView view(model, forms, dialogs);
         // The program's folder is the stage folder, beside Pardex's KQ_PROG.
-        model.FormCreate(QCoreApplication::applicationDirPath());
+        model.FormCreate(own_folder::OfRunningProgram());
         forms.form1->show();
         model.Start();
         QApplication::exec();

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <filesystem>
+
 #include "bus/session.h"
 #include "document.h"
 #include "settings.h"
@@ -19,16 +21,18 @@ class Dialogs;
 }
 
 struct PardexContext {
-    // programDir: the folder of Pardex's program file; config.ini and the
-    // folder "build" are there. link: the converter the bus session
-    // connects through (not owned); nullptr for the serial ports of the
-    // system.
+    // programDir: the folder of Pardex's program file, as the system's
+    // bytes; config.ini and the folder "build" are there. link: the
+    // converter the bus session connects through (not owned); nullptr for
+    // the serial ports of the system.
+    PardexContext(const std::filesystem::path& programDir, suite::Dialogs& dialogs, bus::BusLink* link = nullptr);
+    // The same for a folder given as text (valid UTF-8).
     PardexContext(const QString& programDir, suite::Dialogs& dialogs, bus::BusLink* link = nullptr);
     PardexContext(const PardexContext&) = delete;
     PardexContext& operator=(const PardexContext&) = delete;
 
-    QString ProgramDir;
-    QString ConfigPath;  // program folder + "config.ini"
+    std::filesystem::path ProgramDir;
+    std::filesystem::path ConfigPath;  // program folder + "config.ini"
     PardexSettings Settings;
     ProgramDocument Document;
     suite::Dialogs& Dialogs;

@@ -29,6 +29,7 @@
 #include "common/ini_file.h"
 #include "common/numtext.h"
 #include "main_bus.h"
+#include "qtcore/path.h"
 #include "widgets/dialogs.h"
 #include "widgets/paint_pacer.h"
 
@@ -77,7 +78,7 @@ void TFMain::FormCreate() {
     SetCaption();
 
     // Window keys: a missing file or key gives the default; nothing is written here.
-    const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath.toStdString()));
+    const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath));
     // A place off every screen (a screen since removed, a hand-edited file)
     // would open the window out of sight; X11 would even wrap a coordinate
     // beyond 16 bits (left 99999 became -31073) and store that at the end.
@@ -148,9 +149,9 @@ void TFMain::FormDestroy(bool withProgramName) {
     settings.Left = pos().x();
     // One replace of the file for all the keys of the end of the run, so
     // that it waits for the folder's lock once.
-    ini::IniFile ini(Context.ConfigPath.toStdString());
+    ini::IniFile ini(Context.ConfigPath);
     if (!settings.SaveEndOfRun(ini, withProgramName))
-        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
+        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath));
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }

@@ -4,7 +4,6 @@
 // date and time texts).
 #include <Qsci/qsciscintilla.h>
 
-#include <QDir>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QStyle>
@@ -71,7 +70,7 @@ void TFMain::Kompiluj1Click() {
     comp_->Compile(EditorLinesCp1250(), *this);
 
     OutputContext ctx;
-    ctx.BuildDir = std::filesystem::path(QDir(Context.ProgramDir).filePath("build").toStdString());
+    ctx.BuildDir = Context.ProgramDir / "build";
     ctx.FileName = cp1250::FromUtf8(Document.FileName.toStdString());
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();

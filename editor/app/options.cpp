@@ -15,6 +15,7 @@
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "context.h"
+#include "qtcore/path.h"
 #include "widgets/dialogs.h"
 
 namespace {
@@ -160,7 +161,7 @@ void TFOptions::FormCreate() {
     GroupBox6->setTitle("Wersja oprogramowania");
     ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
 
-    ini::IniFile ini(context_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath);
     if (!ini.Exists() && !PardexSettings::WriteDefaults(ini)) ReportWriteFailure();
     // A file that cannot be read (a folder in its place) gives the defaults.
     if (ini.ReadError()) ReportReadFailure();
@@ -230,7 +231,7 @@ void TFOptions::ShowCentred() {
 }
 
 void TFOptions::OkButtonClick() {
-    ini::IniFile ini(context_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath);
     if (!Settings.SaveOptions(ini)) {
         ReportWriteFailure();
         return;
@@ -254,7 +255,7 @@ void TFOptions::con_rsClick() {
 
 void TFOptions::SaveConnection() {
     con_com->hide();
-    ini::IniFile ini(context_.ConfigPath.toStdString());
+    ini::IniFile ini(context_.ConfigPath);
     if (!Settings.SaveConnection(ini)) ReportWriteFailure();
 }
 
@@ -265,9 +266,9 @@ bool TFOptions::FormDestroy() {
 }
 
 void TFOptions::ReportWriteFailure() {
-    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + context_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + suite::PathText(context_.ConfigPath));
 }
 
 void TFOptions::ReportReadFailure() {
-    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + context_.ConfigPath);
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można odczytać pliku " + suite::PathText(context_.ConfigPath));
 }

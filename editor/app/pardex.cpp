@@ -1,6 +1,7 @@
 // Pardex: the motion-program editor, compiler and module programmer.
 #include "application.h"
 #include "common/file_size_limit.h"
+#include "common/own_folder.h"
 #include "forms.h"
 #include "main.h"
 #include "widgets/dialogs.h"
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
     atomic_file::IgnoreFileSizeSignal();  // a save past `ulimit -f` fails and says so
     suite::QtDialogs dialogs;
     PardexApplication app(argc, argv, dialogs);
-    PardexContext context(QCoreApplication::applicationDirPath(), dialogs);
+    PardexContext context(own_folder::OfRunningProgram(), dialogs);
     PardexForms forms;
     try {
         CreateForms(context, forms);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     std::function<QString()> OpenDialogFirmware;
     // Chooses the HEX file of the image builder; by default the open dialog.
     std::function<QString()> OpenDialogHex;
+    // The folder whose Fenwoll.ini the image builder reads, as the system's
+    // bytes; the program's own folder unless a test sets another.
+    void SetProgramFolder(const std::filesystem::path& folder);
 
     // Link display, log and buttons.
     QLineEdit* Edit_BootStatus;

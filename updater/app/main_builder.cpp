@@ -5,10 +5,10 @@
 
 #include "builder/image_builder.h"
 #include "builder/info_page.h"
+#include "common/own_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -23,10 +23,12 @@
 struct TForm1::BuilderPanel {
     fenwoll::SystemBuildClock clock;
     // The key text lives in Fenwoll's settings file next to the program.
-    fenwoll::IniKeyText key{
-        std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) /
-        fenwoll::kSettingsFileName};
+    fenwoll::IniKeyText key{own_folder::OfRunningProgram() / fenwoll::kSettingsFileName};
 };
+
+void TForm1::SetProgramFolder(const std::filesystem::path& folder) {
+    builder_->key = fenwoll::IniKeyText(folder / fenwoll::kSettingsFileName);
+}
 
 void TForm1::BuilderPanelDeleter::operator()(BuilderPanel* panel) const { delete panel; }
 

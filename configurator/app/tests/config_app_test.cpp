@@ -11,6 +11,7 @@
 #include "tqv/sim/controller.h"
 #include "widgets/scripted_dialogs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,32 @@ private slots:
         rig.Type("Edit_Vmax", QStringLiteral("abc"));
         rig.SaveRefused();
         QCOMPARE(Background(rig.Widget<QLineEdit>("Edit_Vmax")), QColor(0xFD, 0x7C, 0x66));
+    }
+
+    // A settings file with no number for the minimum speed, which firmware
+    // 2 disables: the edit keeps what the controller reported, the message
+    // names the key, and "Zapisz" sends the block.
+    void settingsFileCannotLockTheSave() {
+        Rig rig;
+        auto& vmin = rig.Widget<QLineEdit>("Edit_Vmin");
+        QVERIFY(!vmin.isEnabled());
+        const QString shown = vmin.text();
+        const QString path = rig.dir.filePath("zle.tqv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MOTIONconfig]\r\nDefMinVel=abc\r\nDefMaxVel=3\r\n");
+        file.close();
+        rig.dialogs.Files.enqueue(path);
+        rig.dialogs.Buttons.enqueue(QMessageBox::Ok);
+        rig.Widget<QAction>("Odczytajzpliku1").trigger();
+        QCOMPARE(vmin.text(), shown);
+        QCOMPARE(rig.Widget<QLineEdit>("Edit_Vmax").text(), QStringLiteral("3"));
+        QVERIFY(rig.dialogs.Log.last().Text.endsWith(QStringLiteral("\n\nPominięto DefMinVel=abc: to nie jest liczba")));
+        rig.dialogs.Log.clear();
+        rig.Widget<QPushButton>("btn_SaveConfigSettings").click();
+        rig.Drive();
+        QCOMPARE(rig.Sent(), (std::vector<uint8_t>{236}));
+        QCOMPARE(rig.Controller().state.settings.maxSpeed, 3.0f);
     }
 
     // An old firmware: the warning does not wait; the gates are applied and

@@ -85,6 +85,25 @@ std::optional<int32_t> ConfigTab::GainEntry() {
     return value;
 }
 
+// The typed number, the encoder resolution and the gain as their entries
+// convert them; a range is no condition, its limit is taken instead.
+bool ConfigTab::EntryConverts(F1 edit, const QString& text) {
+    if (edit == F1::Edit_EncResol || edit == F1::Edit_KP)
+        return numtext::ParseDecimalInt(text.toStdString()).has_value();
+    for (const ConfigNumberField& field : {kMinSpeed, kMaxSpeed, kAcceleration, kAnalogAt0V, kAnalogAt10V, kCoefficient})
+        if (field.edit == edit) {
+            const std::optional<double> typed = numtext::ParseUserFloat(text.toStdString(), numtext::kCommaOrPoint);
+            return typed && Clamped(*typed, field);
+        }
+    return true;
+}
+
+bool ConfigTab::EditInReach(F1 edit) {
+    MainForm& m = Form1;
+    const bool groupShown = (edit != F1::Edit_AinMin && edit != F1::Edit_AinMax) || m[F1::GroupBox_Ain].visible;
+    return groupShown && m[edit].visible && m[edit].enabled;
+}
+
 // ---- "Zapisz" ----------------------------------------------------------------
 
 // Steps 1 to 7 in order; the first failure ends it with nothing sent, and

@@ -2,7 +2,6 @@
 // and the replies routed to the tab that handles them.
 #include "tqv/core/configurator.h"
 
-#include <QDir>
 
 #include "qtcore/utf8.h"
 #include "tqv/texts/transfer_texts.h"
@@ -124,7 +123,7 @@ Configurator::~Configurator() = default;
 
 // ---- start ------------------------------------------------------------------
 
-void Configurator::FormCreate(const QString& appDir) {
+void Configurator::FormCreate(const std::filesystem::path& appDir) {
     Form1.caption = ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion);
 
     Control& grid = Form1[F1::StringGrid1];
@@ -135,10 +134,10 @@ void Configurator::FormCreate(const QString& appDir) {
     }
     Form1[F1::Image_XProfile].picture = 3;  // the picture shown while a position is entered
 
-    AppDir = QDir::fromNativeSeparators(appDir);
-    if (!AppDir.endsWith(QLatin1Char('/'))) AppDir += QLatin1Char('/');
-    program_.OpenDialog2Folder = AppDir + QStringLiteral("KQ_PROG/build");
-    ProgramPath = program_.OpenDialog2Folder + QStringLiteral("/program_data.kqp");
+    AppDir = appDir;
+    const std::filesystem::path build = AppDir / "KQ_PROG" / "build";
+    program_.OpenDialog2Folder = suite::PathText(build);
+    SetProgramFile(build / "program_data.kqp");
     LoadProgram();  // a file missing or too long leaves the tab as it was
     ShowProgramPath();
     DecimalPlaces = 3;

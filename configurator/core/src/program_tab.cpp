@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_read.h"
+#include "qtcore/path.h"
 #include "qtcore/utf8.h"
 #include "tqv/proto/replies.h"
 #include "tqv/texts/file_texts.h"
@@ -72,11 +73,11 @@ int ProgramTab::LoadProgram() {
 
 int ProgramTab::Load(file_read::Result& read) {
     read = {};
-    if (context_.ProgramPath.isEmpty()) return kNoPath;
+    if (context_.ProgramFile.empty()) return kNoPath;
     // Pardex writes at most kMaxProgramFileBytes; a longer file is not read.
     // A named pipe or a device is no program file.
     std::string bytes;
-    read = file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
+    read = file_read::Read(context_.ProgramFile, proto::kMaxProgramFileBytes, bytes);
     if (read.Kind == file_read::Error::TooLarge) return kTooLong;
     if (!read) return kNoProgram;
     const int module = std::max(Form1[F1::ComboBoxModulNumer].index, 0);
@@ -101,14 +102,15 @@ void ProgramTab::btn_ProgOpenClick() {
     const QString chosen =
         View()->OpenFileName(Form1[F1::OpenDialog2].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
-    const QString before = std::exchange(context_.ProgramPath, chosen);
+    const std::filesystem::path before = context_.ProgramFile;
+    context_.SetProgramFile(suite::FsPath(chosen));
     file_read::Result read;
     const int result = Load(read);
     // A file too long or unreadable is refused at once: the tab, the file
     // in use and panel 0 stay with the program held. A file without a
     // record of the module is taken (no commands).
     if (result == kTooLong || (result == kNoProgram && !read)) {
-        context_.ProgramPath = before;
+        context_.SetProgramFile(before);
         const Language language = Form1.language;
         QString text = Ids(Window::Main, 119);
         if (result != kTooLong) {
@@ -287,12 +289,12 @@ void ProgramTab::btn_ProgPauseClick() { Send(proto::ProgramPause()); }
 void ProgramTab::btn_EmergencyStopClick() { Send(proto::Stop()); }
 
 void ProgramTab::btn_MlProgClick() {
-    const QString program = context_.AppDir + QStringLiteral("KQ_PROG/KQ-PROG");
+    const std::filesystem::path program = context_.AppDir / "KQ_PROG" / "KQ-PROG";
     if (!View() || View()->StartDetached(program)) return;
     View()->ShowMessage(
         MessageIcon::Warning, QStringLiteral("KQ-PROG"),
         Both(Form1.language, "Nie można uruchomić programu KQ-PROG:\n%1", "KQ-PROG could not be started:\n%1")
-            .arg(program));
+            .arg(suite::PathText(program)));
 }
 
 // ---- replies ----------------------------------------------------------------

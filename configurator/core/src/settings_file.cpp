@@ -3,7 +3,6 @@
 // controls. Loading only fills the controls; the tabs' "Zapisz" sends them.
 #include "tqv/core/settings_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "common/cp1250.h"
 #include "common/ini_file.h"
+#include "qtcore/path.h"
 #include "qtcore/utf8.h"
 
 namespace tqv {
@@ -75,8 +75,7 @@ constexpr SettingKey kKeys[] = {
 
 constexpr std::string_view kExtension = ".tqv";
 
-std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
+using suite::FsPath;
 using suite::ToQString;
 
 // The name with ".tqv" added unless it ends exactly so (capitals differ).
@@ -103,9 +102,17 @@ void SettingsFile::Zapiszdopliku1Click() {
 }
 
 // One replace of the file for all keys: the file holds all of them or is
-// as before. Other sections and keys of an existing file stay.
+// as before. Other sections and keys of an existing file stay. A folder
+// under the name is refused before anything is written.
 std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
     const QString path = WithExtension(chosen);
+    std::error_code error;
+    if (std::filesystem::is_directory(FsPath(path), error)) {
+        if (View())
+            View()->ShowMessage(MessageIcon::Error, ToQString(texts::kSettingsFileCaption),
+                                ToQString(texts::kSettingsFileIsFolder.Text(Form1.language)).arg(path));
+        return std::nullopt;
+    }
     ini::IniFile file(FsPath(path));
     ini::IniFile::Batch batch(file);
     for (const SettingKey& k : kKeys) {
@@ -164,19 +171,22 @@ bool SettingsFile::LoadSettingsFile(const QString& path) {
                                 ToQString(refusal->Text(Form1.language)).arg(path));
         return false;
     }
-    ReadSettingsFile(file);
+    const QStringList skipped = ReadSettingsFile(file);
     context_.ActivePage = Tab::TabSheet3;
     Changed();
-    if (View())
-        View()->ShowMessage(MessageIcon::Information, ToQString(texts::kSettingsFileCaption),
-                            ToQString(texts::kSettingsFileLoaded));
+    QString message = ToQString(texts::kSettingsFileLoaded);
+    if (!skipped.isEmpty()) message += QStringLiteral("\n\n") + skipped.join(QLatin1Char('\n'));
+    if (View()) View()->ShowMessage(MessageIcon::Information, ToQString(texts::kSettingsFileCaption), message);
     return true;
 }
 
 // Every key but the version, in table order, each with its default. Bars
 // and the encoder options run their handlers as the user's change would;
-// the edits take their texts raw, to be checked by the next "Zapisz".
-void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
+// the edits take their texts raw, to be checked by the next "Zapisz",
+// except a text that is no number for an edit disabled or hidden at the
+// time: that edit keeps its text, and the line naming the key is returned.
+QStringList SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
+    QStringList skipped;
     for (const SettingKey& k : kKeys) {
         if (k.kind == Kind::Version) continue;
         Control& c = Form1[*k.control];
@@ -201,9 +211,16 @@ void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
             else
                 config_.CheckOneOf({F1::RadioButtonHome0, F1::RadioButtonHome1, F1::RadioButtonHome2}, *k.control);
             break;
-        case Kind::Edit:
-            c.text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
+        case Kind::Edit: {
+            const QString text = QString::fromStdString(cp1250::ToUtf8(file.ReadString(k.section, k.key, k.defaultText)));
+            // "Zapisz" would stop at a number the user cannot reach to mend.
+            if (!config_.EditInReach(*k.control) && !ConfigTab::EntryConverts(*k.control, text)) {
+                skipped << ToQString(texts::kSettingsFileSkipped.Text(Form1.language)).arg(ToQString(k.key), text);
+                break;
+            }
+            c.text = text;
             break;
+        }
         case Kind::Version:
             break;
         }
@@ -213,6 +230,7 @@ void SettingsFile::ReadSettingsFile(const ini::IniFile& file) {
     config_.cb_AutoRedClick();
     if (Form1[F1::ComboBox_Units].index >= 0) config_.ComboBox_UnitsChange();
     config_.ForgetExactValues();
+    return skipped;
 }
 
 }  // namespace tqv

@@ -8,6 +8,7 @@
 
 #include "common/numformat.h"
 #include "common/numtext.h"
+#include "qtcore/path.h"
 #include "qtcore/utf8.h"
 
 namespace tqv {
@@ -28,6 +29,11 @@ std::string SystemThousandsSeparator() { return QLocale::system().groupSeparator
 void TabContext::ShowProgramPath() {
     StatusBar[0] = ProgramPath;
     controllerNote_.clear();
+}
+
+void TabContext::SetProgramFile(const std::filesystem::path& file) {
+    ProgramFile = file;
+    ProgramPath = suite::PathText(file);
 }
 
 void TabContext::ShowControllerNote(const QString& note) {

@@ -72,7 +72,7 @@ TEST(Configurator, StartUp) {
     Rig rig;
     const Configurator& t = rig.tqv;
     EXPECT_EQ(t.Form1.caption, "TQV-KONFIGURATOR v1.30");
-    EXPECT_EQ(t.AppDir, "/opt/tqv/");
+    EXPECT_EQ(t.AppDir, std::filesystem::path("/opt/tqv"));
     EXPECT_EQ(t.programTab().OpenDialog2Folder, "/opt/tqv/KQ_PROG/build");
     EXPECT_EQ(t.ProgramPath, "/opt/tqv/KQ_PROG/build/program_data.kqp");
     EXPECT_EQ(t.StatusBar[0], t.ProgramPath);

@@ -261,7 +261,7 @@ TEST(FunctionsTab, RedFieldRecovers) {
 // as it was.
 TEST(FunctionsTab, WithoutAControllerTheProgramIsReplacedAndTheUploadFails) {
     Rig rig(false);
-    rig.tqv.ProgramPath = QStringLiteral("/opt/tqv/KQ_PROG/build/program_data.kqp");
+    rig.tqv.SetProgramFile("/opt/tqv/KQ_PROG/build/program_data.kqp");
     const Control file = rig.C(F1::LabelFileName);
     rig.tqv.btn_MotionFunctionSetClick();
     rig.Drive();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -58,14 +59,15 @@ struct FakeView : ConfiguratorView {
         questions << text;
         return ok;
     }
-    bool StartDetached(const QString& program) override {
-        started << program;
+    bool StartDetached(const std::filesystem::path& program) override {
+        started.push_back(program);
         return startWorks;
     }
 
     std::vector<Box> boxes;
     std::vector<Window> modal, modeless;
-    QStringList files, asked, questions, started;
+    QStringList files, asked, questions;
+    std::vector<std::filesystem::path> started;
     bool yes = false, startWorks = true, ok = false;
     int beeps = 0;
 };
@@ -125,7 +127,7 @@ struct Rig : testing::SimComputer {
 
     // Opens `file` for `module` as the user does.
     int Load(const QString& file, int module = 0) {
-        tqv.ProgramPath = file;
+        tqv.SetProgramFile(suite::FsPath(file));
         C(F1::ComboBoxModulNumer).index = module;
         return tqv.LoadProgram();
     }
@@ -180,6 +182,30 @@ TEST(ProgramTab, StartLoadsPardexsFile) {
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
     EXPECT_EQ(rig.tqv.Form1[F1::LabelFileName].text, "program_data.kqp");
     EXPECT_TRUE(rig.tqv.Form1[F1::btn_SaveProg].enabled);
+}
+
+// TQV in a folder whose name is no valid UTF-8: the default program file is
+// read from there and KQ-PROG started from there, byte for byte; the path
+// is shown as well as it can be.
+TEST(ProgramTab, OwnFolderNamedInBytes) {
+    testing::App();
+    QTemporaryDir dir;
+    const std::filesystem::path folder = suite::FsPath(dir.path()) / "\xB1\xEA";
+    // QTemporaryDir cannot remove a name that is no valid UTF-8.
+    const auto removeFolder = qScopeGuard([&] { std::filesystem::remove_all(folder); });
+    const std::filesystem::path file = folder / "KQ_PROG/build/program_data.kqp";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(suite::FsPath(kCases + "/two_modules.kqp"), file);
+    sim::TqvSim sim;
+    FakeView view;
+    Configurator tqv{sim, &view};
+    tqv.FormCreate(folder);
+    EXPECT_EQ(tqv.programTab().ProgramCount, 5u);
+    EXPECT_EQ(tqv.ProgramFile.native(), file.native());
+    EXPECT_EQ(tqv.StatusBar[0], dir.path() + QStringLiteral("/\uFFFD\uFFFD/KQ_PROG/build/program_data.kqp"));
+    tqv.btn_MlProgClick();
+    ASSERT_EQ(view.started.size(), 1u);
+    EXPECT_EQ(view.started[0].native(), (folder / "KQ_PROG/KQ-PROG").native());
 }
 
 // What is no program file loads nothing, also at the start (where a named
@@ -273,7 +299,8 @@ TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
     rig.view.files << kCases + "/two_modules.kqp";
     rig.tqv.btn_ProgOpenClick();
     EXPECT_EQ(rig.view.asked,
-              (QStringList{"Plik programu KQ-PROG|*.kqp", rig.tqv.AppDir + "KQ_PROG/build", "program_data.kqp"}));
+              (QStringList{"Plik programu KQ-PROG|*.kqp", suite::PathText(rig.tqv.AppDir / "KQ_PROG/build"),
+                           "program_data.kqp"}));
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
     EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
     EXPECT_EQ(rig.tqv.programTab().ProgramCount, 5u);
@@ -416,7 +443,7 @@ TEST(ProgramTab, UploadRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.tqv.ProgramPath = c.file;
+        rig.tqv.SetProgramFile(suite::FsPath(c.file));
         rig.C(F1::ComboBoxModulNumer).index = c.module;
         rig.tqv.btn_SendProgClick();
         ASSERT_EQ(rig.view.boxes.size(), 1u);
@@ -974,7 +1001,7 @@ TEST(ProgramTab, ProgramControl) {
 TEST(ProgramTab, StartsTheEditor) {
     Rig rig;
     rig.tqv.btn_MlProgClick();
-    EXPECT_EQ(rig.view.started, QStringList{rig.tqv.AppDir + "KQ_PROG/KQ-PROG"});
+    EXPECT_EQ(rig.view.started, std::vector{rig.tqv.AppDir / "KQ_PROG/KQ-PROG"});
     EXPECT_TRUE(rig.view.boxes.empty());
     rig.view.startWorks = false;
     rig.tqv.btn_MlProgClick();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -348,6 +349,96 @@ TEST(SettingsFile, PartialFilesLoadWithDefaults) {
     }
 }
 
+// A text that is no number, read into a number edit the user cannot change
+// at the time (disabled or hidden by the firmware, or disabled by the
+// encoder option read before it), is left out and named after loading, so
+// "Zapisz" still goes through. An edit the user can mend takes any text, and
+// a number out of range loads (the next "Zapisz" clamps it).
+TEST(SettingsFile, NoNumberForAnEditOutOfReachIsLeftOut) {
+    struct Case {
+        const char* name;
+        float firmware;
+        const char* file;
+        std::vector<F1> kept;
+        std::vector<Set> took;
+        const char* note;  // the lines after the message, nullptr for none
+        bool saves;        // "Zapisz" sends the block afterwards
+    };
+    const Case cases[] = {
+        {"firmware 2: minimum speed disabled",
+         2.04f,
+         "[MOTIONconfig]\r\nDefMinVel=abc\r\nDefMaxVel=3,5\r\n",
+         {F1::Edit_Vmin},
+         {{F1::Edit_Vmax, Set::Text, 0, "3,5"}},
+         "Pominięto DefMinVel=abc: to nie jest liczba",
+         true},
+        {"firmware 1: analog values and coefficient hidden, several in one message",
+         1.2f,
+         "[AINconfig]\r\nMinVal=abc\r\nMaxVal=\r\n[OTHERconfig]\r\nRevToLinCoef=1e39\r\nKp=5\r\n",
+         {F1::Edit_AinMin, F1::Edit_AinMax, F1::Edit_RevToLinearCoef},
+         {{F1::Edit_KP, Set::Text, 0, "5"}},
+         "Pominięto MinVal=abc: to nie jest liczba\nPominięto MaxVal=: to nie jest liczba\n"
+         "Pominięto RevToLinCoef=1e39: to nie jest liczba",
+         true},
+        {"encoder resolution disabled by the option read before it",
+         2.04f,
+         "[ENCODRconfig]\r\nModeOff=1\r\nModeInc=0\r\nEncoderResol=x\r\n",
+         {F1::Edit_EncResol},
+         {},
+         "Pominięto EncoderResol=x: to nie jest liczba",
+         true},
+        {"out of range loads",
+         2.04f,
+         "[MOTIONconfig]\r\nDefMinVel=-5\r\n[AINconfig]\r\nMinVal=1e30\r\n",
+         {},
+         {{F1::Edit_Vmin, Set::Text, 0, "-5"}, {F1::Edit_AinMin, Set::Text, 0, "1e30"}},
+         nullptr,
+         true},
+        {"firmware 1: minimum speed enabled takes the text",
+         1.2f,
+         "[MOTIONconfig]\r\nDefMinVel=abc\r\n",
+         {},
+         {{F1::Edit_Vmin, Set::Text, 0, "abc"}},
+         nullptr,
+         false},
+        {"firmware 2: analog value shown takes the text",
+         2.04f,
+         "[AINconfig]\r\nMinVal=abc\r\n",
+         {},
+         {{F1::Edit_AinMin, Set::Text, 0, "abc"}},
+         nullptr,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRig rig("TQV962", false);
+        rig.Connect("TQV962", [&c](sim::ControllerState& s) { s.firmwareVersion = c.firmware; });
+        std::vector<QString> before;
+        for (F1 edit : c.kept) before.push_back(rig.C(edit).text);
+        QTemporaryDir dir;
+        WriteAll(dir.filePath("s.tqv"), c.file);
+        ASSERT_TRUE(rig.tqv.LoadSettingsFile(dir.filePath("s.tqv")));
+        for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(rig.C(c.kept[i]).text, before[i]) << c.kept[i];
+        ExpectShows(rig, c.took);
+        ASSERT_EQ(rig.view.boxes.size(), 1u);
+        EXPECT_EQ(rig.view.boxes[0].text, c.note ? kLoaded + "\n\n" + QString::fromUtf8(c.note) : kLoaded);
+        rig.view.boxes.clear();
+        rig.Save();
+        EXPECT_EQ(rig.LastBlock().empty(), !c.saves);
+        const bool warned = std::ranges::any_of(rig.view.boxes, [](const testing::Box& b) { return !b.notice; });
+        EXPECT_EQ(warned, !c.saves);
+    }
+    // In English, the note too.
+    ConfigRig rig("TQV962", false);
+    rig.Connect("TQV962", [](sim::ControllerState& s) { s.firmwareVersion = 2.04f; });
+    rig.tqv.siLangCombo1Change(1);
+    QTemporaryDir dir;
+    WriteAll(dir.filePath("e.tqv"), "[MOTIONconfig]\r\nDefMinVel=abc\r\n");
+    ASSERT_TRUE(rig.tqv.LoadSettingsFile(dir.filePath("e.tqv")));
+    ASSERT_FALSE(rig.view.boxes.empty());
+    EXPECT_EQ(rig.view.boxes.back().text, kLoaded + "\n\nSkipped DefMinVel=abc: not a number");
+}
+
 // A file that cannot be read or holds none of the sections is refused:
 // an error box, and nothing changes (the settings shown stay).
 std::function<void(const QString&)> Hostile(hostile::Kind kind) {
@@ -420,6 +511,25 @@ TEST(SettingsFile, SavingKeepsTheRestOfTheFile) {
     ASSERT_TRUE(rig.tqv.SaveSettingsFile(dir.filePath("link.tqv")));
     EXPECT_TRUE(QFileInfo(dir.filePath("link.tqv")).isSymLink());
     EXPECT_NE(ReadAll(path).find("MaxCurrent=40\r\n"), std::string::npos);
+}
+
+// A folder under the name the file would take is refused with its own
+// error, however the name was typed; nothing is written into it.
+TEST(SettingsFile, SavingOntoAFolderIsRefused) {
+    ConfigRig rig;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("f.tqv"));
+    ASSERT_TRUE(QFile::link(dir.filePath("f.tqv"), dir.filePath("link.tqv")));
+    for (const char* chosen : {"f.tqv", "f", "link.tqv"}) {
+        SCOPED_TRACE(chosen);
+        rig.view.boxes.clear();
+        EXPECT_FALSE(rig.tqv.SaveSettingsFile(dir.filePath(chosen)));
+        ASSERT_EQ(rig.view.boxes.size(), 1u);
+        EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Error);
+        const QString name = dir.filePath(chosen == std::string_view("f") ? "f.tqv" : chosen);
+        EXPECT_EQ(rig.view.boxes[0].text, "Ustawienia nie zostały zapisane: " + name + " jest folderem.");
+    }
+    EXPECT_TRUE(QDir(dir.filePath("f.tqv")).isEmpty());
 }
 
 // A write that fails leaves the file as it was, none of the keys written,

@@ -30,8 +30,13 @@
 #include <limits>
 #include <system_error>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
+#include "qtcore/path.h"
 #include "document.h"
 #include "forms.h"
 #include "lexer.h"
@@ -1030,6 +1035,35 @@ private slots:
         expected.replace("\nProgKq0=0", "\nProgKq0=1").replace("\nProgKq3=1", "\nProgKq3=0");
         expected.replace("Top=30\r\nLeft=20", "Top=7\r\nLeft=5");
         QCOMPARE(ReadAll(Config()), expected);
+    }
+
+    // Pardex in a folder whose name is no valid UTF-8: config.ini is written
+    // and read there, and the compile's files go into its folder "build".
+    void aProgramFolderNamedInBytesHoldsItsFiles() {
+        const std::filesystem::path folder = suite::FsPath(dir_->path()) / "\xB1\xEA";
+        QVERIFY(std::filesystem::create_directory(folder));
+        // QTemporaryDir cannot remove a name that is no valid UTF-8.
+        const auto removeFolder = qScopeGuard([&] { std::filesystem::remove_all(folder); });
+        const auto read = [](const std::filesystem::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return QByteArray::fromStdString({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        };
+        ctx_ = std::make_unique<PardexContext>(folder, *dialogs_);
+        Start();
+        QCOMPARE(read(folder / "config.ini"), QByteArray(kNewFile));
+        FOptions->SaveCompilation->setChecked(false);
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "End(0)\n");
+        FMain->Kompiluj1Click();
+        QCOMPARE(FMain->comp()->ErrorCount, 0u);
+        QVERIFY(std::filesystem::is_regular_file(folder / "build" / "program_data.kqp"));
+        Inner(FMain).m[3]->setChecked(true);
+        FMain->show();
+        QVERIFY(FMain->close());
+        DestroyForms(forms_);
+        QVERIFY(read(folder / "config.ini").contains("\r\nProgKq3=1\r\n"));
+        Start();
+        QVERIFY(Inner(FMain).m[3]->isChecked());
+        QVERIFY(dialogs_->Log.isEmpty());
     }
 
     void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {

@@ -3,6 +3,7 @@
 #include "common/byte_order.h"
 #include "fenwoll_sim.h"
 #include "main.h"
+#include "qtcore/path.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -96,6 +100,22 @@ private slots:
         QCOMPARE(form_->Label_ProcType->text(), QStringLiteral("33"));
         QCOMPARE(MemoLines(form_->MemoGenFile).count(Header("Konwersja pliku")), 1);
         QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("motor_org.bin"))).size(), qint64(1024 + 3072));
+    }
+
+    // Fenwoll.ini is read in the program's folder, also in one whose name is
+    // no valid UTF-8: a key text too short there stops the enciphering.
+    void readsItsSettingsFileInAFolderNamedInBytes() {
+        const std::filesystem::path folder = suite::FsPath(dir_.path()) / "\xB1\xEA";
+        QVERIFY(std::filesystem::create_directory(folder));
+        // QTemporaryDir cannot remove a name that is no valid UTF-8.
+        const auto removeFolder = qScopeGuard([&] { std::filesystem::remove_all(folder); });
+        std::ofstream(folder / "Fenwoll.ini", std::ios::binary) << "[Builder]\r\nKeyText=abc\r\n";
+        form_->SetProgramFolder(folder);
+        const QString hex = WriteHex(dir_.filePath(QStringLiteral("key.hex")), 3000);
+        form_->OpenDialogHex = [&] { return hex; };
+        form_->CheckBox_XTEA->setChecked(true);
+        form_->Button_OpenAndConvert->click();
+        QCOMPARE(LastLines(form_->MemoGenFile, 2), QStringList({Value("Klucz:", "zbyt krótki"), Header("Zakończono")}));
     }
 
     void cancelledDialogAndBadVersion() {

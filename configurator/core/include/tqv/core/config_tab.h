@@ -68,6 +68,12 @@ public:
     void SetBarPosition(F1 bar, int position);
     void SelectEncoderOption(F1 option);
     void CheckOneOf(std::initializer_list<F1> group, F1 option);
+    // Whether the user can change an edit of the tab now: it and the group
+    // the program hides with it shown, and it enabled.
+    bool EditInReach(F1 edit);
+    // Whether "Zapisz" takes `text` in a number edit of the tab (the typed
+    // number, the encoder resolution or the gain) without the warning.
+    static bool EntryConverts(F1 edit, const QString& text);
 
     // 35, 86, 97, 99, 100.
     void HandleDisplayReply(std::span<const uint8_t> reply);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -24,6 +25,7 @@
 #include <string_view>
 
 #include "hid/hid.h"
+#include "qtcore/path.h"
 #include "tqv/core/config_tab.h"
 #include "tqv/core/connection.h"
 #include "tqv/core/context_help.h"
@@ -107,8 +109,11 @@ public:
     std::array<size_t, 5> routed{};
 
     // ---- start ---------------------------------------------------------
-    // The main window's start-up; appDir is the program's folder.
-    void FormCreate(const QString& appDir);
+    // The main window's start-up; appDir is the program's folder, whose
+    // bytes every path to the program's own files keeps.
+    void FormCreate(const std::filesystem::path& appDir);
+    // The same for a folder given as text (valid UTF-8).
+    void FormCreate(const QString& appDir) { FormCreate(suite::FsPath(appDir)); }
     // Starts watching the devices; the first device change follows.
     void Start();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,14 +25,18 @@ public:
     void Odczytajzpliku1Click();  // "Odczytaj ustawienia z pliku"
     // The work of the two without their dialogs: the path written (".tqv"
     // added by the rule), or nothing when the file could not be written
-    // (the error shown, the file as before).
+    // (the error shown, the file as before), or when a folder has the name.
     std::optional<QString> SaveSettingsFile(const QString& chosen);
     // False, with the error shown and nothing changed, for a file that
-    // cannot be read or holds none of the settings' sections.
+    // cannot be read or holds none of the settings' sections. A text that
+    // is no number, for a number edit the user cannot change at the time,
+    // is left out and named in the message after loading: "Zapisz" would
+    // stop at it.
     bool LoadSettingsFile(const QString& path);
 
 private:
-    void ReadSettingsFile(const ini::IniFile& file);
+    // The lines of the keys left out, for the message after loading.
+    QStringList ReadSettingsFile(const ini::IniFile& file);
 
     ConfigTab& config_;
 };

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,8 +42,9 @@ public:
     Tab ActivePage = Tab::TabSheet3;   // PageControl1
 
     uint8_t DecimalPlaces = 3;
-    QString AppDir;       // the program's folder, with a trailing '/'
-    QString ProgramPath;  // the compiled-program file in use
+    std::filesystem::path AppDir;       // the program's folder, as the system's bytes
+    std::filesystem::path ProgramFile;  // the compiled-program file in use, as opened
+    QString ProgramPath;                // ProgramFile as shown
     // Amperes that 100 % of the current bars means; nothing while unknown
     // (before any TQV962/TQV952 and after a KQA-TQV).
     std::optional<float> CurrentScale;
@@ -53,6 +55,8 @@ public:
     // Status panel 0 shows ProgramPath, as it does unless something else
     // has to be said.
     void ShowProgramPath();
+    // The compiled-program file becomes `file`; it is not read here.
+    void SetProgramFile(const std::filesystem::path& file);
     // Status panel 0 shows a note of this program's own about the connected
     // controller (a transfer that did not finish, a read-back cut short, a
     // command too long for its report). Another controller makes the note

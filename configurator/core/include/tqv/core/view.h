@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 #include "common/message_icon.h"
@@ -61,7 +62,7 @@ public:
     virtual bool AskWarningOkCancel(const QString& /*caption*/, const QString& /*text*/) { return false; }
     // Starts `program` (an absolute path) on its own, without a shell or
     // arguments; false when it could not be started.
-    virtual bool StartDetached(const QString& /*program*/) { return false; }
+    virtual bool StartDetached(const std::filesystem::path& /*program*/) { return false; }
 };
 
 }  // namespace tqv

@@ -238,8 +238,15 @@ inline constexpr std::string_view kSettingsFileQuestion =
 inline constexpr std::string_view kSettingsFileLoaded =
     "Ustawienia wczytane.\n\n By przesłac je do sterownika należy klikną w:\n -zakładka Konfiguracja->Zapisz\n"
     " -zakładka RS485->Zapisz";
+// A key left out of loading, "%1" its name and "%2" its value: a text
+// that is no number, for an edit the user could not mend.
+inline constexpr OwnText kSettingsFileSkipped = {"Pominięto %1=%2: to nie jest liczba",
+                                                 "Skipped %1=%2: not a number"};
 // The settings file could not be written; "%s" stands for its name.
 inline constexpr std::string_view kSettingsFileWriteError = "Unable to write to %s";
+// A folder under the name chosen for the settings file; "%1" its name.
+inline constexpr OwnText kSettingsFileIsFolder = {"Ustawienia nie zostały zapisane: %1 jest folderem.",
+                                                  "The settings were not saved: %1 is a folder."};
 // A settings file that cannot be loaded is refused with nothing changed;
 // "%1" stands for its name.
 inline constexpr OwnText kSettingsFileUnreadable = {"Nie można odczytać pliku ustawień %1.",
