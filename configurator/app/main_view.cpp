@@ -184,9 +184,8 @@ MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
     auto* refit = new RefitWhenShown(this);
     for (QTableWidget* grid : forms_.form1->findChildren<QTableWidget*>()) grid->installEventFilter(refit);
     model_.SetView(this);
-    // The windows start from the model's state: a control the model changes
-    // back to its designed state before the first rendering (a button built
-    // disabled and enabled at start) then shows the change.
+    // The windows start from the model's state alone: the first rendering
+    // draws every control whole.
     Changed();
 }
 
@@ -456,10 +455,11 @@ void MainView::RenderForm(Form& form, bool allTexts) {
     // After the first rendering only the controls the model reached since
     // can differ from what is shown (a frame every millisecond reaches two
     // of several hundred).
-    const bool every = allTexts || !rendered.shownOnce;
+    const bool first = !rendered.shownOnce;
+    const bool every = allTexts || first;
     for (size_t index : rendered.order) {
         if (!every && (index >= form.reached.size() || !form.reached[index])) continue;
-        if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, allTexts);
+        if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, first, allTexts);
     }
     form.reached.assign(form.reached.size(), false);
     rendered.shownOnce = true;
@@ -492,9 +492,11 @@ void MainView::SetTextColour(QWidget& widget, uint32_t colour) {
     widget.setPalette(palette);
 }
 
-void MainView::RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts) {
-    Control& last = rendered.controls[index];  // the model's defaults the first time
-    if (last == now && !allTexts) return;
+void MainView::RenderControl(Rendered& rendered, size_t index, const Control& now, bool first, bool allTexts) {
+    // The first rendering draws every state the model holds, whatever the
+    // widget was built with; later ones what changed since.
+    Control& last = rendered.controls[index];
+    if (last == now && !allTexts && !first) return;
     QObject* object = rendered.widgets[index];
     if (object == nullptr) {
         last = now;
@@ -505,21 +507,23 @@ void MainView::RenderControl(Rendered& rendered, size_t index, const Control& no
     int page = -1;
     QTabWidget* tabs = widget ? TabsOf(*widget, &page) : nullptr;
 
-    if (last.text != now.text || (allTexts && !now.text.isEmpty())) {
+    if (first || last.text != now.text || (allTexts && !now.text.isEmpty())) {
         if (tabs)
             tabs->setTabText(page, now.text);
         else
             SetText(*object, now.text);
     }
-    if (last.visible != now.visible) {
+    if (first || last.visible != now.visible) {
         if (tabs)
             tabs->setTabVisible(page, now.visible);
-        else if (widget)
+        else if (auto* menu = qobject_cast<QMenu*>(object))  // shown as its entry in the menu bar
+            menu->menuAction()->setVisible(now.visible);
+        else if (widget && widget->isHidden() == now.visible)
             widget->setVisible(now.visible);
         else if (auto* action = qobject_cast<QAction*>(object))
             action->setVisible(now.visible);
     }
-    if (last.enabled != now.enabled) {
+    if (first || last.enabled != now.enabled) {
         if (tabs)
             tabs->setTabEnabled(page, now.enabled);
         else if (widget)
@@ -527,14 +531,14 @@ void MainView::RenderControl(Rendered& rendered, size_t index, const Control& no
         else if (auto* action = qobject_cast<QAction*>(object))
             action->setEnabled(now.enabled);
     }
-    if (last.checked != now.checked) SetChecked(*object, now.checked);
+    if (first || last.checked != now.checked) SetChecked(*object, now.checked);
     if (auto* list = qobject_cast<QComboBox*>(object)) {
-        if (last.items != now.items)
+        if (first || last.items != now.items)
             SetItems(*list, now.items, now.index);
         else if (last.index != now.index && list->currentIndex() != now.index)
             list->setCurrentIndex(now.index);
     }
-    if (last.minimum != now.minimum || last.maximum != now.maximum || last.value != now.value) {
+    if (first || last.minimum != now.minimum || last.maximum != now.maximum || last.value != now.value) {
         if (auto* slider = qobject_cast<QAbstractSlider*>(object)) {
             slider->setRange(now.minimum, now.maximum);
             slider->setValue(now.value);
