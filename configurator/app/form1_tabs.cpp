@@ -76,6 +76,8 @@ constexpr RegisterRow kRegisterRows[] = {
 
 // Between a caption and the field it names, where a row is laid out by hand.
 constexpr int kCaptionGap = 6;
+// What an edit's frame and margins take of its width.
+constexpr int kEditTextMargins = 12;
 
 QWidget* Page(Name name) { return Named(new QWidget, name); }
 
@@ -409,13 +411,34 @@ QWidget* TForm1::BuildControlTab() {
     grid->addWidget(status, 1, 1);
 
     QGroupBox* readings = Group(page, F1::GroupBox_Readings, &g);
-    Reading(readings, g, 0, F1::Label_PosActual, ReadOnlyEdit(readings, F1::Text_Xact));
-    Reading(readings, g, 1, F1::Label_SpeedActual, ReadOnlyEdit(readings, F1::Text_Vact));
-    Reading(readings, g, 2, F1::Label_PosDest, ReadOnlyEdit(readings, F1::Text_Xdest));
-    Reading(readings, g, 3, F1::LabelTemp, Make<QLabel>(readings, F1::label_UcTemp));
-    Reading(readings, g, 4, F1::Label_AinCaption, Make<QLabel>(readings, F1::Label_Vain));
-    Reading(readings, g, 5, F1::Label_Vpower, Make<QLabel>(readings, F1::Label_Vzas));
-    Reading(readings, g, 6, F1::Label_Encoder, Make<QLabel>(readings, F1::Label_EncRAW));
+    // Each reading's edit holds a position of five digits with three
+    // decimals whole.
+    const auto reading = [readings](Name name) {
+        QLineEdit* edit = ReadOnlyEdit(readings, name);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-99 999,000")) + kEditTextMargins);
+        return edit;
+    };
+    Reading(readings, g, 0, F1::Label_PosActual, reading(F1::Text_Xact));
+    Reading(readings, g, 1, F1::Label_SpeedActual, reading(F1::Text_Vact));
+    Reading(readings, g, 2, F1::Label_PosDest, reading(F1::Text_Xdest));
+    // The values end where the edits end.
+    const auto value = [readings](Name name) {
+        auto* label = Make<QLabel>(readings, name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    Reading(readings, g, 3, F1::LabelTemp, value(F1::label_UcTemp));
+    Reading(readings, g, 4, F1::Label_AinCaption, value(F1::Label_Vain));
+    Reading(readings, g, 5, F1::Label_Vpower, value(F1::Label_Vzas));
+    // The encoder count is the widest value ("-2147483648 [imp]"): its row
+    // takes the captions' column too, so the longest caption above keeps
+    // its unit whole and the edits keep one column.
+    auto* encoder = new QHBoxLayout;
+    encoder->setSpacing(kCaptionGap);
+    encoder->addWidget(Make<QLabel>(readings, F1::Label_Encoder));
+    encoder->addStretch(1);
+    encoder->addWidget(value(F1::Label_EncRAW));
+    g->addLayout(encoder, 6, 0, 1, 2);
     g->setColumnStretch(1, 1);
     grid->addWidget(readings, 0, 2, 2, 1);
 
@@ -497,7 +520,11 @@ QWidget* TForm1::BuildProgramTab() {
     auto* file = new QHBoxLayout;
     file->setSpacing(kCaptionGap);
     file->addWidget(Make<QLabel>(programming, F1::Label_FileNameCaption));
-    file->addWidget(Make<QLabel>(programming, F1::LabelFileName), 1);
+    // The file's name takes the room left and is cut to it (the binder keeps
+    // its extension): a long name never widens the tab.
+    auto* fileName = Make<QLabel>(programming, F1::LabelFileName);
+    fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    file->addWidget(fileName, 1);
     g->addLayout(file, 1, 0, 1, 5);
     int column = 0;
     for (F1 name : {F1::btn_ProgOpen, F1::btn_SaveProg, F1::btn_SendProg, F1::JvXPButton3, F1::btn_MlProg})

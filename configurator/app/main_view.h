@@ -25,6 +25,8 @@ class Dialogs;
 
 namespace tqv {
 
+class CutToFit;
+
 class MainView : public QObject, public ConfiguratorView {
     Q_OBJECT
 public:
@@ -88,6 +90,8 @@ private:
     std::map<texts::Window, Rendered> rendered_;
     QHash<QWidget*, QPalette> designedPalettes_;
     QHash<QWidget*, bool> designedAutoFill_;
+    CutToFit* panelCut_ = nullptr;          // status panel 0
+    QHash<QObject*, CutToFit*> cutLabels_;  // labels that show their text cut to fit
     QTimer transferClock_{this};
     QElapsedTimer sinceTick_;
 };

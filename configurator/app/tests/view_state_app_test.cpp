@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -85,13 +87,10 @@ QStringList Mismatches(Configurator& model, MainView& view) {
         for (size_t i = 0; i < table.size(); ++i) {
             const texts::ControlEntry& entry = table[i];
             if (entry.kind == texts::Kind::FileFilter || entry.kind == texts::Kind::Timer) continue;
-            // The status panels show the model's status bar, the program
-            // file's name a cut one when it is too long (both by their own
-            // rules); the Modbus preview its lines.
+            // The status panels show the model's status bar, the Modbus
+            // preview its lines.
             const QString name = ToQString(entry.name);
-            if (name.startsWith(QLatin1String("StatusBar_Panel")) || name == QLatin1String("LabelFileName") ||
-                name == QLatin1String("MemoMbusTrans"))
-                continue;
+            if (name.startsWith(QLatin1String("StatusBar_Panel")) || name == QLatin1String("MemoMbusTrans")) continue;
             const Control* control = form.Find(i);
             if (control == nullptr) {
                 found << name + QStringLiteral(": no state in the model");
@@ -103,7 +102,12 @@ QStringList Mismatches(Configurator& model, MainView& view) {
                     found << QStringLiteral("%1 %2: model %3, widget %4")
                                  .arg(name, QLatin1String(what), held.toString(), shown.toString());
             };
-            if (const std::optional<QString> text = ShownText(widget)) differs("text", control->text, *text);
+            if (name == QLatin1String("LabelFileName")) {  // whole, or cut with the whole as its tool tip
+                const auto& label = static_cast<const QLabel&>(widget);
+                differs("text", control->text, label.toolTip().isEmpty() ? label.text() : label.toolTip());
+            } else if (const std::optional<QString> text = ShownText(widget)) {
+                differs("text", control->text, *text);
+            }
             differs("shown", control->visible, ShownVisible(widget));
             differs("enabled", control->enabled, ShownEnabled(widget));
             if (auto* button = qobject_cast<const QAbstractButton*>(&widget); button && button->isCheckable())
@@ -243,6 +247,95 @@ private slots:
             const auto& button = Find<QAbstractButton>(rig.main(), option);
             QVERIFY(button.isVisible());
             QCOMPARE(button.isChecked(), button.objectName() == chosen);
+        }
+    }
+
+    // A program file's name too long for the tab loses its middle, never its
+    // extension, and the whole name is its tool tip; a short one shows whole.
+    void longFileNameKeepsItsExtension() {
+        Rig rig;
+        rig.main().PageControl1->setCurrentIndex(4);
+        QLabel& label = Widget<QLabel>(rig, F1::LabelFileName);
+        const QString longName =
+            QStringLiteral("program_osi_X_przenosnik_tasmowy_linii_pakujacej_numer_2_wersja_ostateczna_poprawiona.kqp");
+        QVERIFY(label.fontMetrics().horizontalAdvance(longName) > label.contentsRect().width());
+        for (const QString& name : {longName, QStringLiteral("krotki.kqp")}) {
+            const QString path = rig.dir.filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(11, '\0'));  // one command of module 0
+            file.close();
+            rig.dialogs.Files << path;
+            Widget<QPushButton>(rig, F1::btn_ProgOpen).click();
+            QCOMPARE(rig.model.Form1[F1::LabelFileName].text, name);
+            QVERIFY2(label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width(),
+                     qPrintable(label.text()));
+            QVERIFY(label.parentWidget()->contentsRect().contains(label.geometry()));
+            if (name == longName) {
+                QVERIFY2(label.text().contains(QChar(0x2026)), qPrintable(label.text()));
+                QVERIFY(label.text().startsWith(QStringLiteral("program_")));
+                QVERIFY(label.text().endsWith(QStringLiteral(".kqp")));
+                QCOMPARE(label.toolTip(), name);
+            } else {
+                QCOMPARE(label.text(), name);
+                QVERIFY(label.toolTip().isEmpty());
+            }
+        }
+    }
+
+    // "Odczyty" with millimetres and the longest encoder count: every caption
+    // shows whole, its unit included, and the three edits stay in line, in
+    // either language.
+    void readingsKeepTheirCaptionsWhole_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Polski") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void readingsKeepTheirCaptionsWhole() {
+        QFETCH(int, language);
+        WindowRig rig;
+        rig.view = std::make_unique<MainView>(rig.model, rig.forms, rig.dialogs);
+        rig.model.DecimalSeparator = ",";
+        rig.model.ThousandsSeparator = "\u00A0";
+        rig.model.FormCreate(rig.dir.path());
+        rig.main().show();
+        const std::string path = rig.sim.AddController("TQV962");
+        sim::Controller& controller = *rig.sim.ControllerAt(path);
+        controller.state.settings.unitIndex = 1;  // mm
+        controller.state.status.encoderCount = std::numeric_limits<int32_t>::min();
+        controller.state.status.position = -12345.678f;
+        controller.state.status.speed = -1234.5f;
+        controller.state.status.targetPosition = -12345.678f;
+        controller.state.status.temperaturePlus25 = 125;
+        controller.state.status.supplyMillivolts = 36000;
+        controller.state.status.analogInputMillivolts = 10000;
+        rig.model.Start();
+        rig.Drive();
+        emit rig.main().siLangCombo1->activated(language);
+        rig.main().PageControl1->setCurrentIndex(3);
+        rig.model.DataTimerTimer();  // one poll: the status report
+        rig.Drive();
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QLabel>(rig.main(), F1::Label_EncRAW).text(), QStringLiteral("-2147483648 [imp]"));
+        QVERIFY(Find<QLabel>(rig.main(), F1::Label_SpeedActual).text().contains(QStringLiteral("[mm/s]")));
+        const auto& group = Find<QGroupBox>(rig.main(), F1::GroupBox_Readings);
+        for (QLabel* label : group.findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+            QVERIFY2(group.contentsRect().contains(label->geometry()), qPrintable(label->objectName()));
+        }
+        const auto& first = Find<QLineEdit>(rig.main(), F1::Text_Xact);
+        for (F1 edit : {F1::Text_Vact, F1::Text_Xdest}) {
+            const auto& other = Find<QLineEdit>(rig.main(), edit);
+            QCOMPARE(other.x(), first.x());
+            QCOMPARE(other.width(), first.width());
+            QVERIFY(group.contentsRect().contains(other.geometry()));
+        }
+        // A position of five digits shows whole.
+        for (F1 edit : {F1::Text_Xact, F1::Text_Vact, F1::Text_Xdest}) {
+            const auto& shown = Find<QLineEdit>(rig.main(), edit);
+            QVERIFY2(shown.width() - 8 >= shown.fontMetrics().horizontalAdvance(shown.text()), qPrintable(shown.text()));
         }
     }
 };
