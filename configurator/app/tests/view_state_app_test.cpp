@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -134,6 +135,21 @@ void ClickOption(QAbstractButton& option) {
     QTest::mouseClick(&option, Qt::LeftButton, {}, QPoint(6, option.height() / 2));
 }
 
+// Started with a TQV962 whose state `setup` gives, connected and answered;
+// numbers with the decimal comma.
+struct StartedWith : WindowRig {
+    explicit StartedWith(const std::function<void(sim::ControllerState&)>& setup) {
+        view = std::make_unique<MainView>(model, forms, dialogs);
+        model.DecimalSeparator = ",";
+        model.ThousandsSeparator = "\u00A0";
+        model.FormCreate(dir.path());
+        forms.form1->show();
+        setup(sim.ControllerAt(sim.AddController("TQV962"))->state);
+        model.Start();
+        Drive();
+    }
+};
+
 template <typename W>
 W& Widget(Rig& rig, F1 control) {
     return Find<W>(rig.main(), control);
@@ -231,16 +247,11 @@ private slots:
     void controllerInAbsoluteModeShowsItsResolution() {
         QFETCH(int, resolution);
         QFETCH(QString, chosen);
-        WindowRig rig;
-        rig.view = std::make_unique<MainView>(rig.model, rig.forms, rig.dialogs);
-        rig.model.FormCreate(rig.dir.path());
-        rig.main().show();
+        StartedWith rig([&](sim::ControllerState& state) {
+            state.settings.encoderMode = 2;
+            state.settings.encoderResolution = resolution;
+        });
         rig.main().PageControl1->setCurrentIndex(2);
-        const std::string path = rig.sim.AddController("TQV962");
-        rig.sim.ControllerAt(path)->state.settings.encoderMode = 2;
-        rig.sim.ControllerAt(path)->state.settings.encoderResolution = resolution;
-        rig.model.Start();
-        rig.Drive();
         QVERIFY(Find<QAbstractButton>(rig.main(), F1::RadioButton_EncABS).isChecked());
         QVERIFY(Find<QGroupBox>(rig.main(), F1::GroupBox_SSI).isVisible());
         for (F1 option : {F1::CheckBox_SSI_8bit, F1::CheckBox_SSI_10bit, F1::CheckBox_SSI_12bit}) {
@@ -293,24 +304,16 @@ private slots:
     }
     void readingsKeepTheirCaptionsWhole() {
         QFETCH(int, language);
-        WindowRig rig;
-        rig.view = std::make_unique<MainView>(rig.model, rig.forms, rig.dialogs);
-        rig.model.DecimalSeparator = ",";
-        rig.model.ThousandsSeparator = "\u00A0";
-        rig.model.FormCreate(rig.dir.path());
-        rig.main().show();
-        const std::string path = rig.sim.AddController("TQV962");
-        sim::Controller& controller = *rig.sim.ControllerAt(path);
-        controller.state.settings.unitIndex = 1;  // mm
-        controller.state.status.encoderCount = std::numeric_limits<int32_t>::min();
-        controller.state.status.position = -12345.678f;
-        controller.state.status.speed = -1234.5f;
-        controller.state.status.targetPosition = -12345.678f;
-        controller.state.status.temperaturePlus25 = 125;
-        controller.state.status.supplyMillivolts = 36000;
-        controller.state.status.analogInputMillivolts = 10000;
-        rig.model.Start();
-        rig.Drive();
+        StartedWith rig([](sim::ControllerState& state) {
+            state.settings.unitIndex = 1;  // mm
+            state.status.encoderCount = std::numeric_limits<int32_t>::min();
+            state.status.position = -12345.678f;
+            state.status.speed = -1234.5f;
+            state.status.targetPosition = -12345.678f;
+            state.status.temperaturePlus25 = 125;
+            state.status.supplyMillivolts = 36000;
+            state.status.analogInputMillivolts = 10000;
+        });
         emit rig.main().siLangCombo1->activated(language);
         rig.main().PageControl1->setCurrentIndex(3);
         rig.model.DataTimerTimer();  // one poll: the status report
