@@ -1,5 +1,8 @@
 #include "common/atomic_file.h"
 
+#include "common/file_attributes.h"
+#include "common/file_size_limit.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -116,10 +119,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Syncs the folder that holds path, so that the rename survives a power loss.
-// File systems that cannot sync a folder (EINVAL) have nothing to sync.
+// File systems that cannot sync a folder (EINVAL) have nothing to sync. A
+// folder that cannot be opened (one the user may write but not read) cannot
+// be synced by this user at all: the rename is done, and the save with it.
 bool SyncFolder(const std::filesystem::path& path) {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return true;
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
     return ok;
@@ -257,6 +262,7 @@ bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
 // the modification time tell the change.
 bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes, std::optional<Stamp>& stamp,
                   bool wantStamp) {
+    if (!WithinFileSizeLimit(bytes.size())) return false;  // the reservation does not check the limit
     // No O_TRUNC: the old bytes stay until the new length is reserved. What
     // took the file's place since it was judged (a named pipe) is refused,
     // never waited for (O_NONBLOCK, which a regular file ignores).
@@ -285,10 +291,14 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
     bool exists = false;
     struct stat old {};
     if (!Judge(path, target, exists, old)) return false;
-    // The created file never has wider access than the old one; the exact
-    // mode (which the umask may have narrowed) is set before the first byte.
-    // A new file gets 0666, which the umask narrows as for any other create.
+    // The created file never has wider access than the old one: it has only
+    // the owner's part of the old mode, so that the entries of a default
+    // access list of the folder give no one else any either; the exact mode
+    // (which the umask may have narrowed), list and attributes are set before
+    // the first byte. A new file gets 0666, which the umask (or the folder's
+    // default list) narrows as for any other create.
     const mode_t mode = exists ? old.st_mode & 07777 : 0666;
+    const mode_t created = exists ? mode & 0700 : 0666;
 
     std::optional<FolderLock> own;
     bool locked = false;
@@ -310,13 +320,12 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
 
     std::filesystem::path tmp;
     errno = EOPNOTSUPP;
-    int fd =
-        unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777) : -1;
+    int fd = unnamedTemporaryFiles ? ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, created) : -1;
     bool named = fd < 0;
     if (named && exists && FolderRefuses(errno)) return inPlace();
     if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     if (!named) {
-        if (exists && !TakeOwner(fd, old)) {
+        if (exists && !(TakeOwner(fd, old) && TakeAttributes(fd, target))) {
             ::close(fd);
             return inPlace();
         }
@@ -337,9 +346,9 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
         // Without unnamed files here (an old kernel or a file system without
         // them): a named one from the start, under the lock throughout.
         lock();
-        fd = CreateTemporary(target, tmp, mode & 0777);
+        fd = CreateTemporary(target, tmp, created);
         if (fd < 0) return exists && FolderRefuses(errno) && inPlace();
-        if (exists && !TakeOwner(fd, old)) {
+        if (exists && !(TakeOwner(fd, old) && TakeAttributes(fd, target))) {
             Fail(fd, tmp);
             return inPlace();
         }

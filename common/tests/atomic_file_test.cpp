@@ -1,8 +1,13 @@
 #include "common/atomic_file.h"
 
+#include "common/byte_order.h"
+#include "common/file_size_limit.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -11,6 +16,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,6 +42,49 @@ void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, s
 std::string Get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Extended attributes, the access lists among them, read and set raw.
+constexpr char kAccessList[] = "system.posix_acl_access";
+constexpr char kDefaultList[] = "system.posix_acl_default";
+
+// The attribute's value, nothing when the file has none.
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (n < 0) return std::nullopt;
+    value.resize(static_cast<size_t>(n));
+    return value;
+}
+
+// Fails loudly where the test folder's file system takes no such attribute:
+// TMPDIR must then name a folder on one that does.
+testing::AssertionResult SetAttribute(const fs::path& path, const char* name, const std::string& value) {
+    if (::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << name << " on " << path << ": " << std::strerror(errno)
+                                       << " (the tests need a TMPDIR on a file system with access lists and user "
+                                          "attributes)";
+}
+
+struct AclEntry {
+    uint16_t tag;
+    uint16_t perm;
+    uint32_t id = static_cast<uint32_t>(ACL_UNDEFINED_ID);
+};
+
+// An access list in the kernel's form, the entries in its order (tag, id).
+std::string AccessList(std::initializer_list<AclEntry> entries) {
+    std::string raw(sizeof(posix_acl_xattr_header) + entries.size() * sizeof(posix_acl_xattr_entry), '\0');
+    auto* at = reinterpret_cast<uint8_t*>(raw.data());
+    byte_order::StoreU32Le(POSIX_ACL_XATTR_VERSION, at);
+    at += sizeof(posix_acl_xattr_header);
+    for (const AclEntry& e : entries) {
+        byte_order::StoreU16Le(e.tag, at);
+        byte_order::StoreU16Le(e.perm, at + 2);
+        byte_order::StoreU32Le(e.id, at + 4);
+        at += sizeof(posix_acl_xattr_entry);
+    }
+    return raw;
 }
 
 class AtomicFileTest : public testing::Test {
@@ -135,6 +184,41 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_FALSE(atomic_file::Write(dir_ / "missing" / "file", "x"));
     EXPECT_EQ(Names(), (std::set<std::string>{"program_data.kqp", "folder"}));
     EXPECT_FALSE(atomic_file::StampOf(dir_ / "missing" / "file").has_value());
+}
+
+// Past the file-size limit a save fails with EFBIG and changes nothing, in
+// place too, in a process that ignores SIGXFSZ as the programs do (a child,
+// whose limit and signal are its own).
+TEST_F(AtomicFileTest, PastTheFileSizeLimitASaveFailsWithEFBIGAndChangesNothing) {
+    const std::string old(1000, 'o');
+    const fs::path linked = dir_ / "linked";
+    Put(path_, old);
+    Put(linked, old);
+    fs::create_hard_link(linked, dir_ / "other");  // written in place
+    const auto renamedBefore = atomic_file::StampOf(path_), inPlaceBefore = atomic_file::StampOf(linked);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        atomic_file::IgnoreFileSizeSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        const std::string bytes(64 * 1024, 'n');
+        if (atomic_file::Write(path_, bytes) || errno != EFBIG) ::_exit(1);
+        if (atomic_file::Write(linked, bytes) || errno != EFBIG) ::_exit(2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the renamed save, 2: the one in place did not fail with EFBIG";
+    EXPECT_EQ(Get(path_), old);
+    EXPECT_EQ(Get(linked), old);
+    EXPECT_EQ(atomic_file::StampOf(path_), renamedBefore);
+    EXPECT_EQ(atomic_file::StampOf(linked), inPlaceBefore);
+    EXPECT_EQ(Names(), (std::set<std::string>{"program_data.kqp", "linked", "other"}));
 }
 
 TEST_F(AtomicFileTest, WritesThroughALinkToTheFileItNames) {
@@ -379,6 +463,13 @@ struct TargetKinds {
         Own(dir / "file", kOtherOwner, kGroup, mode);
         return dir / "file";
     }
+    // "file" of the user who is not root, in a folder anyone may write.
+    static fs::path UsersFile(const fs::path& dir, mode_t mode) {
+        EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
+        Put(dir / "file", "old");
+        Own(dir / "file", TheUser().uid, TheUser().gid, mode);
+        return dir / "file";
+    }
     static void Own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
         if (::geteuid() == 0) {
             EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
@@ -403,6 +494,11 @@ void ExpectOthersFile(const fs::path& path, const struct stat& before, mode_t mo
     EXPECT_EQ(now.st_mode & 07777, mode);
     ExpectSameFile(path, before, inPlace);
 }
+
+// The list of a file of the user's that lets another user write and its
+// group only read, with the mode 0660.
+const std::string kUsersList =
+    AccessList({{ACL_USER_OBJ, 6}, {ACL_USER, 6, kOtherOwner}, {ACL_GROUP_OBJ, 4}, {ACL_MASK, 6}, {ACL_OTHER, 0}});
 
 // More than the page the old file of the full file system takes.
 const std::string kNew(10000, 'n');
@@ -486,14 +582,57 @@ const TargetKind kTargetKinds[] = {
          return dir / "folder" / "file";
      },
      0, [](const fs::path& dir, const struct stat& before) { ExpectSameFile(dir / "folder" / "file", before, true); }},
-    {"ReadOnlyFileOfTheUser", Saver::User,
-     [](const fs::path& dir, std::string&) {
-         EXPECT_EQ(::chmod(dir.c_str(), 0777), 0);
-         Put(dir / "file", "old");
-         TargetKinds::Own(dir / "file", TheUser().uid, TheUser().gid, 0444);
-         return dir / "file";
+    // The folder cannot be opened to sync the rename: it is done all the same.
+    {"FileInAFolderTheUserMayWriteButNotRead", Saver::User,
+     [](const fs::path& dir, std::string& skip) {
+         if (!TargetKinds::Root(skip)) return fs::path();  // the test itself looks into the folder
+         fs::create_directory(dir / "folder");
+         Put(dir / "folder" / "file", "old");
+         TargetKinds::Own(dir / "folder" / "file", TheUser().uid, TheUser().gid, 0644);
+         EXPECT_EQ(::chmod((dir / "folder").c_str(), 0333), 0);
+         EXPECT_EQ(::chmod(dir.c_str(), 0755), 0);
+         return dir / "folder" / "file";
      },
-     EACCES, nullptr},
+     0,
+     [](const fs::path& dir, const struct stat& before) {
+         ExpectSameFile(dir / "folder" / "file", before, false);
+         EXPECT_EQ(::chmod((dir / "folder").c_str(), 0755), 0);  // so that it can be looked into and removed
+     }},
+    // The list and the user attributes go with the renamed file; the
+    // system's own attributes (a user cannot even list them all) do not hold
+    // the rename back.
+    {"UsersFileWithAnAccessListAndAttributes", Saver::User,
+     [](const fs::path& dir, std::string& skip) {
+         if (!TargetKinds::Root(skip)) return fs::path();
+         const fs::path file = TargetKinds::UsersFile(dir, 0660);
+         EXPECT_TRUE(SetAttribute(file, kAccessList, kUsersList));
+         EXPECT_TRUE(SetAttribute(file, "user.comment", "kept"));
+         EXPECT_TRUE(SetAttribute(file, "trusted.note", "root's"));
+         EXPECT_TRUE(SetAttribute(file, "security.note", "the system's"));
+         return file;
+     },
+     0,
+     [](const fs::path& dir, const struct stat& before) {
+         ExpectSameFile(dir / "file", before, false);
+         EXPECT_EQ(Attribute(dir / "file", kAccessList), kUsersList);
+         EXPECT_EQ(Attribute(dir / "file", "user.comment"), "kept");
+     }},
+    // The user attributes of a file its owner may write but not read cannot
+    // be read to be handed on: it is written in place, which keeps them.
+    {"UnreadableFileWithUserAttributes", Saver::User,
+     [](const fs::path& dir, std::string& skip) {
+         if (!TargetKinds::Root(skip)) return fs::path();
+         const fs::path file = TargetKinds::UsersFile(dir, 0200);
+         EXPECT_TRUE(SetAttribute(file, "user.comment", "kept"));
+         return file;
+     },
+     0,
+     [](const fs::path& dir, const struct stat& before) {
+         ExpectSameFile(dir / "file", before, true);
+         EXPECT_EQ(Attribute(dir / "file", "user.comment"), "kept");
+     }},
+    {"ReadOnlyFileOfTheUser", Saver::User,
+     [](const fs::path& dir, std::string&) { return TargetKinds::UsersFile(dir, 0444); }, EACCES, nullptr},
     {"FullSmallFileSystemWrittenInPlace", Saver::Self,
      [](const fs::path& dir, std::string& skip) {
          const fs::path small = dir / "small";
@@ -540,6 +679,47 @@ TEST_P(TargetKindTest, SavesOnlyWhatCanBeSavedAndChangesNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetKindTest, testing::ValuesIn(kTargetKinds),
                          [](const testing::TestParamInfo<TargetKind>& info) { return info.param.name; });
+
+// A saved file has exactly the old access list and user attributes: a file
+// without a list gets none, whatever the folder's default list would give
+// it. Either way of making the temporary file.
+TEST_F(AtomicFileTest, TheNewFileHasTheOldAccessListAndUserAttributes) {
+    const std::string folderDefault =
+        AccessList({{ACL_USER_OBJ, 7}, {ACL_USER, 7, kOtherOwner}, {ACL_GROUP_OBJ, 5}, {ACL_MASK, 7}, {ACL_OTHER, 5}});
+    const std::string comment("kept\0bytes", 10);
+    const fs::path listed = dir_ / "listed.ini", plain = dir_ / "plain.ini";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        std::optional<NamedTemporaryFiles> named;
+        if (!unnamed) named.emplace();
+        Put(listed, "old");
+        Put(plain, "old");
+        ASSERT_EQ(::chmod(listed.c_str(), 0660), 0);
+        ASSERT_EQ(::chmod(plain.c_str(), 0640), 0);
+        ASSERT_TRUE(SetAttribute(listed, kAccessList, kUsersList));
+        ASSERT_TRUE(SetAttribute(listed, "user.comment", comment));
+        ASSERT_TRUE(SetAttribute(listed, "user.empty", ""));
+        ASSERT_TRUE(SetAttribute(dir_, kDefaultList, folderDefault));  // for files made from now on
+        struct stat listedBefore {
+        }, plainBefore{};
+        ASSERT_EQ(::stat(listed.c_str(), &listedBefore), 0);
+        ASSERT_EQ(::stat(plain.c_str(), &plainBefore), 0);
+
+        ASSERT_TRUE(atomic_file::Write(listed, "new"));
+        ASSERT_TRUE(atomic_file::Write(plain, "new"));
+        ExpectSameFile(listed, listedBefore, false);
+        ExpectSameFile(plain, plainBefore, false);
+        EXPECT_EQ(Attribute(listed, kAccessList), kUsersList);
+        EXPECT_EQ(Attribute(listed, "user.comment"), comment);
+        EXPECT_EQ(Attribute(listed, "user.empty"), "");
+        EXPECT_EQ(Mode(listed), 0660u);
+        EXPECT_EQ(Attribute(plain, kAccessList), std::nullopt);
+        EXPECT_EQ(Mode(plain), 0640u);
+        EXPECT_EQ(Names(), (std::set<std::string>{"listed.ini", "plain.ini"}));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+}
 
 // Any process that can read the folder can hold its lock: a save waits for
 // it only until its deadline, and the writes of one operation share one.

@@ -33,13 +33,21 @@ private:
     std::string body_;
 };
 
+// Creates the build folder when it is missing. False when it cannot be made
+// (the failure, with its reason, goes into the result): no file is tried.
+bool MakeBuildFolder(const OutputContext& ctx, WriteResult& result) {
+    std::error_code ec;
+    std::filesystem::create_directories(ctx.BuildDir, ec);
+    if (!ec) return true;
+    result.Failed.push_back({ctx.BuildDir, ec.value(), true});
+    return false;
+}
+
 // Writes the whole file through a temporary file beside it and a rename, so a
 // reader never sees half a file and a failure leaves the old file as it was.
-// The folder is created when missing. Failures go into the result.
+// Failures go into the result.
 void WriteWhole(const std::filesystem::path& file, const std::string& bytes, const OutputContext& ctx,
                 WriteResult& result) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
     if (!atomic_file::Write(file, bytes, nullptr, ctx.LockDeadline)) result.Failed.push_back({file, errno});
 }
 
@@ -93,6 +101,7 @@ WriteResult WriteProgramFiles(const CComp& comp, const OutputContext& ctx) {
     }
     listing.Dashes();
 
+    if (!MakeBuildFolder(ctx, result)) return result;
     WriteWhole(ctx.BuildDir / "program.txt", listing.Body(), ctx, result);
     WriteWhole(ctx.BuildDir / "program_data.kqp", data, ctx, result);
     return result;
@@ -124,7 +133,7 @@ WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx) {
         f.Dashes();
     }
     WriteResult result;
-    WriteWhole(ctx.BuildDir / "paramerets.txt", f.Body(), ctx, result);
+    if (MakeBuildFolder(ctx, result)) WriteWhole(ctx.BuildDir / "paramerets.txt", f.Body(), ctx, result);
     return result;
 }
 
@@ -158,7 +167,7 @@ WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx) {
         f.Dashes();
     }
     WriteResult result;
-    WriteWhole(ctx.BuildDir / "functions.txt", f.Body(), ctx, result);
+    if (MakeBuildFolder(ctx, result)) WriteWhole(ctx.BuildDir / "functions.txt", f.Body(), ctx, result);
     return result;
 }
 
@@ -167,7 +176,8 @@ std::string WriteFailureLine(const WriteFailure& failure) {
     const std::string reason = failure.Error == atomic_file::kNotRegularFile
                                    ? "to nie jest zwykły plik"
                                    : std::generic_category().message(failure.Error);
-    return cp1250::FromUtf8("Nie można zapisać pliku: " + failure.File.string() + " (" + reason + ")");
+    const char* what = failure.Folder ? "Nie można utworzyć folderu: " : "Nie można zapisać pliku: ";
+    return cp1250::FromUtf8(what + failure.File.string() + " (" + reason + ")");
 }
 
 std::string NotWrittenLine() {

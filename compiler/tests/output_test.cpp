@@ -1,13 +1,17 @@
 // Compiled-program file, listing, list files and previews, on hand-filled
 // state.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -18,6 +22,12 @@
 namespace fs = std::filesystem;
 
 namespace compiler {
+
+// Shown by a failed comparison.
+void PrintTo(const WriteFailure& f, std::ostream* out) {
+    *out << (f.Folder ? "folder " : "file ") << f.File << " errno " << f.Error;
+}
+
 namespace {
 
 const std::string kEnd = "\r\n\r";
@@ -105,21 +115,85 @@ TEST(ProgramFiles, NothingIsWrittenAfterAFailedCompile) {
     EXPECT_FALSE(fs::exists(tmp.Path / "program.txt"));
 }
 
-TEST(OutputFiles, UnwritableFolderIsReportedPerFile) {
-    TempDir tmp;
-    auto c = std::make_unique<CComp>();
-    const fs::path blocker = tmp.Path / "build";
-    std::ofstream(blocker) << "a file where the folder should be";
-    const OutputContext ctx = Context(blocker);
+// Runs the three writers in a child as a user who is not root ("nobody"
+// where the tests run as root) and hands back what each returned; nothing
+// when the child could not take that user.
+std::optional<std::vector<WriteResult>> WriteAllAsUser(const CComp& c, const OutputContext& ctx) {
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(1);
+        std::string text;
+        for (const WriteResult& r : {WriteConstantList(c, ctx), WriteCommandList(c, ctx), WriteProgramFiles(c, ctx)}) {
+            for (const WriteFailure& f : r.Failed)
+                text += f.File.string() + "\t" + std::to_string(f.Error) + "\t" + (f.Folder ? "1" : "0") + "\n";
+            text += "\n";
+        }
+        const bool sent = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::vector<WriteResult> results(1);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            results.emplace_back();
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string file, error, folder;
+        std::getline(fields, file, '\t');
+        std::getline(fields, error, '\t');
+        std::getline(fields, folder);
+        results.back().Failed.push_back({file, std::stoi(error), folder == "1"});
+    }
+    results.pop_back();  // after the last writer's end
+    return results;
+}
 
-    const WriteResult program = WriteProgramFiles(*c, ctx);
-    EXPECT_EQ(program.Failed,
-              (std::vector<WriteFailure>{{blocker / "program.txt", ENOTDIR}, {blocker / "program_data.kqp", ENOTDIR}}));
-    EXPECT_EQ(WriteConstantList(*c, ctx).Failed, (std::vector<WriteFailure>{{blocker / "paramerets.txt", ENOTDIR}}));
-    EXPECT_EQ(WriteCommandList(*c, ctx).Failed, (std::vector<WriteFailure>{{blocker / "functions.txt", ENOTDIR}}));
-    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine({blocker / "functions.txt", ENOTDIR})),
-              "Nie można zapisać pliku: " + (blocker / "functions.txt").string() + " (" +
-                  std::generic_category().message(ENOTDIR) + ")");
+// A build folder that cannot be made is each writer's one failure, with the
+// folder's own reason; none of its files is tried.
+TEST(OutputFiles, ABuildFolderThatCannotBeMadeIsTheOneFailure) {
+    struct Case {
+        const char* name;
+        const char* buildDir;  // under the test's folder
+        int error;
+    };
+    const Case cases[] = {
+        {"a file stands in its place", "build", ENOTDIR},
+        {"the user may not create it", "locked/build", EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        fs::permissions(tmp.Path, fs::perms(0755));
+        std::ofstream(tmp.Path / "build") << "a file where the folder should be";
+        fs::create_directory(tmp.Path / "locked");
+        fs::permissions(tmp.Path / "locked", fs::perms(0555));
+        auto comp = std::make_unique<CComp>();
+        const fs::path buildDir = tmp.Path / c.buildDir;
+
+        const auto results = WriteAllAsUser(*comp, Context(buildDir));
+        ASSERT_TRUE(results.has_value());
+        ASSERT_EQ(results->size(), 3u);
+        for (const WriteResult& r : *results) EXPECT_EQ(r.Failed, (std::vector<WriteFailure>{{buildDir, c.error, true}}));
+        EXPECT_TRUE(fs::is_empty(tmp.Path / "locked"));
+    }
+    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine({"/opt/kq/build", EACCES, true})),
+              "Nie można utworzyć folderu: /opt/kq/build (" + std::generic_category().message(EACCES) + ")");
+    EXPECT_EQ(cp1250::ToUtf8(WriteFailureLine({"/opt/kq/build/functions.txt", ENOTDIR})),
+              "Nie można zapisać pliku: /opt/kq/build/functions.txt (" + std::generic_category().message(ENOTDIR) +
+                  ")");
 }
 
 // A named pipe (or a device) in a file's place is never replaced; the line

@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "main_view.h"
 
+#include "common/file_size_limit.h"
 #include "hid/hid.h"
 #include "tqv/core/configurator.h"
 #include "widgets/dialogs.h"
@@ -11,6 +12,7 @@
 #include "widgets/qt_translation.h"
 
 int main(int argc, char** argv) {
+    atomic_file::IgnoreFileSizeSignal();  // a save past `ulimit -f` fails and says so
     suite::QtDialogs dialogs;
     suite::GuardedApplication app(argc, argv, dialogs);
     QApplication::setApplicationName(tqv::ToQString(tqv::texts::kApplicationTitle));

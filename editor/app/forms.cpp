@@ -43,13 +43,14 @@ void DestroyForms(PardexForms& forms) {
     if (forms.FMain) forms.FMain->UseHintWindow(nullptr);
     delete forms.FProg;
     forms.FProg = nullptr;
+    bool withProgramName = false;
     if (forms.FOptions) {
-        forms.FOptions->FormDestroy();
+        withProgramName = forms.FOptions->FormDestroy();
         delete forms.FOptions;
         forms.FOptions = nullptr;
     }
     if (forms.FMain) {
-        forms.FMain->FormDestroy();
+        forms.FMain->FormDestroy(withProgramName);
         delete forms.FMain;  // also the bus windows, its children
         forms.FMain = nullptr;
     }

@@ -27,6 +27,6 @@ struct PardexForms {
 // window whose creation throws stays nullptr; those made before stay.
 void CreateForms(PardexContext& context, PardexForms& forms);
 // Reverse order: the other windows first, then the settings window (it
-// stores the program's name), then the main window (it stores its position
-// and module selection last).
+// hands on the program's name), then the main window, which stores that
+// name, its module selection and its position in one replace of the file.
 void DestroyForms(PardexForms& forms);

@@ -12,11 +12,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -44,6 +47,17 @@ MainLayout ComputeLayout(int width, int height, int previousEditHeight) {
     return l;
 }
 
+QPoint StartPosition(QPoint stored, int frameWidth, int titleBarHeight, const QList<QRect>& screens) {
+    // In 64 bits: a stored place may be any integer.
+    const int64_t left = stored.x(), top = stored.y();
+    for (const QRect& s : screens) {
+        if (left < int64_t{s.x()} + s.width() && left + frameWidth > s.x() && top < int64_t{s.y()} + s.height() &&
+            top + titleBarHeight > s.y())
+            return stored;
+    }
+    return QPoint(10, 10);
+}
+
 TFMain::TFMain(PardexContext& context, QWidget* parent)
     : QMainWindow(parent), Context(context), Document(context.Document), Bus(context.Bus) {
     BuildControls();
@@ -64,7 +78,13 @@ void TFMain::FormCreate() {
 
     // Window keys: a missing file or key gives the default; nothing is written here.
     const PardexSettings window = PardexSettings::Load(ini::IniFile(Context.ConfigPath.toStdString()));
-    QMainWindow::move(window.Left, window.Top);
+    // A place off every screen (a screen since removed, a hand-edited file)
+    // would open the window out of sight; X11 would even wrap a coordinate
+    // beyond 16 bits (left 99999 became -31073) and store that at the end.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.append(screen->availableGeometry());
+    QMainWindow::move(StartPosition(QPoint(window.Left, window.Top), width() + MainLayout::kFrameWidth,
+                                    style()->pixelMetric(QStyle::PM_TitleBarHeight), screens));
     for (size_t i = 0; i < m.size(); ++i) m[i]->setChecked(window.ProgKq[i]);
 
     ProgramTabs->setTabText(0, "Edytor programu");
@@ -121,14 +141,15 @@ void TFMain::StartFromSettings() {
     if (settings.AutoConnect) Pocz1Click();
 }
 
-void TFMain::FormDestroy() {
+void TFMain::FormDestroy(bool withProgramName) {
     PardexSettings& settings = Context.Settings;
     for (size_t i = 0; i < m.size(); ++i) settings.ProgKq[i] = m[i]->isChecked();
     settings.Top = pos().y();
     settings.Left = pos().x();
-    // One replace of the file for all the keys of the end of the run.
+    // One replace of the file for all the keys of the end of the run, so
+    // that it waits for the folder's lock once.
     ini::IniFile ini(Context.ConfigPath.toStdString());
-    if (!settings.SaveWindow(ini))
+    if (!settings.SaveEndOfRun(ini, withProgramName))
         ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + Context.ConfigPath);
 }
 

@@ -29,7 +29,10 @@
 #include <QColor>
 #include <QIcon>
 #include <QMainWindow>
+#include <QList>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -78,6 +81,12 @@ struct MainLayout {
 // pages take their height from it).
 MainLayout ComputeLayout(int width, int height, int previousEditHeight);
 
+// Where the window opens, given the place stored in config.ini (left, top):
+// there, unless no part of its title bar (the top titleBarHeight pixels of
+// a frame frameWidth wide) would be on any of the screens' areas; then at
+// top 10, left 10, as at the first start.
+QPoint StartPosition(QPoint stored, int frameWidth, int titleBarHeight, const QList<QRect>& screens);
+
 // The glyph of the tool button that sends the module to its start position.
 QIcon HomeGlyph();
 // The bytes of the editor's caret line before the caret (UTF-8).
@@ -117,8 +126,10 @@ public:
     // What the settings ask for at start, once they are loaded: the last
     // program loaded, auto-save, the editor's comment line, connect.
     void StartFromSettings();
-    // Window keys of config.ini: read at start, written at the end.
-    void FormDestroy();
+    // Window keys of config.ini: read at start, written at the end, in one
+    // replace of the file with the program's name for auto-load when the
+    // settings window has one to store (TFOptions::FormDestroy).
+    void FormDestroy(bool withProgramName = false);
 
     // The windows the commands show (CreateForms): the transmission preview
     // and the address dialog (their bus traffic and requests go through the

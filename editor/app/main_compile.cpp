@@ -76,19 +76,26 @@ void TFMain::Kompiluj1Click() {
     ctx.DateText = DateText();
     ctx.TimeText = TimeText();
     ctx.LockDeadline = LockDeadline();
-    auto report = [this](const WriteResult& r) {
-        for (const auto& failed : r.Failed) AddErrorLine(FromLocal(WriteFailureLine(failed)), Qt::red);
+    // A build folder that cannot be made is reported once: the writers
+    // after it would only meet it again.
+    bool noFolder = false;
+    auto write = [&](WriteResult (*writer)(const compiler::CComp&, const OutputContext&)) {
+        if (noFolder) return;
+        for (const auto& failed : writer(*comp_, ctx).Failed) {
+            AddErrorLine(FromLocal(WriteFailureLine(failed)), Qt::red);
+            noFolder = noFolder || failed.Folder;
+        }
     };
 
-    if (Context.Settings.LogParameters) report(WriteConstantList(*comp_, ctx));
-    if (Context.Settings.LogFunctions) report(WriteCommandList(*comp_, ctx));
+    if (Context.Settings.LogParameters) write(WriteConstantList);
+    if (Context.Settings.LogFunctions) write(WriteCommandList);
 
     FillEditor(const_val, LinesText(ShowConstants(*comp_)));
     const auto modules = ShowModulePrograms(*comp_);
     for (size_t i = 0; i < kqedit.size(); ++i)
         FillEditor(kqedit[i], i < modules.size() ? LinesText(modules[i]) : QString());
 
-    if (Context.Settings.DebugFile) report(WriteProgramFiles(*comp_, ctx));
+    if (Context.Settings.DebugFile) write(WriteProgramFiles);
     ProgressBar->setValue(0);
     if (comp_->ErrorCount != 0) ShowFirstErrorLine();
 }

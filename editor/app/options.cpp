@@ -258,11 +258,10 @@ void TFOptions::SaveConnection() {
     if (!Settings.SaveConnection(ini)) ReportWriteFailure();
 }
 
-void TFOptions::FormDestroy() {
-    if (context_.Document.FileName.isEmpty()) return;
+bool TFOptions::FormDestroy() {
+    if (context_.Document.FileName.isEmpty()) return false;
     Settings.AutoLoadFile = ToLocal(context_.Document.FileName);
-    ini::IniFile ini(context_.ConfigPath.toStdString());
-    if (!Settings.SaveProgramName(ini)) ReportWriteFailure();
+    return true;
 }
 
 void TFOptions::ReportWriteFailure() {

@@ -50,8 +50,10 @@ public:
     // The link went up or down: the connection box follows.
     void ShowLinkUp(bool up);
     void SaveConnection();
-    // At program end: stores the current program's name for auto-load.
-    void FormDestroy();
+    // At program end: puts the current program's name into the settings for
+    // auto-load; true when there is one to store. The main window's end of
+    // the run stores it with its own keys (TFMain::FormDestroy).
+    bool FormDestroy();
 
 public slots:
     void OkButtonClick();

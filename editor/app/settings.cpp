@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <array>
+#include <optional>
 #include <variant>
 
 #include "common/ini_file.h"
@@ -14,8 +15,8 @@ constexpr std::array<int, kAutoSaveTimeCount> kIntervals = {30000, 60000, 120000
 enum class SavedBy {
     Options,      // SaveOptions (the settings window's OK)
     Connection,   // SaveConnection (a change of the connection controls)
-    ProgramName,  // SaveProgramName (the settings window at the end of the run)
-    Window,       // SaveWindow (the main window at the end of the run)
+    ProgramName,  // SaveEndOfRun, when the settings window has a program's name
+    Window,       // SaveEndOfRun (the main window at the end of the run)
 };
 
 // A setting's value in the model; the module selection is one key per box,
@@ -92,10 +93,10 @@ void Read(const ini::IniFile& ini, const SettingKey& k, PardexSettings& s) {
                k.field);
 }
 
-bool Save(ini::IniFile& ini, const PardexSettings& s, SavedBy which) {
+bool Save(ini::IniFile& ini, const PardexSettings& s, SavedBy which, std::optional<SavedBy> also = std::nullopt) {
     ini::IniFile::Batch batch(ini);
     for (const SettingKey& k : kKeys)
-        if (k.savedBy == which) Write(batch, k, s);
+        if (k.savedBy == which || k.savedBy == also) Write(batch, k, s);
     return batch.Commit();
 }
 
@@ -125,6 +126,6 @@ bool PardexSettings::SaveOptions(ini::IniFile& ini) const { return Save(ini, *th
 
 bool PardexSettings::SaveConnection(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::Connection); }
 
-bool PardexSettings::SaveProgramName(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::ProgramName); }
-
-bool PardexSettings::SaveWindow(ini::IniFile& ini) const { return Save(ini, *this, SavedBy::Window); }
+bool PardexSettings::SaveEndOfRun(ini::IniFile& ini, bool withProgramName) const {
+    return Save(ini, *this, SavedBy::Window, withProgramName ? std::optional(SavedBy::ProgramName) : std::nullopt);
+}

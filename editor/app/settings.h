@@ -2,7 +2,8 @@
 // that the settings window shows and edits and that the compile command,
 // the bus and the start-up read, and the main window's own keys (module
 // selection, position), which it reads at start and stores at the end of
-// the run (TFMain::FormCreate/FormDestroy). Every key of the file is in
+// the run (TFMain::FormCreate/FormDestroy, with the program's name for
+// auto-load). Every key of the file is in
 // the one table of settings.cpp.
 #pragma once
 
@@ -58,9 +59,8 @@ struct PardexSettings {
     bool SaveOptions(ini::IniFile& ini) const;
     // What a change of the connection controls stores.
     bool SaveConnection(ini::IniFile& ini) const;
-    // What the settings window stores at the end of the run: AutoLoadFile.
-    bool SaveProgramName(ini::IniFile& ini) const;
-    // What the main window stores at the end of the run: the module keys,
-    // then Top and Left.
-    bool SaveWindow(ini::IniFile& ini) const;
+    // What the end of the run stores, in one replace of the file:
+    // AutoLoadFile when the settings window has a program's name to store,
+    // then the main window's module keys, Top and Left.
+    bool SaveEndOfRun(ini::IniFile& ini, bool withProgramName) const;
 };

@@ -1,5 +1,6 @@
 // Fenwoll: the firmware updater. Takes no arguments; its one setting, the
 // builder's key text, is read from Fenwoll.ini next to the program.
+#include "common/file_size_limit.h"
 #include "hid/hid.h"
 #include "info.h"
 #include "main.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    atomic_file::IgnoreFileSizeSignal();  // a save past `ulimit -f` fails and says so
     suite::QtDialogs dialogs;
     // An exception leaving an event handler shows the error box and the
     // program goes on, as in the suite's other programs.

@@ -89,19 +89,22 @@ private:
 //
 // The rename is the way only where the new file keeps what the old one had:
 // one link, its owner and group (given to the new file before the rename;
-// root may give any, a user any group of theirs) and its mode. Where the
-// target has further links, the new file cannot get the old owner or
-// group, or the folder takes no new file while the file itself may be
-// written, the bytes go into the existing file instead (see WriteInPlace in
-// the source): a failure before the first byte changes leaves it as it
-// was, but a kill during the write leaves old and new bytes mixed.
+// root may give any, a user any group of theirs), its mode, its access list
+// and its "user.*" attributes (TakeAttributes; the system's own ones are
+// not handed on). Where the target has further links, the new file cannot
+// get the old owner, group, list or attributes, or the folder takes no new
+// file while the file itself may be written, the bytes go into the existing
+// file instead (see WriteInPlace in the source): a failure before the first
+// byte changes leaves it as it was, but a kill during the write leaves old
+// and new bytes mixed.
 //
 // The temporary file is unnamed while it is written (O_TMPFILE) and gets a
 // name of its own ("<name>.XXXXXX.tmp") only for the moment between its
 // link into the folder and the rename; where the file system has no
 // unnamed files it is created under that name at once. Either way it never
-// has wider access than the target: it is created with the target's mode
-// (a new file: 0666 less the umask) and set to it before the first byte.
+// has wider access than the target: it is created with the owner's part of
+// the target's mode (a new file: 0666 less the umask) and gets the target's
+// mode, list and attributes before the first byte.
 // No other file or link has the name, so nothing planted beside the target
 // is followed and two writers never share one.
 //
@@ -112,10 +115,12 @@ private:
 // that a killed writer left behind are removed.
 //
 // False on any failure, with errno telling why; the temporary file is then
-// removed and the target is untouched (unless only the folder sync failed:
-// the new bytes are then in place, but may not survive a power loss; or a
-// write in place failed after its first byte, which a full disk does only
-// on a file system without fallocate or a copy-on-write one). On
+// removed and the target is untouched (unless only the folder's fsync
+// failed: the new bytes are then in place, but may not survive a power loss;
+// or a write in place failed after its first byte, which a full disk does
+// only on a file system without fallocate or a copy-on-write one). A folder
+// the user cannot open (one they may write but not read) is not synced: the
+// save succeeds without, as the user can do no more. On
 // success, `written` (when given) receives the stamp of the new file (after
 // a write in place the inode is the old one: its size and modification time
 // tell the change).

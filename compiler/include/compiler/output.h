@@ -28,10 +28,13 @@ struct OutputContext {
     atomic_file::Deadline LockDeadline = atomic_file::LockDeadline();
 };
 
-// A file that could not be written (full path) and why (an errno).
+// A file that could not be written (full path) and why (an errno); or,
+// with Folder, the build folder that could not be made, and then none of
+// the writer's files was tried.
 struct WriteFailure {
     std::filesystem::path File;
     int Error = 0;
+    bool Folder = false;
 
     friend bool operator==(const WriteFailure&, const WriteFailure&) = default;
 };
@@ -43,7 +46,9 @@ struct WriteResult {
 
 // Every writer creates the build folder when it is missing and returns the
 // files it could not write; the caller reports each as a line of its own
-// (WriteFailureLine), which is no compile error.
+// (WriteFailureLine), which is no compile error. A folder that cannot be
+// made is the writer's one failure; the later writers of the compile would
+// meet it again, so the caller reports it once and runs none of them.
 
 // "program_data.kqp" and "program.txt", called when the debug-file option is
 // on. Writes nothing after a compile with errors (an existing file is left as
@@ -56,8 +61,8 @@ WriteResult WriteConstantList(const CComp& comp, const OutputContext& ctx);
 // "functions.txt": every stored command with its parameters.
 WriteResult WriteCommandList(const CComp& comp, const OutputContext& ctx);
 
-// The report line for a file that could not be written, naming the file and
-// the reason (code page 1250).
+// The report line for a file that could not be written, or the folder that
+// could not be made, naming it and the reason (code page 1250).
 std::string WriteFailureLine(const WriteFailure& failure);
 
 // The report line, after the error lines of a failed compile, telling that

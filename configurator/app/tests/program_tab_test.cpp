@@ -390,6 +390,148 @@ private slots:
         StatusBarFits(rig.main());
     }
 
+    // A slow controller: while one transfer runs, the buttons that would
+    // start another do nothing but say so on panel 0; the running one ends
+    // as it would have, and its progress window never shows another's end.
+    void oneTransferAtATime_data() {
+        QTest::addColumn<QString>("running");
+        QTest::newRow("read-back") << "JvXPButton3";
+        QTest::newRow("upload") << "btn_SendProg";
+    }
+    void oneTransferAtATime() {
+        QFETCH(QString, running);
+        Rig rig;
+        rig.controller().state.program = CommandsOf(ReadAll(kCompiled), 1);
+        rig.controller().state.program.resize(300);
+        QLabel& panel = rig.main().StatusPanel(0);
+        const QString status = WholeText(panel);
+        rig.Click(qPrintable(running));
+        for (int turn = 0; turn < 10; ++turn) {  // a few commands on the way
+            rig.sim.Pump(1);
+            QCoreApplication::processEvents();
+        }
+        rig.Sent();
+        const int logged = rig.dialogs.Log.size();
+        const QString message = rig.progress().Message->text();
+        const int bar = rig.progress().ProgressBar->value();
+        const QString size = rig.W("EditProgSize").text();  // a read-back shows its index
+        rig.dialogs.Buttons << QMessageBox::Ok;  // were "Programuj" to ask
+        for (const char* button : {"btn_SendProg", "btn_MotionFunctionSet", "JvXPButton3"}) {
+            rig.Click(button);
+            QVERIFY(rig.Sent().empty());
+            QCOMPARE(rig.dialogs.Log.size(), logged);
+            QCOMPARE(rig.progress().Message->text(), message);
+            QCOMPARE(rig.progress().ProgressBar->value(), bar);
+            QCOMPARE(rig.W("EditProgSize").text(), size);
+            QCOMPARE(panel.text(), QStringLiteral("Trwa przesyłanie programu"));
+            StatusBarFits(rig.main());
+        }
+        rig.Drive();
+        QCOMPARE(rig.progress().Message->text(), running == "JvXPButton3" ? QStringLiteral("Odebrano program ze sterownika")
+                                                                        : QStringLiteral("Program przesłany."));
+        QCOMPARE(rig.W("EditProgSize").text(), running == "JvXPButton3" ? QStringLiteral("300") : QStringLiteral("16"));
+        QCOMPARE(WholeText(panel), status);
+        rig.model.TransferTick(0);
+        rig.model.TransferTick(ProgramTab::kTransferTimeoutMs);
+        QVERIFY(rig.progress().Message->text() != QStringLiteral("Przerwano: sterownik nie odpowiada"));
+    }
+
+    // A controller whose output report cannot hold a command of the upload:
+    // the upload ends at once, the progress window naming the command
+    // whole; the controller's program counts as incomplete only when 229
+    // reached it.
+    void commandTooLongEndsTheUpload_data() {
+        QTest::addColumn<int>("outputLength");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("230") << 10 << "Przerwano: polecenie 230 za długie" << "Program w sterowniku jest niekompletny";
+        QTest::newRow("229") << 3 << "Przerwano: polecenie 229 za długie"
+                             << "Polecenie 229 nie mieści się w raporcie urządzenia";
+    }
+    void commandTooLongEndsTheUpload() {
+        QFETCH(int, outputLength);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        Rig rig;
+        rig.sim.Unplug(rig.path);
+        hid::sim::DeviceSpec spec;
+        spec.outputLength = size_t(outputLength);
+        rig.sim.PlugController("TQV962", {}, spec);
+        rig.Drive();
+        rig.path = rig.sim.Listed().back().path;
+        auto& clock = *rig.view->findChild<QTimer*>(QStringLiteral("transferClock"));
+        rig.Click("btn_SendProg");
+        rig.Drive();
+        QVERIFY(!clock.isActive());
+        QLineEdit& shown = *rig.progress().Message;
+        QCOMPARE(shown.text(), message);
+        QVERIFY(shown.fontMetrics().horizontalAdvance(message) < shown.contentsRect().width());
+        QVERIFY(rig.progress().BtnOK->isEnabled());
+        QCOMPARE(rig.main().StatusPanel(0).text(), status);
+        StatusBarFits(rig.main());
+    }
+
+    // "Zapisz do pliku" asks once before it replaces a file, with or
+    // without ".kqp" typed; a folder under the name is refused unasked.
+    void saveAsksOnceAndRefusesAFolder() {
+        Rig rig;
+        const QString file = rig.dir.filePath(QStringLiteral("func.kqp"));
+        for (const QString& typed : {file, rig.dir.filePath(QStringLiteral("func"))}) {
+            for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+                QFile old(file);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("old");
+                old.close();
+                rig.dialogs.Log.clear();
+                rig.dialogs.Files << typed;
+                rig.dialogs.Buttons << answer << QMessageBox::Ok;
+                rig.Click("btn_SaveProg");
+                QCOMPARE(rig.dialogs.Log.size(), answer == QMessageBox::Yes ? 3 : 2);
+                QCOMPARE(rig.dialogs.Log[1].Text, "Plik " + file + " już istnieje.\nCzy go zastąpić?");
+                QCOMPARE(ReadAll(file).size(), answer == QMessageBox::Yes ? size_t(16 * 11) : size_t(3));
+                rig.dialogs.Buttons.clear();
+            }
+        }
+        const QString folder = rig.dir.filePath(QStringLiteral("folder.kqp"));
+        QVERIFY(QDir().mkdir(folder));
+        rig.dialogs.Log.clear();
+        rig.dialogs.Files << folder;
+        rig.dialogs.Buttons << QMessageBox::Yes;
+        rig.Click("btn_SaveProg");
+        QCOMPARE(rig.dialogs.Log.size(), 2);
+        QCOMPARE(rig.dialogs.Log[1].Icon, QMessageBox::Critical);
+        QCOMPARE(rig.dialogs.Log[1].Text, "Nie można zapisać pliku " + folder + ".\nTo jest folder.");
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    // "Otwórz z pliku" on a file too long or unreadable says so; the tab,
+    // the file in use and panel 0 stay with the program held.
+    void openingABadFileSaysSo() {
+        Rig rig;
+        const QString tooLong = rig.dir.filePath(QStringLiteral("too_long.kqp"));
+        QFile file(tooLong);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(301 * 11, '\0'));  // 301 commands of module 0
+        file.close();
+        const QString folder = rig.dir.filePath(QStringLiteral("folder.kqp"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString programPath = rig.model.ProgramPath;
+        const QLabel& panel = rig.main().StatusPanel(0);
+        for (const auto& [chosen, text] :
+             {std::pair{tooLong, QStringLiteral("Program przekracza maksymalną długosc (300 komend)")},
+              std::pair{folder, "Nie można odczytać pliku " + folder + ".\nTo nie jest zwykły plik."}}) {
+            rig.dialogs.Log.clear();
+            rig.dialogs.Files << chosen;
+            rig.Click("btn_ProgOpen");
+            QCOMPARE(rig.dialogs.Log.size(), 2);
+            QCOMPARE(rig.dialogs.Log[1].Text, text);
+            QCOMPARE(rig.W<QLabel>("LabelFileName").text(), QStringLiteral("program_data.kqp"));
+            QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+            QCOMPARE(rig.model.ProgramPath, programPath);
+            QCOMPARE(WholeText(panel), programPath);
+        }
+    }
+
     // A file whose name alone is wider than panel 0 loses the middle of its
     // name, not its end: the extension shows, the tool tip holds the path.
     void longFileNameKeepsItsEnd() {

@@ -52,6 +52,8 @@ std::optional<int32_t> FunctionsTab::AutoWaitEntry(F1 edit) {
 }
 
 void FunctionsTab::btn_MotionFunctionSetClick() {
+    // While a transfer runs nothing is checked, asked or sent.
+    if (program_.RefuseWhileTransferRunning()) return;
     // The first field that holds no number ends it; the ones after it are
     // not looked at.
     const std::optional<float> speed = AutoSpeedEntry();

@@ -66,12 +66,17 @@ void ProgramTab::ShowHeldProgram() {
 }
 
 int ProgramTab::LoadProgram() {
+    file_read::Result read;
+    return Load(read);
+}
+
+int ProgramTab::Load(file_read::Result& read) {
+    read = {};
     if (context_.ProgramPath.isEmpty()) return kNoPath;
     // Pardex writes at most kMaxProgramFileBytes; a longer file is not read.
     // A named pipe or a device is no program file.
     std::string bytes;
-    const file_read::Result read =
-        file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
+    read = file_read::Read(QFile::encodeName(context_.ProgramPath).toStdString(), proto::kMaxProgramFileBytes, bytes);
     if (read.Kind == file_read::Error::TooLarge) return kTooLong;
     if (!read) return kNoProgram;
     const int module = std::max(Form1[F1::ComboBoxModulNumer].index, 0);
@@ -96,8 +101,25 @@ void ProgramTab::btn_ProgOpenClick() {
     const QString chosen =
         View()->OpenFileName(Form1[F1::OpenDialog2].text, OpenDialog2Folder, QStringLiteral("program_data.kqp"));
     if (chosen.isEmpty()) return;
-    context_.ProgramPath = chosen;
-    LoadProgram();
+    const QString before = std::exchange(context_.ProgramPath, chosen);
+    file_read::Result read;
+    const int result = Load(read);
+    // A file too long or unreadable is refused at once: the tab, the file
+    // in use and panel 0 stay with the program held. A file without a
+    // record of the module is taken (no commands).
+    if (result == kTooLong || (result == kNoProgram && !read)) {
+        context_.ProgramPath = before;
+        const Language language = Form1.language;
+        QString text = Ids(Window::Main, 119);
+        if (result != kTooLong) {
+            const QString reason = read.Kind == file_read::Error::NotRegularFile
+                                       ? suite::ToQString(texts::kNotRegularFile.Text(language))
+                                       : qt_error_string(read.SystemError);
+            text = suite::ToQString(texts::kFileNotRead.Text(language)).arg(chosen, reason);
+        }
+        View()->ShowMessage(MessageIcon::Warning, Ids(Window::Main, 120), text);
+        return;
+    }
     context_.ShowProgramPath();
     Changed();
 }
@@ -109,29 +131,49 @@ void ProgramTab::btn_SaveProgClick() {
     const Language language = Form1.language;
     QString path = chosen;
     if (!QFileInfo(chosen).fileName().endsWith(QLatin1String(".kqp"), Qt::CaseSensitive)) path += QLatin1String(".kqp");
-    // The dialog judged the name it returned; a file under the name with the
-    // extension added has not been asked about yet.
-    if (path != chosen && QFileInfo::exists(path) &&
-        !View()->AskYesNo(Ids(Window::Main, 120), Both(language, "Plik %1 już istnieje.\nCzy go zastąpić?",
-                                                       "The file %1 already exists.\nReplace it?")
-                                                      .arg(path)))
+    auto refuse = [&](const QString& reason) {
+        View()->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
+                            suite::ToQString(texts::kFileNotWritten.Text(language)).arg(path, reason));
+    };
+    // The dialog asks nothing: a folder, a device or a named pipe under the
+    // name is refused at once, an existing file replaced only when the user
+    // agrees.
+    const QFileInfo target(path);
+    if (target.isDir()) return refuse(suite::ToQString(texts::kIsFolder.Text(language)));
+    if (target.exists() && !target.isFile()) return refuse(suite::ToQString(texts::kNotRegularFile.Text(language)));
+    if (target.exists() &&
+        !View()->AskYesNo(Ids(Window::Main, 120), suite::ToQString(texts::kFileExists.Text(language)).arg(path)))
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
         const int error = errno;
-        const QString reason = error == atomic_file::kNotRegularFile
-                                   ? suite::ToQString(texts::kNotRegularFile.Text(language))
-                                   : qt_error_string(error);
-        View()->ShowMessage(MessageIcon::Error, Ids(Window::Main, 120),
-                            suite::ToQString(texts::kFileNotWritten.Text(language)).arg(path, reason));
-        return;
+        return refuse(error == atomic_file::kNotRegularFile ? suite::ToQString(texts::kNotRegularFile.Text(language))
+                                                            : qt_error_string(error));
     }
     View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
     context_.StatusBar[0] = path;
     Changed();
 }
 
+bool ProgramTab::RefuseWhileTransferRunning() {
+    if (!TransferRunning()) return false;
+    const QString note = suite::ToQString(texts::kTransferBusy.Text(Form1.language));
+    if (context_.StatusBar[0] != note) {
+        if (busyNote_.isEmpty()) beforeBusy_ = context_.StatusBar[0];
+        context_.StatusBar[0] = busyNote_ = note;
+    }
+    Changed();
+    return true;
+}
+
+void ProgramTab::DropBusyNote() {
+    if (!busyNote_.isEmpty() && context_.StatusBar[0] == busyNote_) context_.StatusBar[0] = beforeBusy_;
+    busyNote_.clear();
+    beforeBusy_.clear();
+}
+
 void ProgramTab::btn_SendProgClick() {
+    if (RefuseWhileTransferRunning()) return;
     switch (LoadProgram()) {
     case kLoaded:
         UploadHeldProgram();
@@ -155,7 +197,7 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
     const proto::Command start = upload_.Start({ProgramBuffer.data(), ProgramCount});
     transferActivity_ = true;
     const bool connected = Connected() != 0;
-    if (connected) Send(start);
+    const bool tooLong = connected && Send(start) == SendResult::TooLong;
     Control& bar = FormProgress[FP::ProgressBar];
     bar.minimum = 0;
     bar.maximum = barMaximum < 0 ? upload_.Count() : barMaximum;
@@ -164,9 +206,11 @@ void ProgramTab::UploadHeldProgram(int barPosition, int barMaximum) {
     windows_.ShowForm(Window::Progress);
     // Without a controller nobody would ever ask: it fails at once.
     if (!connected) FailTransfer(TransferFailure::NoController);
+    if (tooLong) UploadCommandTooLong(start);
 }
 
 void ProgramTab::JvXPButton3Click() {
+    if (RefuseWhileTransferRunning()) return;
     if (Connected() == 0) {
         context_.ShowControllerNote(suite::ToQString(texts::kTransferNoController.Text(Form1.language)));
         Changed();
@@ -189,11 +233,24 @@ void ProgramTab::TransferTick(int64_t elapsedMs) {
 }
 
 void ProgramTab::FailTransfer(TransferFailure why) {
-    const Language language = Form1.language;
-    auto text = [language](const texts::OwnText& own) { return suite::ToQString(own.Text(language)); };
-    const QString reason = text(why == TransferFailure::NoController     ? texts::kTransferNoController
-                                : why == TransferFailure::ControllerLost ? texts::kTransferControllerLost
-                                                                         : texts::kTransferNoReply);
+    const QString reason =
+        suite::ToQString((why == TransferFailure::NoController     ? texts::kTransferNoController
+                          : why == TransferFailure::ControllerLost ? texts::kTransferControllerLost
+                                                                   : texts::kTransferNoReply)
+                             .Text(Form1.language));
+    EndTransfer(reason, why == TransferFailure::NoController ? &texts::kUploadNotSent : &texts::kUploadIncomplete);
+}
+
+void ProgramTab::UploadCommandTooLong(const proto::Command& command) {
+    // Panel 0 already names the command. Only once 229 went out does the
+    // controller hold part of a program.
+    const bool started = command.Code() != static_cast<uint8_t>(proto::Cmd::UploadStart);
+    EndTransfer(suite::ToQString(texts::kTransferCommandTooLong.Text(Form1.language)).arg(command.Code()),
+                started ? &texts::kUploadIncomplete : nullptr);
+}
+
+void ProgramTab::EndTransfer(const QString& reason, const texts::OwnText* uploadNote) {
+    DropBusyNote();
     // The bar stays where the transfer stopped.
     auto showInProgress = [this, &reason] {
         FormProgress[FP::Message].text = reason;
@@ -202,8 +259,7 @@ void ProgramTab::FailTransfer(TransferFailure why) {
     if (upload_.Open()) {
         upload_.Cancel();
         showInProgress();
-        context_.ShowControllerNote(
-            text(why == TransferFailure::NoController ? texts::kUploadNotSent : texts::kUploadIncomplete));
+        if (uploadNote) context_.ShowControllerNote(suite::ToQString(uploadNote->Text(Form1.language)));
     }
     if (readBack_.Running()) {
         readBack_.Cancel();
@@ -270,11 +326,13 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         TransferIndex = step.index;
         moveBar(step.index);
         if (step.kind == proto::Upload::Step::Kind::Answer) {
-            Send(step.answer);
+            // A write the device refused otherwise is asked for again.
+            if (Send(step.answer) == SendResult::TooLong) UploadCommandTooLong(step.answer);
         } else {
             FormProgress[FP::Message].text = Ids(Window::Main, 104);
             FormProgress[FP::BtnOK].enabled = true;
             // A note of an earlier upload that did not finish is no longer true.
+            DropBusyNote();
             context_.ShowProgramPath();
             if (View()) View()->Beep();
         }
@@ -288,6 +346,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
         const Language language = Form1.language;
         const QString reported = QString::fromStdString(texts::Counted(language, length->count, texts::kCommands));
         if (step.kind == proto::ReadBack::Step::Kind::TooShort) {
+            DropBusyNote();
             // Nothing is fetched, and what the controller holds is no
             // program: the held one is empty, so Save cannot pass another
             // program off as the controller's.
@@ -323,6 +382,7 @@ void ProgramTab::HandleProgramReply(std::span<const uint8_t> reply) {
             const std::span<const proto::ProgramCommand> program = readBack_.Program();
             std::copy(program.begin(), program.end(), ProgramBuffer.begin());
             ProgramCount = static_cast<uint32_t>(program.size());
+            DropBusyNote();
             FormProgress[FP::Message].text = Ids(Window::Main, 106);
             FormProgress[FP::BtnOK].enabled = true;
             Form1[F1::btn_SaveProg].enabled = true;

@@ -188,6 +188,7 @@ TEST(FunctionsTab, SpeedAndWaitBytes) {
     EXPECT_EQ(bytes(5), (Bytes{0xF4, 0x01, 0x00, 0x00}));
     EXPECT_EQ(bytes(9), (Bytes{0xBC, 0x02, 0x00, 0x00}));
 
+    rig.Drive();  // the first upload ends
     rig.Type("1", "500", "700", true);
     rig.tqv.btn_MotionFunctionSetClick();
     EXPECT_EQ(bytes(6), (Bytes{0xF4, 0x01, 0x00, 0x00}));

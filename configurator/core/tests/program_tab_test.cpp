@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 #include "common/testing/hostile_files.h"
 #include "test_rig.h"
@@ -53,7 +54,10 @@ struct FakeView : ConfiguratorView {
         return yes;
     }
     void Beep() override { ++beeps; }
-    bool AskOkCancel(const QString&, const QString&) override { return ok; }
+    bool AskOkCancel(const QString&, const QString& text) override {
+        questions << text;
+        return ok;
+    }
     bool StartDetached(const QString& program) override {
         started << program;
         return startWorks;
@@ -107,9 +111,9 @@ std::vector<ProgramCommand> Held(const Configurator& t) {
 }
 
 struct Rig : testing::SimComputer {
-    Rig() {
+    explicit Rig(const hid::sim::DeviceSpec& spec = {}) {
         tqv.FormCreate(dir.path());
-        sim.PlugController("TQV962");
+        sim.PlugController("TQV962", {}, spec);
         Drive();
         path = sim.Listed().back().path;
         seen = sim.writes.size();
@@ -279,6 +283,68 @@ TEST(ProgramTab, ChoosingAModuleOrAFileReloads) {
 
     rig.tqv.btn_ProgOpenClick();  // cancelled
     EXPECT_EQ(rig.tqv.ProgramPath, kCases + "/two_modules.kqp");
+}
+
+// A file too long or unreadable is refused when it is opened: a box says
+// so, and the tab, the file in use and panel 0 stay with the program held.
+// A file without a record of the module is taken (no commands, no box).
+TEST(ProgramTab, OpeningAFileThatCannotBeLoadedSaysSo) {
+    struct Case {
+        const char* name;
+        QString file;  // a compiler case, or a file made here
+        int module;
+        QString text;  // "": taken
+    };
+    const QString folder = QStringLiteral("a_folder.kqp"), missing = QStringLiteral("missing.kqp");
+    const Case cases[] = {
+        {"1,000 records of one module", kCases + "/limit_1000.kqp", 3,
+         "Program przekracza maksymalną długosc (300 komend)"},
+        {"above Pardex's largest file", "huge.kqp", 0, "Program przekracza maksymalną długosc (300 komend)"},
+        {"a folder", folder, 0, "Nie można odczytać pliku %1.\nTo nie jest zwykły plik."},
+        {"missing", missing, 0, "Nie można odczytać pliku %1.\n" + qt_error_string(ENOENT)},
+        {"no record of the module", kCases + "/two_modules.kqp", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const QString file = c.file.startsWith('/') ? c.file : rig.File(c.file);
+        if (c.file == "huge.kqp") WriteAll(file, Bytes(proto::kMaxProgramFileBytes + 1, 0));
+        if (c.file == folder) {
+            ASSERT_TRUE(QDir().mkdir(file));
+        }
+        const QString before = rig.File(QStringLiteral("before.kqp"));
+        WriteAll(before, Records({0, 0, 0}));
+        ASSERT_EQ(rig.Load(before, c.module), c.module == 0 ? 0 : 1);
+        rig.tqv.ShowProgramPath();
+        const Control size = rig.C(F1::EditProgSize);
+
+        rig.view.files << file;
+        rig.tqv.btn_ProgOpenClick();
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(rig.view.boxes.empty());
+            EXPECT_EQ(rig.tqv.ProgramPath, file);
+            EXPECT_EQ(rig.tqv.StatusBar[0], file);
+            EXPECT_EQ(rig.C(F1::LabelFileName).text, QFileInfo(file).fileName());
+            EXPECT_EQ(rig.C(F1::EditProgSize).text, "0");
+            continue;
+        }
+        ASSERT_EQ(rig.view.boxes.size(), 1u);
+        EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(rig.view.boxes[0].caption, "Program");
+        EXPECT_EQ(rig.view.boxes[0].text, QString(c.text).arg(file));
+        EXPECT_EQ(rig.tqv.ProgramPath, before);
+        EXPECT_EQ(rig.tqv.StatusBar[0], before);
+        EXPECT_EQ(rig.C(F1::LabelFileName).text, "before.kqp");
+        EXPECT_EQ(rig.C(F1::EditProgSize), size);
+    }
+    // In English.
+    Rig rig;
+    rig.tqv.siLangCombo1Change(1);
+    rig.view.files << rig.File(missing);
+    rig.tqv.btn_ProgOpenClick();
+    ASSERT_EQ(rig.view.boxes.size(), 1u);
+    EXPECT_EQ(rig.view.boxes[0].text,
+              "The file " + rig.File(missing) + " could not be read.\n" + qt_error_string(ENOENT));
 }
 
 // 229 with the count, each request answered by the index it names (a
@@ -576,6 +642,129 @@ TEST(ProgramTab, SlowControllerFinishes) {
     EXPECT_EQ(rig.controller().state.program, Held(rig.tqv));
 }
 
+// While an upload or a read-back runs, "Wyslij program", "Programuj" and
+// "Odczytaj program" change nothing: no file read, no question, nothing
+// sent, the held program and the progress window stay; panel 0 says why
+// until the running transfer ends, which it then does as it would have.
+TEST(ProgramTab, OneTransferAtATime) {
+    enum Kind { Send, Programuj, ReadBack };
+    const char* names[] = {"upload", "function program", "read-back"};
+    for (Kind running : {Send, Programuj, ReadBack}) {
+        for (Kind pressed : {Send, Programuj, ReadBack}) {
+            SCOPED_TRACE(std::string(names[running]) + ", then " + names[pressed]);
+            Rig rig;
+            const QString file = rig.File(QStringLiteral("twenty.kqp"));
+            WriteAll(file, Records(std::vector<uint8_t>(20, 0)));
+            ASSERT_EQ(rig.Load(file), 0);
+            rig.tqv.ShowProgramPath();
+            const QString status = rig.tqv.StatusBar[0];
+            rig.controller().state.program = Program(30);
+            rig.view.ok = true;
+            auto press = [&rig](Kind kind) {
+                if (kind == Send) rig.tqv.btn_SendProgClick();
+                if (kind == Programuj) rig.tqv.btn_MotionFunctionSetClick();
+                if (kind == ReadBack) rig.tqv.JvXPButton3Click();
+            };
+            press(running);
+            rig.sim.Pump(4);  // a slow controller: a few commands on the way
+            ASSERT_TRUE(rig.tqv.TransferRunning());
+            rig.Sent();
+            rig.view.questions.clear();
+            const std::vector<ProgramCommand> held = Held(rig.tqv);
+            const Control size = rig.C(F1::EditProgSize), message = rig.P(FP::Message), bar = rig.P(FP::ProgressBar);
+            const size_t modal = rig.view.modal.size(), modeless = rig.view.modeless.size();
+            WriteAll(file, Records(std::vector<uint8_t>(7, 0)));  // a reload would show
+
+            press(pressed);
+            EXPECT_TRUE(rig.Sent().empty());
+            EXPECT_TRUE(rig.view.questions.isEmpty());
+            EXPECT_TRUE(rig.view.boxes.empty());
+            EXPECT_EQ(Held(rig.tqv), held);
+            EXPECT_EQ(rig.C(F1::EditProgSize), size);
+            EXPECT_EQ(rig.P(FP::Message), message);
+            EXPECT_EQ(rig.P(FP::ProgressBar), bar);
+            EXPECT_EQ(rig.view.modal.size(), modal);
+            EXPECT_EQ(rig.view.modeless.size(), modeless);
+            EXPECT_EQ(rig.tqv.StatusBar[0], "Trwa przesyłanie programu");
+
+            rig.Drive();
+            EXPECT_FALSE(rig.tqv.TransferRunning());
+            EXPECT_EQ(rig.P(FP::Message).text,
+                      running == ReadBack ? "Odebrano program ze sterownika" : "Program przesłany.");
+            EXPECT_EQ(Held(rig.tqv), running == ReadBack ? Program(30) : held);
+            if (running != ReadBack) {
+                EXPECT_EQ(rig.controller().state.program, held);
+            }
+            EXPECT_EQ(rig.tqv.StatusBar[0], status);
+        }
+    }
+
+    // A transfer that fails takes the note back too; in English.
+    Rig rig;
+    rig.tqv.siLangCombo1Change(1);
+    rig.tqv.ShowProgramPath();
+    rig.controller().state.program = Program(30);
+    rig.controller().faults_.readBackStopsAt = 5;
+    rig.tqv.JvXPButton3Click();
+    rig.Drive();
+    rig.tqv.btn_SendProgClick();
+    EXPECT_EQ(rig.tqv.StatusBar[0], "Program transfer in progress");
+    rig.tqv.TransferTick(0);
+    rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
+    EXPECT_EQ(rig.P(FP::Message).text, "Stopped: controller not answering");
+    EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
+}
+
+// A command the device's report cannot hold ends the upload at once, the
+// progress window naming it; the controller's program counts as
+// incomplete only when 229 went out. A write the device refuses otherwise
+// leaves the upload to the controller's repeated request or the time-out.
+TEST(ProgramTab, UploadCommandThatDoesNotFitEndsIt) {
+    struct Case {
+        const char* name;
+        size_t outputLength;  // behind it the report id
+        bool writeFails;
+        std::vector<uint8_t> sent;  // the codes written
+        QString message, status;
+    };
+    const QString incomplete = "Program w sterowniku jest niekompletny";
+    const Case cases[] = {
+        {"230 does not fit", 10, false, {229}, "Przerwano: polecenie 230 za długie", incomplete},
+        {"229 does not fit", 3, false, {}, "Przerwano: polecenie 229 za długie",
+         "Polecenie 229 nie mieści się w raporcie urządzenia"},
+        {"writes refused", 65, true, {229}, "Przerwano: sterownik nie odpowiada", incomplete},
+    };
+    for (const bool programuj : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (programuj ? ", Programuj" : ", Wyslij program"));
+            hid::sim::DeviceSpec spec;
+            spec.outputLength = c.outputLength;
+            Rig rig(spec);
+            ASSERT_EQ(rig.Load(kCases + "/two_modules.kqp"), 0);
+            rig.view.ok = true;
+            if (programuj)
+                rig.tqv.btn_MotionFunctionSetClick();
+            else
+                rig.tqv.btn_SendProgClick();
+            rig.sim.SetWriteFails(rig.path, c.writeFails);  // from the first 230 on
+            rig.Drive();
+            if (c.writeFails) {
+                EXPECT_TRUE(rig.tqv.TransferRunning());
+                rig.tqv.TransferTick(0);
+                rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
+            }
+            EXPECT_FALSE(rig.tqv.TransferRunning());
+            std::vector<uint8_t> codes;
+            for (const Bytes& command : rig.Sent()) codes.push_back(command[0]);
+            EXPECT_EQ(codes, c.sent);
+            EXPECT_EQ(rig.P(FP::Message).text, c.message);
+            EXPECT_TRUE(rig.P(FP::BtnOK).enabled);
+            EXPECT_EQ(rig.tqv.StatusBar[0], c.status);
+            EXPECT_EQ(rig.view.beeps, 0);
+        }
+    }
+}
+
 // With no controller connected an upload fails at once and nothing is
 // sent; a read-back, which opens no window, says so in status panel 0.
 TEST(ProgramTab, WithoutAControllerTransfersFailAtOnce) {
@@ -666,22 +855,54 @@ TEST(ProgramTab, SaveNames) {
     }
 }
 
-// The name with ".kqp" added was not the one the dialog showed: an
-// existing file under it is replaced only when the user agrees.
-TEST(ProgramTab, SaveAsksBeforeReplacingAFileItDidNotShow) {
-    Rig rig;
-    WriteAll(rig.File("prog.kqp"), {1, 2, 3});
-    for (bool yes : {false, true}) {
-        rig.view.yes = yes;
-        rig.view.files << rig.File("prog");
-        rig.tqv.btn_SaveProgClick();
-        EXPECT_EQ(ReadAll(rig.File("prog.kqp")), yes ? Bytes{} : (Bytes{1, 2, 3}));
+// The dialog asks nothing: the save asks once before it replaces a file,
+// whether or not ".kqp" was typed.
+TEST(ProgramTab, SaveAsksOnceBeforeReplacingAFile) {
+    for (const char* typed : {"prog", "prog.kqp"}) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(typed) + (yes ? ", yes" : ", no"));
+            Rig rig;
+            const QString file = rig.File("prog.kqp");
+            WriteAll(file, {1, 2, 3});
+            rig.view.yes = yes;
+            rig.view.files << rig.File(typed);
+            rig.tqv.btn_SaveProgClick();
+            EXPECT_EQ(rig.view.questions, QStringList{"Plik " + file + " już istnieje.\nCzy go zastąpić?"});
+            EXPECT_EQ(ReadAll(file), yes ? Bytes{} : (Bytes{1, 2, 3}));
+            EXPECT_EQ(rig.view.boxes.size(), yes ? 1u : 0u);  // "Zapisano program na dysku"
+        }
     }
-    EXPECT_EQ(rig.view.questions.size(), 2);
-    // The file the dialog returned was judged there.
-    rig.view.files << rig.File("prog.kqp");
+    // A new file is written without a question.
+    Rig rig;
+    rig.view.files << rig.File("new.kqp");
     rig.tqv.btn_SaveProgClick();
-    EXPECT_EQ(rig.view.questions.size(), 2);
+    EXPECT_TRUE(rig.view.questions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(rig.File("new.kqp")));
+}
+
+// A folder under the name is refused before any question, and stays.
+TEST(ProgramTab, SaveRefusesAFolder) {
+    Rig rig;
+    const QString folder = rig.File("folder.kqp");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString before = rig.tqv.StatusBar[0];
+    for (const auto& [language, typed, text] :
+         {std::tuple{0, "folder.kqp", "Nie można zapisać pliku " + folder + ".\nTo jest folder."},
+          std::tuple{0, "folder", "Nie można zapisać pliku " + folder + ".\nTo jest folder."},
+          std::tuple{1, "folder.kqp", "The file " + folder + " could not be written.\nIt is a folder."}}) {
+        SCOPED_TRACE(typed);
+        rig.tqv.siLangCombo1Change(language);
+        rig.view.yes = true;
+        rig.view.files << rig.File(typed);
+        rig.tqv.btn_SaveProgClick();
+        EXPECT_TRUE(rig.view.questions.isEmpty());
+        ASSERT_FALSE(rig.view.boxes.empty());
+        EXPECT_EQ(rig.view.boxes.back().icon, MessageIcon::Error);
+        EXPECT_EQ(rig.view.boxes.back().text, text);
+    }
+    EXPECT_EQ(rig.view.boxes.size(), 3u);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(rig.tqv.StatusBar[0], before);
 }
 
 // The box names the file and why; a named pipe in the file's place stays.

@@ -102,11 +102,10 @@ TEST_F(SettingsTest, SavedValuesReadBackAndEachSaveKeepsTheOthersKeys) {
     s.ConBr = 3;
     ASSERT_TRUE(s.SaveConnection(ini));
     s.AutoLoadFile = "d:\\prog.txt";
-    ASSERT_TRUE(s.SaveProgramName(ini));
     s.ProgKq[0] = s.ProgKq[15] = true;
     s.Top = -20;
     s.Left = 3000;
-    ASSERT_TRUE(s.SaveWindow(ini));
+    ASSERT_TRUE(s.SaveEndOfRun(ini, true));
 
     ini::IniFile again(path);
     EXPECT_EQ(Fields(PardexSettings::Load(again)), Fields(s));
@@ -123,8 +122,8 @@ TEST_F(SettingsTest, EachSaveWritesItsKeysInTheFileOrder) {
     s.Top = 7;
     ASSERT_TRUE(s.SaveOptions(ini));
     ASSERT_TRUE(s.SaveConnection(ini));
-    ASSERT_TRUE(s.SaveWindow(ini));
-    ASSERT_TRUE(s.SaveProgramName(ini));
+    ASSERT_TRUE(s.SaveEndOfRun(ini, false));  // no program's name to store
+    ASSERT_TRUE(s.SaveEndOfRun(ini, true));
     // clang-format off
     EXPECT_EQ(FileText(path), Lines({
         "[Options]", "LogParameters=1", "LogFunctions=1", "AutoSave=1", "AutoSaveTime=5", "AutoLoad=1",

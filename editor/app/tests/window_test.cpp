@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,8 +21,14 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <system_error>
 
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
@@ -77,6 +85,43 @@ public:
 private:
     rlimit limit_{};
     struct sigaction action_ {};
+};
+
+// Counts the files renamed onto one name in a folder (every replace of a
+// whole file ends so) from its making on.
+class FileReplacements {
+public:
+    FileReplacements(const QString& folder, QByteArray name) : name_(std::move(name)) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The moves from the temporary names too: the kernel folds an event
+        // into an unread one just like it, which two replaces in a row
+        // would otherwise be.
+        if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~FileReplacements() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileReplacements(const FileReplacements&) = delete;
+    FileReplacements& operator=(const FileReplacements&) = delete;
+
+    // The replaces so far; -1 when the folder cannot be watched.
+    int Count() const {
+        if (fd_ < 0) return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && name_ == event->name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray name_;
+    int fd_ = -1;
+    mutable int count_ = 0;
 };
 
 }  // namespace
@@ -742,6 +787,21 @@ private slots:
         QVERIFY(!Inner(FMain).ErrorEdit->toPlainText().contains(notWritten));
     }
 
+    // A build folder that cannot be made is one red line with its own
+    // reason, whichever files the options ask for.
+    void aBuildFolderThatCannotBeMadeIsReportedOnce() {
+        WriteAll(Path("build"), "a file where the folder should be");
+        Start();
+        FOptions->SaveCompilation->setChecked(false);
+        Inner(FMain).FillEditor(Inner(FMain).ProgramEdit, "#A=5\nEnd(0)\n");
+        FMain->Kompiluj1Click();
+        QCOMPARE(FMain->comp()->ErrorCount, 0u);
+        const QStringList failures = Inner(FMain).ErrorEdit->toPlainText().split('\n').filter("Nie można");
+        QCOMPARE(failures, QStringList{"Nie można utworzyć folderu: " + Path("build") + " (" +
+                                       QString::fromStdString(std::generic_category().message(ENOTDIR)) + ")"});
+        QVERIFY(dialogs_->Log.isEmpty());
+    }
+
     void aFailedCompileShowsItsFirstErrorLine() {
         Start();
         FOptions->SaveCompilation->setChecked(false);
@@ -756,6 +816,57 @@ private slots:
         const QRect line = Inner(FMain).ErrorEdit->cursorRect(first);
         QVERIFY2(line.top() >= 0 && line.bottom() <= Inner(FMain).ErrorEdit->viewport()->height(),
                  qPrintable(QString::number(line.top())));
+    }
+
+    // A stored place where no part of the title bar would be on a screen
+    // opens the window where the first start does; any other is kept.
+    void aPlaceOffEveryScreenOpensAtTheFirstStartsPlace_data() {
+        QTest::addColumn<QPoint>("stored");  // Left, Top
+        QTest::addColumn<QPoint>("opened");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint first(10, 10);
+        QTest::newRow("far off") << QPoint(99999, -5000) << first;
+        QTest::newRow("below") << QPoint(20, screen.bottom() + 1) << first;
+        QTest::newRow("above") << QPoint(20, screen.top() - 1000) << first;
+        QTest::newRow("right") << QPoint(screen.right() + 1, 20) << first;
+        QTest::newRow("left") << QPoint(screen.left() - 5000, 20) << first;
+        QTest::newRow("its right end in sight") << QPoint(screen.left() - 700, 40) << QPoint(screen.left() - 700, 40);
+        QTest::newRow("its left end in sight") << QPoint(screen.right() - 20, 40) << QPoint(screen.right() - 20, 40);
+        QTest::newRow("at the bottom edge") << QPoint(30, screen.bottom()) << QPoint(30, screen.bottom());
+    }
+    void aPlaceOffEveryScreenOpensAtTheFirstStartsPlace() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, opened);
+        WriteAll(Config(), "[Options]\r\nTop=" + QByteArray::number(stored.y()) + "\r\nLeft=" +
+                               QByteArray::number(stored.x()) + "\r\n");
+        Start();
+        QCOMPARE(FMain->pos(), opened);
+        FMain->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->pos(), opened);
+    }
+
+    void startPositionLooksAtEveryScreen() {
+        // Two screens side by side, the second one taller; a frame 816
+        // wide with a title bar 20 high.
+        const QList<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1400)};
+        const QPoint first(10, 10);
+        const struct {
+            QPoint stored, opened;
+        } cases[] = {
+            {{2500, 1300}, {2500, 1300}},  // on the second screen only
+            {{1000, 1300}, first},         // below the first, left of the second
+            {{-815, 10}, {-815, 10}},      // the title bar's last column in sight
+            {{-816, 10}, first},
+            {{100, -19}, {100, -19}},  // its last row in sight
+            {{100, -20}, first},
+            {{3199, 1399}, {3199, 1399}},
+            {{3200, 100}, first},
+            {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, first},
+            {{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}, first},
+        };
+        for (const auto& c : cases) QCOMPARE(StartPosition(c.stored, 816, 20, screens), c.opened);
+        QCOMPARE(StartPosition({20, 30}, 816, 20, {}), first);
     }
 
     void layoutAtTheMinimumSize() {
@@ -874,11 +985,15 @@ private slots:
         QCOMPARE(dialogs_->Log.first().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
 
+    // ... in one replace of the file, so the end of the run waits for the
+    // folder's lock once.
     void endOfRunWritesTheProgramNameThenTheModulesThenThePosition() {
         WriteAll(Config(), "");  // present, so the settings window writes no defaults
         Start();
+        const FileReplacements replaced(dir_->path(), "config.ini");
         RunThatPicksAProgramModulesAndAPlace();
         QVERIFY(FMain == nullptr && FOptions == nullptr);
+        QCOMPARE(replaced.Count(), 1);
 
         QByteArray expected = "[Options]\r\nAutoLoadFile=" + Path("prog.txt").toUtf8() + "\r\n";
         for (int i = 0; i < 16; ++i)

@@ -11,9 +11,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint
     return bytes;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     atomic_file::Deadline lockDeadline) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return atomic_file::Write(path, text);
+    return atomic_file::Write(path, text, nullptr, lockDeadline);
 }
 
 }  // namespace fenwoll

@@ -87,7 +87,9 @@ uint64_t BinaryLimit(const BuildSettings& s) {
     return uint64_t{s.flashKb} * s.pageSize - (s.infoPage ? kInfoPageSize : 0);
 }
 
-HexConversion ConvertHexToBin(const std::filesystem::path& hexPath, const std::filesystem::path& binPath) {
+HexConversion ConvertHexToBin(
+    const std::filesystem::path& hexPath, const std::filesystem::path& binPath,
+    const std::function<bool(const std::filesystem::path&, std::span<const uint8_t>)>& write) {
     HexConversion conv;
     const auto text = ReadWholeFile(hexPath, kMaxHexFileBytes);
     if (!text) return conv;
@@ -95,7 +97,7 @@ HexConversion ConvertHexToBin(const std::filesystem::path& hexPath, const std::f
     conv.error = image.error;
     conv.line = image.line;
     if (!image.ok()) return conv;
-    if (!WriteFileAtomic(binPath, image.data)) {
+    if (!write(binPath, image.data)) {
         conv.writeFailed = true;
         return conv;
     }
@@ -131,10 +133,18 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
     if (!stem) return run.Stop(BuildOutcome::BadHexName, "Plik HEX:", "błąd otwarcia");
     run.Value("Plik HEX:", hexPath->filename().string());
 
+    // One wait for the folder's lock for all the outputs, from the first
+    // write on (not from the dialog, which may stand open for long).
+    std::optional<atomic_file::Deadline> lockDeadline;
+    const auto write = [&](const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+        if (!lockDeadline) lockDeadline = atomic_file::LockDeadline();
+        return write_(path, bytes, *lockDeadline);
+    };
+
     const std::filesystem::path basePath = hexPath->parent_path() / *stem;
     const std::filesystem::path binPath = WithSuffix(basePath, ".bin");
     run.Value("Plik:", "konwersja HEX->BIN");
-    const HexConversion conv = ConvertHexToBin(*hexPath, binPath);
+    const HexConversion conv = ConvertHexToBin(*hexPath, binPath, write);
     result.hexError = conv.error;
     result.hexErrorLine = conv.line;
     if (conv.writeFailed) return run.Stop(BuildOutcome::WriteFailed, "Plik BIN:", "błąd zapisu");
@@ -173,7 +183,7 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
     }
 
     const std::filesystem::path orgPath = WithSuffix(basePath, "_org.bin");
-    if (!WriteFileAtomic(orgPath, image)) return run.Stop(BuildOutcome::WriteFailed, "Plik BIN:", "błąd zapisu");
+    if (!write(orgPath, image)) return run.Stop(BuildOutcome::WriteFailed, "Plik BIN:", "błąd zapisu");
     result.orgPath = orgPath;
 
     if (s.xtea) {
@@ -187,7 +197,7 @@ BuildResult ImageBuilder::Build(const BuildSettings& s, const ChooseHexFile& cho
         if (!key) return run.Stop(BuildOutcome::KeyTooShort, "Klucz:", "zbyt krótki");
         for (size_t at = 0; at + 8 <= image.size(); at += 8) XteaEncipher(kXteaCycles, image.data() + at, *key);
         const std::filesystem::path finalPath = WithSuffix(basePath, "_final.bin");
-        if (!WriteFileAtomic(finalPath, image)) return run.Stop(BuildOutcome::WriteFailed, "Plik BIN:", "błąd zapisu");
+        if (!write(finalPath, image)) return run.Stop(BuildOutcome::WriteFailed, "Plik BIN:", "błąd zapisu");
         result.finalPath = finalPath;
         run.Value("Plik BIN:", finalPath.filename().string());
     } else {

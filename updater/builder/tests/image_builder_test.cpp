@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <span>
 
+#include "builder/file_io.h"
 #include "builder/image_builder.h"
 #include "builder/log_line.h"
 #include "common/ini_file.h"
@@ -225,6 +228,33 @@ TEST_F(ImageBuilderTest, WriteFailuresAreReported) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(FolderNames(dir.path()), expected);  // no temporary file left
     }
+}
+
+// The three outputs of one conversion wait for the folder's lock until one
+// deadline, started after the file dialog, not one each.
+TEST_F(ImageBuilderTest, TheOutputsOfAConversionShareOneLockDeadline) {
+    WriteText(dir_ / "motor.hex", HexOfSize(3000));
+    BuildSettings s;
+    s.xtea = true;
+    std::vector<std::string> written;
+    std::vector<atomic_file::Deadline> deadlines;
+    const auto record = [&](const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                            atomic_file::Deadline deadline) {
+        written.push_back(path.filename().string());
+        deadlines.push_back(deadline);
+        return WriteFileAtomic(path, bytes, deadline);
+    };
+    std::chrono::steady_clock::time_point chosen;
+    const BuildResult r = ImageBuilder(clock_, key_, {}, record).Build(s, [&] {
+        chosen = std::chrono::steady_clock::now();
+        return std::optional(dir_ / "motor.hex");
+    });
+    ASSERT_EQ(r.outcome, BuildOutcome::Done);
+    EXPECT_EQ(written, (std::vector<std::string>{"motor.bin", "motor_org.bin", "motor_final.bin"}));
+    ASSERT_EQ(deadlines.size(), 3u);
+    EXPECT_EQ(deadlines[1], deadlines[0]);
+    EXPECT_EQ(deadlines[2], deadlines[0]);
+    EXPECT_GE(deadlines[0], chosen + atomic_file::kLockWait);
 }
 
 TEST_F(ImageBuilderTest, KeyTextIsNeverLoggedAndAShortOneRefusesEnciphering) {

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "builder/file_io.h"
 #include "builder/intel_hex.h"
 #include "builder/log_line.h"
 
@@ -138,34 +140,45 @@ using ChooseHexFile = std::function<std::optional<std::filesystem::path>()>;
 // Receives each log line as it is made (the result holds them all as well).
 using LogSink = std::function<void(const std::string& line)>;
 
+// Writes one output file whole, waiting for its folder's lock until the
+// deadline (WriteFileAtomic); false when it could not be written.
+using OutputWriter =
+    std::function<bool(const std::filesystem::path&, std::span<const uint8_t>, atomic_file::Deadline)>;
+
 class ImageBuilder {
 public:
-    ImageBuilder(const BuildClock& clock, const KeyTextSource& key, LogSink sink = {})
-        : clock_(clock), key_(key), sink_(std::move(sink)) {}
+    ImageBuilder(const BuildClock& clock, const KeyTextSource& key, LogSink sink = {},
+                 OutputWriter write = WriteFileAtomic)
+        : clock_(clock), key_(key), sink_(std::move(sink)), write_(std::move(write)) {}
 
     // Runs the whole conversion. The file dialog is asked for only after the
-    // settings were logged and found valid.
+    // settings were logged and found valid. Its outputs (X.bin, X_org.bin,
+    // X_final.bin) are written with one lock deadline, taken at the first
+    // of them: together they wait at most atomic_file::kLockWait.
     BuildResult Build(const BuildSettings& settings, const ChooseHexFile& chooseHexFile) const;
 
 private:
     const BuildClock& clock_;
     const KeyTextSource& key_;
     LogSink sink_;
+    OutputWriter write_;
 };
 
 // The largest binary the settings allow: flash KB x page size, less the
 // information page when it is on.
 uint64_t BinaryLimit(const BuildSettings& settings);
 
-// Writes the binary image of a HEX file to binPath (afresh, via a temporary
-// file). False when the HEX file cannot be read or is invalid (the reason in
-// error/line) or when the binary cannot be written.
+// Writes the binary image of a HEX file to binPath through `write` (afresh,
+// via a temporary file). False when the HEX file cannot be read or is
+// invalid (the reason in error/line) or when the binary cannot be written.
 struct HexConversion {
     bool ok = false;
     bool writeFailed = false;
     HexError error = HexError::None;
     size_t line = 0;
 };
-HexConversion ConvertHexToBin(const std::filesystem::path& hexPath, const std::filesystem::path& binPath);
+HexConversion ConvertHexToBin(
+    const std::filesystem::path& hexPath, const std::filesystem::path& binPath,
+    const std::function<bool(const std::filesystem::path&, std::span<const uint8_t>)>& write);
 
 }  // namespace fenwoll

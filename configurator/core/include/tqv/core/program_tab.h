@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/file_read.h"
 #include "tqv/core/small_windows.h"
 #include "tqv/core/tab_context.h"
 #include "tqv/proto/program_transfer.h"
@@ -46,6 +47,11 @@ public:
     const proto::Upload& ProgramUpload() const { return upload_; }
     // An upload or read-back waits for the controller.
     bool TransferRunning() const { return upload_.Open() || readBack_.Running(); }
+    // One transfer at a time: while one runs, a button that would start
+    // another (or load the program it sends) does nothing but say so on
+    // status panel 0, and this returns true. The note goes when the
+    // transfer ends.
+    bool RefuseWhileTransferRunning();
     // The transfer clock while TransferRunning(): `elapsedMs` passed since the
     // previous tick. The wait counts from the first tick after the last
     // command, request or reply of the transfer, so it is never cut short;
@@ -69,17 +75,29 @@ public:
     void ShowHeldProgram();
 
 private:
+    // LoadProgram, and how the file was read when it was.
+    int Load(file_read::Result& read);
     void ShowCount(uint32_t shownCount);
+    // Ends the running transfer: the progress window (if the transfer shows
+    // one) says `reason`; an upload leaves `uploadNote` on panel 0, if any.
+    void EndTransfer(const QString& reason, const texts::OwnText* uploadNote);
+    // An upload command that does not fit the device's report ends the
+    // upload at once.
+    void UploadCommandTooLong(const proto::Command& command);
+    // Panel 0 shows again what it showed before the note of a refused
+    // button, if that note still stands.
+    void DropBusyNote();
     // Status panel 0 says how a read-back went; the next read-back the
     // controller answers takes the note back.
     void NoteReadBack(const QString& note);
-
 
     SmallWindows& windows_;
     proto::Upload upload_;
     proto::ReadBack readBack_;
     bool readBackShown_ = false;     // the read-back's progress window is shown
     QString readBackNote_;           // what panel 0 was last told of a read-back
+    QString busyNote_;               // the note of a refused button, while shown
+    QString beforeBusy_;             // what panel 0 showed before it
     bool transferActivity_ = false;  // a command, request or reply since the last tick
     int64_t transferWaitedMs_ = 0;
 };

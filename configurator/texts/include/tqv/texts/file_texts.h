@@ -11,5 +11,13 @@ inline constexpr OwnText kFileNotWritten = {"Nie można zapisać pliku %1.\n%2",
 // The reason when a device, a named pipe or a socket stands in the file's
 // place (which a save never replaces); other reasons are the system's.
 inline constexpr OwnText kNotRegularFile = {"To nie jest zwykły plik.", "It is not a regular file."};
+// The reason when a folder bears the chosen name: refused before any question.
+inline constexpr OwnText kIsFolder = {"To jest folder.", "It is a folder."};
+// Asked before a save replaces a file; "%1" stands for its name.
+inline constexpr OwnText kFileExists = {"Plik %1 już istnieje.\nCzy go zastąpić?",
+                                        "The file %1 already exists.\nReplace it?"};
+// A file chosen to be opened that cannot be read: "%1" stands for its name,
+// "%2" for the reason.
+inline constexpr OwnText kFileNotRead = {"Nie można odczytać pliku %1.\n%2", "The file %1 could not be read.\n%2"};
 
 }  // namespace tqv::texts

@@ -1,6 +1,7 @@
 // TQV's own texts for the link to the controller and the program transfer:
 // what the windows' translation tables do not hold (a controller this user
-// may not open, a transfer that ended without the controller, a read-back of
+// may not open, a transfer that ended without the controller or on a command
+// too long for the device, a transfer still running, a read-back of
 // a controller holding no program or more than its memory, a command too
 // long for the device).
 #pragma once
@@ -22,6 +23,14 @@ inline constexpr OwnText kTransferNoController = {"Brak połączenia ze sterowni
 inline constexpr OwnText kTransferControllerLost = {"Przerwano: sterownik odłączony",
                                                     "Stopped: controller disconnected"};
 inline constexpr OwnText kTransferNoReply = {"Przerwano: sterownik nie odpowiada", "Stopped: controller not answering"};
+// "%1" stands for the code of the command that does not fit the device's
+// output report.
+inline constexpr OwnText kTransferCommandTooLong = {"Przerwano: polecenie %1 za długie",
+                                                    "Stopped: command %1 too long"};
+
+// Status panel 0 when "Wyslij program", "Programuj" or "Odczytaj program"
+// does nothing because an upload or read-back still runs.
+inline constexpr OwnText kTransferBusy = {"Trwa przesyłanie programu", "Program transfer in progress"};
 
 // Status panel 0 after an upload that did not finish, or could not start.
 // The panel is 320 pixels wide: each text fits it whole.
