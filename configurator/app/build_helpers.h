@@ -1,5 +1,5 @@
 // Small factories for the windows' controls: each gets its object name at
-// birth; captions come afterwards from the text layer (SetCaptions).
+// birth; its captions, entries and states come from the model alone.
 #pragma once
 
 #include "captions.h"
@@ -61,38 +61,16 @@ W* Make(QWidget* parent, Name name) {
     return Named(new W(parent), name);
 }
 
-// A text the text layer does not hold (a number, a start value).
-inline QLabel* Label(QWidget* parent, Name name, const QString& text = {}) {
-    auto* label = Make<QLabel>(parent, name);
-    label->setText(text);
-    return label;
-}
+inline QLineEdit* Edit(QWidget* parent, Name name) { return Make<QLineEdit>(parent, name); }
 
-inline QLineEdit* Edit(QWidget* parent, Name name, const QString& text = {}) {
-    auto* edit = Make<QLineEdit>(parent, name);
-    edit->setText(text);
-    return edit;
-}
-
-inline QLineEdit* ReadOnlyEdit(QWidget* parent, Name name, const QString& text = {}) {
-    QLineEdit* edit = Edit(parent, name, text);
+inline QLineEdit* ReadOnlyEdit(QWidget* parent, Name name) {
+    QLineEdit* edit = Edit(parent, name);
     edit->setReadOnly(true);
     // A display: the Tab key passes it by, so a tab's first focus lands on a
     // control the user acts on.
     edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
-
-QStringList ToStringList(std::span<const std::string_view> items);
-// "first" to "last" in decimal.
-QStringList NumberItems(int first, int last);
-
-// A drop-down list with `items` and entry `selected` chosen (-1: none).
-QComboBox* List(QWidget* parent, Name name, const QStringList& items, int selected);
-// The same with the designed entries of the main window's text layer.
-QComboBox* DesignedList(QWidget* parent, Name name, int selected);
-// The same as a list that tells when it opens.
-DropDownList* DesignedDropDown(QWidget* parent, Name name, int selected);
 
 // A group box with a grid layout of compact margins.
 QGroupBox* Group(QWidget* parent, Name name, QGridLayout** grid);

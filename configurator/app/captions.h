@@ -1,5 +1,4 @@
-// Putting the text layer's designed captions into the widgets of a window,
-// and finding a window's controls by their object names.
+// Finding a window's controls by their object names.
 #pragma once
 
 #include "qtcore/utf8.h"
@@ -9,13 +8,9 @@
 #include <QObject>
 #include <QString>
 
-#include <optional>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-class QWidget;
 
 namespace tqv {
 
@@ -38,14 +33,5 @@ T& Find(const QObject& window, Id id) {
     return Find<T>(window, texts::NameOf(id));
 }
 
-// Writes the window's captions from the text layer in `language`: the
-// window's own title (Kind::Window), menus and their items, tab texts,
-// group titles, labels, buttons, check and radio boxes, edits and memos.
-// Without `from` (building the window) every caption; on a switch from
-// `from` those still showing their designed text in `from`, so what the
-// program wrote into a caption stays. File-dialog filters have no widget
-// and are left to their users. Throws std::logic_error when a caption's
-// control is missing or of another kind.
-void SetCaptions(QWidget& window, texts::Window which, texts::Language language, std::optional<texts::Language> from);
 
 }  // namespace tqv

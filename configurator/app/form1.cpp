@@ -2,6 +2,7 @@
 
 #include "build_helpers.h"
 #include "captions.h"
+#include "forms.h"
 #include "pictures.h"
 #include "widgets/paint_pacer.h"
 
@@ -41,7 +42,6 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion));
     BuildMenu();
 
     auto* central = Make<QWidget>(this, F1::Form1_Client);
@@ -57,8 +57,8 @@ TForm1::TForm1(QWidget* parent)
     column->addWidget(PageControl1, 1);
     BuildBottom(central);
     BuildStatusBar();
-    // The devices of the last enumeration; never shown.
-    Make<QListWidget>(central, F1::ListBox1)->hide();
+    // The devices of the last enumeration; the model keeps it hidden.
+    Make<QListWidget>(central, F1::ListBox1);
 
     dataTimer_.setParent(this);
     Named(&dataTimer_, F1::DataTimer);
@@ -67,16 +67,8 @@ TForm1::TForm1(QWidget* parent)
     // counter): the window paints at most once per screen refresh.
     new suite::PaintPacer(*this);
 
-    SetCaptions(*this, Window::Main, Language::Polish, std::nullopt);
     for (const texts::ToolTipEntry& tip : texts::ToolTips())
         if (tip.shown) Find<QWidget>(*this, tip.control).setToolTip(ToQString(tip.text));
-
-    // The register grid's headers; the corner is written once, in Polish.
-    StringGrid1->item(0, 0)->setText(ToQString(texts::Ids(Window::Main, 1, Language::Polish)));
-    for (int i = 0; i < 5; ++i) {
-        StringGrid1->item(i + 1, 0)->setText(ToQString(texts::kRegisterGridRowHeaders[i]));
-        StringGrid1->item(0, i + 1)->setText(ToQString(texts::kRegisterGridColumnHeaders[i]));
-    }
 
     setFixedSize(kMainClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -85,9 +77,7 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::ApplyLanguage(Language language) {
-    SetCaptions(*this, Window::Main, language, std::exchange(language_, language));
-}
+void TForm1::ApplyLanguage(Language language) { language_ = language; }
 
 QLabel& TForm1::StatusPanel(int index) const {
     if (index < 0 || index >= kStatusPanelCount) throw std::out_of_range("status panel");
@@ -109,14 +99,16 @@ void TForm1::BuildBottom(QWidget* central) {
     row->setSpacing(4);
     TextStatus = ReadOnlyEdit(central, F1::TextStatus);
     row->addWidget(TextStatus, 1);
-    siLangCombo1 = DesignedList(central, F1::siLangCombo1, 0);
-    siLangCombo1->setItemIcon(0, FlagPicture(Language::Polish));
-    siLangCombo1->setItemIcon(1, FlagPicture(Language::English));
+    siLangCombo1 = Make<QComboBox>(central, F1::siLangCombo1);
+    // Each language's entry carries its flag, whoever writes the entries.
     // The open list is as wide as the box by default, which cuts a name in
     // its middle ("En...sh") where the flag and the menu's margins take
     // their room: it takes the width its entries ask for.
-    QAbstractItemView* languages = siLangCombo1->view();
-    languages->setMinimumWidth(languages->sizeHintForColumn(0) + 2 * languages->frameWidth());
+    connect(siLangCombo1->model(), &QAbstractItemModel::rowsInserted, siLangCombo1, [list = siLangCombo1] {
+        for (int i = 0; i < list->count(); ++i) list->setItemIcon(i, FlagPicture(Forms::LanguageAt(i)));
+        QAbstractItemView* languages = list->view();
+        languages->setMinimumWidth(languages->sizeHintForColumn(0) + 2 * languages->frameWidth());
+    });
     row->addWidget(siLangCombo1);
     JvXPButton4 = Make<QPushButton>(central, F1::JvXPButton4);
     QFont bold = JvXPButton4->font();
@@ -144,7 +136,7 @@ void TForm1::BuildStatusBar() {
     bar->setSizeGripEnabled(false);
     setStatusBar(bar);
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        QLabel* panel = Label(bar, kStatusPanels[i]);
+        QLabel* panel = Make<QLabel>(bar, kStatusPanels[i]);
         // Panel 0 holds a path and cuts it; the others widen when a text
         // in this font needs more than the designed width.
         if (i == 0)

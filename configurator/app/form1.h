@@ -1,7 +1,8 @@
 // TQV's main window: menu, the page control with its five tabs, the help
 // pane, the connection status, the language list, the STOP button outside
-// the tabs and the status bar. The window only builds its controls with
-// their designed captions, lists and states; the configurator's logic binds
+// the tabs and the status bar. The window only builds its controls, placed
+// and styled; their captions, entries and states are the model's, drawn by
+// the binder (main_view.h). The configurator's logic binds
 // to them by the control table's identities (Find<T>(form,
 // F1::btn_SendProg)), renders into them and forwards the user's signals
 // (activated, clicked, actionTriggered).
@@ -35,8 +36,7 @@ public:
 
     // The language the captions are in; SetLanguage (forms.h) changes it.
     texts::Language CurrentLanguage() const { return language_; }
-    // Writes the captions that have English in `language`; the others keep
-    // what the program wrote into them.
+    // The model's captions in `language` are drawn by the binder.
     void ApplyLanguage(texts::Language language);
 
     // Panel 0 (messages, the program file), 1 (connection), 2.

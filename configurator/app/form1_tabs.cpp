@@ -1,6 +1,7 @@
 // The five tab sheets of the main window. Each control is created with its
-// object name, designed start value, range, visibility and enabled state;
-// the captions come from the text layer afterwards.
+// object name, place and look; its captions, entries, values, ranges,
+// visibility, enabled and checked state all come from the model, drawn by
+// the binder's first rendering.
 #include "build_helpers.h"
 #include "form1.h"
 #include "memo_lines_model.h"
@@ -26,22 +27,14 @@ using texts::F1;
 
 namespace {
 
-// Captions of the input and output rows of the control tab that the text
-// layer does not hold (yet). The model adaptation rewrites Label9, Label10
-// and LabelInStop.
-struct RowCaption {
-    F1 control;
-    const char* text;
-};
-constexpr RowCaption kInputRows[] = {
-    {F1::Label_InRun, "RUN"}, {F1::LabelInStop, "Stop"},    {F1::Label9, "In1"},
-    {F1::Label10, "In2"},     {F1::Label_InHome1, "HOME1"}, {F1::Label_InHome2, "HOME2"},
-};
+// The input and output rows of the control tab: caption, state, button.
+constexpr F1 kInputRows[] = {F1::Label_InRun, F1::LabelInStop,  F1::Label9,
+                             F1::Label10,     F1::Label_InHome1, F1::Label_InHome2};
 constexpr F1 kInputEdits[] = {F1::Edit_Run, F1::Edit_StopIn3, F1::Edit_In1,
                               F1::Edit_In2, F1::Edit_Home1,   F1::Edit_Home2};
 constexpr F1 kInputButtons[] = {F1::Btn_SimRUN, F1::Btn_SimSTOP,  F1::Btn_SimIN1,
                                 F1::Btn_SimIN2, F1::Btn_SimHOME1, F1::Btn_SimHOME2};
-constexpr RowCaption kOutputRows[] = {{F1::Label_Out1, "OUT1"}, {F1::Label_Out2, "OUT2"}};
+constexpr F1 kOutputRows[] = {F1::Label_Out1, F1::Label_Out2};
 constexpr F1 kOutputEdits[] = {F1::Edit_Out1, F1::Edit_Out2};
 constexpr F1 kOutputButtons[] = {F1::btn_ChangeOut1, F1::btn_ChangeOut2};
 
@@ -83,6 +76,8 @@ constexpr RegisterRow kRegisterRows[] = {
 
 // Between a caption and the field it names, where a row is laid out by hand.
 constexpr int kCaptionGap = 6;
+// What an edit's frame and margins take of its width.
+constexpr int kEditTextMargins = 12;
 
 QWidget* Page(Name name) { return Named(new QWidget, name); }
 
@@ -97,10 +92,8 @@ QPushButton* SmallButton(QWidget* parent, Name name) {
 
 QScrollBar* CurrentBar(QWidget* parent, Name name) {
     auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
-    bar->setRange(5, 100);
     bar->setSingleStep(5);
     bar->setPageStep(10);
-    bar->setValue(5);
     return bar;
 }
 
@@ -115,7 +108,7 @@ QLineEdit* GreyReadout(QWidget* parent, Name name) {
 
 // An edit with its "Ustaw" button on one row of `grid`.
 void EditAndSet(QWidget* group, QGridLayout* grid, int row, Name edit, Name button) {
-    QLineEdit* e = Edit(group, edit, QStringLiteral("0"));
+    QLineEdit* e = Edit(group, edit);
     e->setMinimumWidth(50);
     grid->addWidget(e, row, 0);
     QPushButton* set = Make<QPushButton>(group, button);
@@ -154,15 +147,15 @@ QWidget* TForm1::BuildFunctionsTab() {
     QLabel* image = Make<QLabel>(panel, F1::Image1);
     image->setPixmap(AutoFunctionPicture());
     inside->addWidget(image, 1, 0, 4, 1, Qt::AlignTop);
-    const std::pair<F1, std::pair<F1, const char*>> fields[] = {
-        {F1::Labe_lAutoFunc1_Speed, {F1::Edit_AF_Speed, "1,0"}},
-        {F1::Label_AutoFunc1_Wait1, {F1::Edit_AF_Wait1, "500"}},
-        {F1::Label_AutoFunc1_Wait2, {F1::Edit_AF_Wait2, "500"}},
+    const std::pair<F1, F1> fields[] = {
+        {F1::Labe_lAutoFunc1_Speed, F1::Edit_AF_Speed},
+        {F1::Label_AutoFunc1_Wait1, F1::Edit_AF_Wait1},
+        {F1::Label_AutoFunc1_Wait2, F1::Edit_AF_Wait2},
     };
     int row = 1;
     for (const auto& [label, edit] : fields) {
         inside->addWidget(Make<QLabel>(panel, label), row, 1);
-        QLineEdit* e = Edit(panel, edit.first, QString::fromUtf8(edit.second));
+        QLineEdit* e = Edit(panel, edit);
         e->setFixedWidth(kNumberEditWidth);
         inside->addWidget(e, row++, 2);
     }
@@ -181,10 +174,10 @@ QWidget* TForm1::BuildRs485Tab() {
     QGridLayout* g;
     QGroupBox* params = Group(page, F1::GroupBox_ModbusParams, &g);
     g->addWidget(Make<QLabel>(params, F1::Label_ModbusAdr), 0, 0);
-    g->addWidget(List(params, F1::ComboBox_ModbusAdr, NumberItems(1, 32), 0), 0, 1);
+    g->addWidget(Make<QComboBox>(params, F1::ComboBox_ModbusAdr), 0, 1);
     g->addWidget(Make<QPushButton>(params, F1::btn_SaveParamModbus), 0, 3);
     g->addWidget(Make<QLabel>(params, F1::Label_MBusRate), 1, 0);
-    g->addWidget(DesignedList(params, F1::ComboBox_MBusRate, -1), 1, 1);
+    g->addWidget(Make<QComboBox>(params, F1::ComboBox_MBusRate), 1, 1);
     g->addWidget(Make<QPushButton>(params, F1::btn_ReadSettings), 1, 3);
     g->addWidget(Make<QLabel>(params, F1::Label_Parity), 2, 0, 1, 4);
     g->setColumnStretch(2, 1);
@@ -194,12 +187,11 @@ QWidget* TForm1::BuildRs485Tab() {
     auto* top = new QHBoxLayout;
     top->addWidget(Make<QCheckBox>(preview, F1::CheckBox_ModbusPrev));
     QLineEdit* rx = ReadOnlyEdit(preview, F1::EditRx);
-    rx->setEnabled(false);
     rx->setFixedWidth(30);
     top->addWidget(rx);
     top->addSpacing(20);
     top->addWidget(Make<QLabel>(preview, F1::Label_FrameCount));
-    QLineEdit* count = ReadOnlyEdit(preview, F1::EditMbusFrameCnt, QStringLiteral("0"));
+    QLineEdit* count = ReadOnlyEdit(preview, F1::EditMbusFrameCnt);
     count->setFixedWidth(kNumberEditWidth);
     count->setAutoFillBackground(true);  // opaque: a new count repaints only itself
     top->addWidget(count);
@@ -256,31 +248,26 @@ QWidget* TForm1::BuildRs485Tab() {
     StringGrid1->setFixedSize(75 + 5 * valueWidth + frame, 6 * 20 + frame);
     r->addWidget(StringGrid1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* view = new QHBoxLayout;
-    auto* real = Make<QRadioButton>(registers, F1::RadioButton_REAL);
-    real->setChecked(true);
-    view->addWidget(real);
+    view->addWidget(Make<QRadioButton>(registers, F1::RadioButton_REAL));
     view->addWidget(Make<QRadioButton>(registers, F1::RadioButton_DWORD));
     view->addStretch(1);
     view->addWidget(Make<QPushButton>(registers, F1::btn_ReadUserRegister));
     r->addLayout(view, 1, 0);
     auto* selected = new QHBoxLayout;
     selected->addWidget(Make<QLabel>(registers, F1::Label_SelectedReg));
-    selected->addWidget(Label(registers, F1::LabelSelectUserReg, QStringLiteral("50-51")));
+    selected->addWidget(Make<QLabel>(registers, F1::LabelSelectUserReg));
     selected->addSpacing(20);
     selected->addWidget(Make<QLabel>(registers, F1::Label_RegValue));
-    selected->addWidget(Label(registers, F1::Label_REGVAL, QStringLiteral("0")));
+    selected->addWidget(Make<QLabel>(registers, F1::Label_REGVAL));
     selected->addStretch(1);
     r->addLayout(selected, 2, 0);
     r->setRowStretch(3, 1);
-    registers->hide();
     g->addWidget(registers, 1, 0);
     g->setRowStretch(1, 1);
 
     auto* viewButtons = new QGridLayout;
     viewButtons->addWidget(Make<QPushButton>(preview, F1::btn_DispUserRegi), 0, 0);
-    QPushButton* toFrames = Make<QPushButton>(preview, F1::btn_DispModbusReg);
-    toFrames->hide();
-    viewButtons->addWidget(toFrames, 0, 0);
+    viewButtons->addWidget(Make<QPushButton>(preview, F1::btn_DispModbusReg), 0, 0);
     viewButtons->setColumnStretch(1, 1);
     g->addLayout(viewButtons, 2, 0);
     grid->addWidget(preview, 1, 0);
@@ -306,9 +293,9 @@ QWidget* TForm1::BuildConfigurationTab() {
     g->addWidget(GreyReadout(drive, F1::Text_RedCurrent), 3, 1);
     auto* lists = new QGridLayout;
     lists->addWidget(Make<QLabel>(drive, F1::Label_StepDiv), 0, 0);
-    lists->addWidget(DesignedDropDown(drive, F1::ComboBox_StepDiv, 4), 0, 1);
+    lists->addWidget(Make<DropDownList>(drive, F1::ComboBox_StepDiv), 0, 1);
     lists->addWidget(Make<QLabel>(drive, F1::Label_MotorResol), 1, 0);
-    lists->addWidget(DesignedDropDown(drive, F1::ComboBox_MotorResol, 2), 1, 1);
+    lists->addWidget(Make<DropDownList>(drive, F1::ComboBox_MotorResol), 1, 1);
     lists->setColumnStretch(1, 1);
     g->addLayout(lists, 4, 0, 1, 2);
     left->addWidget(drive);
@@ -336,12 +323,9 @@ QWidget* TForm1::BuildConfigurationTab() {
     ssi->setAutoFillBackground(true);
     auto* ssiRow = new QHBoxLayout(ssi);
     ssiRow->setContentsMargins(4, 0, 4, 0);
-    auto* eight = Make<QRadioButton>(ssi, F1::CheckBox_SSI_8bit);
-    eight->setChecked(true);
-    ssiRow->addWidget(eight);
+    ssiRow->addWidget(Make<QRadioButton>(ssi, F1::CheckBox_SSI_8bit));
     ssiRow->addWidget(Make<QRadioButton>(ssi, F1::CheckBox_SSI_10bit));
     ssiRow->addWidget(Make<QRadioButton>(ssi, F1::CheckBox_SSI_12bit));
-    ssi->hide();
     g->addWidget(ssi, 4, 0, 1, 2);
     g->setColumnStretch(0, 1);
     right->addWidget(encoder);
@@ -354,7 +338,7 @@ QWidget* TForm1::BuildConfigurationTab() {
 
     QGroupBox* ain = Group(page, F1::GroupBox_Ain, &g);
     g->addWidget(Make<QLabel>(ain, F1::Label_AinMode), 0, 0);
-    g->addWidget(DesignedDropDown(ain, F1::cb_AINmode, 0), 0, 1);
+    g->addWidget(Make<DropDownList>(ain, F1::cb_AINmode), 0, 1);
     for (auto [row, label, edit] :
          {std::tuple{1, F1::Label_AinMin, F1::Edit_AinMin}, std::tuple{2, F1::Label_AinMax, F1::Edit_AinMax}}) {
         g->addWidget(Make<QLabel>(ain, label), row, 0);
@@ -369,8 +353,8 @@ QWidget* TForm1::BuildConfigurationTab() {
     buttons->addWidget(Make<QPushButton>(page, F1::btn_Reconnect), 0, 1);
     buttons->addWidget(Make<QPushButton>(page, F1::JvXPButton1), 1, 0, 1, 2);
     left->addLayout(buttons);
-    QComboBox* decimals = List(page, F1::ComboBox_Decp, NumberItems(0, 4), 3);
-    decimals->hide();
+    // The decimal places: a list the user never sees.
+    Make<QComboBox>(page, F1::ComboBox_Decp);
     left->addStretch(1);
     right->addStretch(1);
     grid->addLayout(left, 0, 0);
@@ -383,10 +367,10 @@ QWidget* TForm1::BuildConfigurationTab() {
     g->addWidget(Make<QCheckBox>(other, F1::cb_AutoSavePos), 1, 3, 1, 3);
     g->addWidget(Make<QLabel>(other, F1::Label2), 2, 0, 1, 6);
     g->addWidget(Make<QLabel>(other, F1::Label26), 3, 0);
-    QLineEdit* coefficient = Edit(other, F1::Edit_RevToLinearCoef, QStringLiteral("1"));
+    QLineEdit* coefficient = Edit(other, F1::Edit_RevToLinearCoef);
     coefficient->setFixedWidth(kNumberEditWidth);
     g->addWidget(coefficient, 3, 1);
-    g->addWidget(DesignedList(other, F1::ComboBox_Units, 0), 3, 2);
+    g->addWidget(Make<QComboBox>(other, F1::ComboBox_Units), 3, 2);
     g->addWidget(Make<QLabel>(other, F1::Label12), 3, 4, Qt::AlignRight);
     QLineEdit* gain = Edit(other, F1::Edit_KP);
     gain->setFixedWidth(50);
@@ -404,39 +388,57 @@ QWidget* TForm1::BuildControlTab() {
     QGridLayout* g;
 
     // Inputs and outputs: a caption, the state and the simulation button.
-    const auto rows = [](QGroupBox* group, QGridLayout* layout, std::span<const RowCaption> captions,
-                         std::span<const F1> edits, std::span<const F1> buttons, bool buttonsEnabled) {
+    const auto rows = [](QGroupBox* group, QGridLayout* layout, std::span<const F1> captions,
+                         std::span<const F1> edits, std::span<const F1> buttons) {
         for (size_t i = 0; i < captions.size(); ++i) {
             const int row = static_cast<int>(i);
-            layout->addWidget(Label(group, captions[i].control, QString::fromUtf8(captions[i].text)), row, 0);
+            layout->addWidget(Make<QLabel>(group, captions[i]), row, 0);
             QLineEdit* state = ReadOnlyEdit(group, edits[i]);
             state->setFixedWidth(kStateEditWidth);
             layout->addWidget(state, row, 1);
-            QPushButton* button = SmallButton(group, buttons[i]);
-            button->setEnabled(buttonsEnabled);
-            layout->addWidget(button, row, 2);
+            layout->addWidget(SmallButton(group, buttons[i]), row, 2);
         }
         layout->setRowStretch(static_cast<int>(captions.size()), 1);
     };
     QGroupBox* inputs = Group(page, F1::GroupBox_Inputs, &g);
-    rows(inputs, g, kInputRows, kInputEdits, kInputButtons, false);
+    rows(inputs, g, kInputRows, kInputEdits, kInputButtons);
     grid->addWidget(inputs, 0, 0, 2, 1);
     QGroupBox* outputs = Group(page, F1::GroupBox_Outputs, &g);
-    rows(outputs, g, kOutputRows, kOutputEdits, kOutputButtons, true);
+    rows(outputs, g, kOutputRows, kOutputEdits, kOutputButtons);
     grid->addWidget(outputs, 0, 1);
     QGroupBox* status = Group(page, F1::GroupBox_DriveStatus, &g);
     g->addWidget(ReadOnlyEdit(status, F1::Edit_MotorStatus), 0, 0);
     grid->addWidget(status, 1, 1);
 
     QGroupBox* readings = Group(page, F1::GroupBox_Readings, &g);
-    Reading(readings, g, 0, F1::Label_PosActual, ReadOnlyEdit(readings, F1::Text_Xact));
-    Reading(readings, g, 1, F1::Label_SpeedActual, ReadOnlyEdit(readings, F1::Text_Vact));
-    Reading(readings, g, 2, F1::Label_PosDest, ReadOnlyEdit(readings, F1::Text_Xdest));
-    Find<QLabel>(*readings, F1::Label_PosDest).hide();
-    Reading(readings, g, 3, F1::LabelTemp, Make<QLabel>(readings, F1::label_UcTemp));
-    Reading(readings, g, 4, F1::Label_AinCaption, Make<QLabel>(readings, F1::Label_Vain));
-    Reading(readings, g, 5, F1::Label_Vpower, Make<QLabel>(readings, F1::Label_Vzas));
-    Reading(readings, g, 6, F1::Label_Encoder, Make<QLabel>(readings, F1::Label_EncRAW));
+    // Each reading's edit holds a position of five digits with three
+    // decimals whole.
+    const auto reading = [readings](Name name) {
+        QLineEdit* edit = ReadOnlyEdit(readings, name);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-99 999,000")) + kEditTextMargins);
+        return edit;
+    };
+    Reading(readings, g, 0, F1::Label_PosActual, reading(F1::Text_Xact));
+    Reading(readings, g, 1, F1::Label_SpeedActual, reading(F1::Text_Vact));
+    Reading(readings, g, 2, F1::Label_PosDest, reading(F1::Text_Xdest));
+    // The values end where the edits end.
+    const auto value = [readings](Name name) {
+        auto* label = Make<QLabel>(readings, name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    Reading(readings, g, 3, F1::LabelTemp, value(F1::label_UcTemp));
+    Reading(readings, g, 4, F1::Label_AinCaption, value(F1::Label_Vain));
+    Reading(readings, g, 5, F1::Label_Vpower, value(F1::Label_Vzas));
+    // The encoder count is the widest value ("-2147483648 [imp]"): its row
+    // takes the captions' column too, so the longest caption above keeps
+    // its unit whole and the edits keep one column.
+    auto* encoder = new QHBoxLayout;
+    encoder->setSpacing(kCaptionGap);
+    encoder->addWidget(Make<QLabel>(readings, F1::Label_Encoder));
+    encoder->addStretch(1);
+    encoder->addWidget(value(F1::Label_EncRAW));
+    g->addLayout(encoder, 6, 0, 1, 2);
     g->setColumnStretch(1, 1);
     grid->addWidget(readings, 0, 2, 2, 1);
 
@@ -472,16 +474,14 @@ QWidget* TForm1::BuildControlTab() {
     for (auto [line, label, edit] :
          {std::tuple{0, F1::Label_SpeedMax, F1::Edit_SetVmax}, std::tuple{1, F1::Label_Acc, F1::Edit_SetAcc}}) {
         g->addWidget(Make<QLabel>(move, label), line, 0);
-        QLineEdit* e = Edit(move, edit, QStringLiteral("0"));
+        QLineEdit* e = Edit(move, edit);
         e->setFixedWidth(kNumberEditWidth);
         g->addWidget(e, line, 1);
     }
     g->addWidget(Make<QPushButton>(move, F1::btn_SetMoveParam), 2, 1);
     third->addWidget(move);
     QGroupBox* profile = Group(page, F1::GroupBox_Profile, &g);
-    QLabel* picture = Make<QLabel>(profile, F1::Image_XProfile);
-    picture->setPixmap(ProfilePicture(3));
-    g->addWidget(picture, 0, 0, 1, 2, Qt::AlignHCenter);
+    g->addWidget(Make<QLabel>(profile, F1::Image_XProfile), 0, 0, 1, 2, Qt::AlignHCenter);
     Reading(profile, g, 1, F1::Label_CzasRozpHam, Make<QLabel>(profile, F1::Label_TimeAccDec));
     Reading(profile, g, 2, F1::Label_CzasCalk, Make<QLabel>(profile, F1::Label_Time));
     Reading(profile, g, 3, F1::Label_DrogaRozpHam, Make<QLabel>(profile, F1::Label_DistAccDec));
@@ -504,15 +504,15 @@ QWidget* TForm1::BuildProgramTab() {
     auto* figures = new QHBoxLayout;
     figures->setSpacing(kCaptionGap);
     figures->addWidget(Make<QLabel>(programming, F1::Label_ProgSize));
-    QLineEdit* size = ReadOnlyEdit(programming, F1::EditProgSize, QStringLiteral("0"));
+    QLineEdit* size = ReadOnlyEdit(programming, F1::EditProgSize);
     size->setFixedWidth(50);
     figures->addWidget(size);
     figures->addSpacing(12);
     figures->addWidget(Make<QLabel>(programming, F1::Label_ModulNumer));
-    figures->addWidget(List(programming, F1::ComboBoxModulNumer, NumberItems(0, 15), 0));
+    figures->addWidget(Make<QComboBox>(programming, F1::ComboBoxModulNumer));
     figures->addSpacing(12);
     figures->addWidget(Make<QLabel>(programming, F1::Label_ProgMemory));
-    QLineEdit* memory = ReadOnlyEdit(programming, F1::EditProgMemory, QStringLiteral("0"));
+    QLineEdit* memory = ReadOnlyEdit(programming, F1::EditProgMemory);
     memory->setFixedWidth(50);
     figures->addWidget(memory);
     figures->addStretch(1);
@@ -520,15 +520,16 @@ QWidget* TForm1::BuildProgramTab() {
     auto* file = new QHBoxLayout;
     file->setSpacing(kCaptionGap);
     file->addWidget(Make<QLabel>(programming, F1::Label_FileNameCaption));
-    file->addWidget(Make<QLabel>(programming, F1::LabelFileName), 1);
+    // The file's name takes the room left and is cut to it (the binder keeps
+    // its extension): a long name never widens the tab.
+    auto* fileName = Make<QLabel>(programming, F1::LabelFileName);
+    fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    file->addWidget(fileName, 1);
     g->addLayout(file, 1, 0, 1, 5);
     int column = 0;
     for (F1 name : {F1::btn_ProgOpen, F1::btn_SaveProg, F1::btn_SendProg, F1::JvXPButton3, F1::btn_MlProg})
         g->addWidget(Make<QPushButton>(programming, name), 2, column++);
-    Find<QPushButton>(*programming, F1::btn_SaveProg).setEnabled(false);
-    auto* listing = Make<QPlainTextEdit>(programming, F1::MemoProgram);
-    listing->setReadOnly(true);
-    listing->hide();
+    Make<QPlainTextEdit>(programming, F1::MemoProgram)->setReadOnly(true);
     grid->addWidget(programming, 0, 0);
 
     QGroupBox* running = Group(page, F1::GroupBox_ProgramControl, &g);
@@ -549,7 +550,7 @@ QWidget* TForm1::BuildProgramTab() {
         button->setFixedWidth(48);
         UserRegisterButtons[n] = button;
         g->addWidget(button, line, pair);
-        QLineEdit* value = Edit(registers, names.edit, QStringLiteral("0"));
+        QLineEdit* value = Edit(registers, names.edit);
         value->setMinimumWidth(56);
         g->addWidget(value, line, pair + 1);
     }

@@ -14,8 +14,8 @@ struct Forms {
     Forms();
     ~Forms();
 
-    // Polish or English for every window (the captions with English; the
-    // small windows fill their texts in it when next shown) and for Qt's own
+    // Polish or English for every window (the binder then draws the model's
+    // captions; the small windows take it when next shown) and for Qt's own
     // texts (standard buttons, file dialogs).
     void SetLanguage(texts::Language language);
     // The language of the entry `index` of siLangCombo1 (0 Polish, else

@@ -96,10 +96,15 @@ void SetChecked(QObject& object, bool checked) {
     }
 }
 
+// A file name too wide for `width` pixels loses its middle to "…", so its
+// start and its end (the extension) show.
+QString ElidedName(const QFontMetrics& metrics, const QString& name, int width) {
+    return metrics.elidedText(name, Qt::ElideMiddle, width);
+}
+
 // A text too wide for `width` pixels: a path (with '/') loses the middle of
 // its folders to "…" and keeps its file name whole; a name wider than the
-// rest of the room loses its middle too, so its end (the extension) shows.
-// Any other text is cut at its end.
+// rest of the room is cut as ElidedName. Any other text is cut at its end.
 QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) {
     if (metrics.horizontalAdvance(text) <= width) return text;
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
@@ -109,9 +114,47 @@ QString ElidedPath(const QFontMetrics& metrics, const QString& text, int width) 
         metrics.elidedText(text.left(slash), Qt::ElideMiddle, width - metrics.horizontalAdvance(name));
     if (!folders.isEmpty()) return folders + name;
     const QString noFolders = QString(QChar(0x2026)) + QLatin1Char('/');
-    return noFolders +
-           metrics.elidedText(name.mid(1), Qt::ElideMiddle, width - metrics.horizontalAdvance(noFolders));
+    return noFolders + ElidedName(metrics, name.mid(1), width - metrics.horizontalAdvance(noFolders));
 }
+
+}  // namespace
+
+// A label that shows its whole text when it fits and else a cut one, the
+// whole then its tool tip; cut again whenever it is shown or its room
+// changes (a label not shown has no room yet: it holds the whole text).
+class CutToFit : public QObject {
+public:
+    using Cut = QString (*)(const QFontMetrics&, const QString&, int);
+    CutToFit(QLabel& label, Cut cut) : QObject(&label), label_(label), cut_(cut) { label.installEventFilter(this); }
+
+    void Show(const QString& whole) {
+        if (shown_ && whole == whole_) return;
+        whole_ = whole;
+        shown_ = true;
+        Fit();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (shown_ && (type == QEvent::Show || type == QEvent::Resize || type == QEvent::FontChange)) Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        const QString cut =
+            label_.isVisible() ? cut_(label_.fontMetrics(), whole_, label_.contentsRect().width()) : whole_;
+        if (label_.text() != cut) label_.setText(cut);
+        const QString tip = cut == whole_ ? QString() : whole_;
+        if (label_.toolTip() != tip) label_.setToolTip(tip);
+    }
+
+    QLabel& label_;
+    Cut cut_;
+    QString whole_;
+    bool shown_ = false;
+};
+
+namespace {
 
 // The value columns of a grid (all but the first) each as wide as the
 // widest text it shows, never narrower than built. The grid takes their
@@ -181,12 +224,15 @@ MainView::MainView(Configurator& model, Forms& forms, suite::Dialogs& dialogs)
     transferClock_.setObjectName(QStringLiteral("transferClock"));
     transferClock_.setInterval(kTransferClockMs);
     connect(&transferClock_, &QTimer::timeout, this, [this] { model_.TransferTick(sinceTick_.restart()); });
+    // Panel 0 and the program file's name show their ends whole.
+    panelCut_ = new CutToFit(forms_.form1->StatusPanel(0), ElidedPath);
+    QLabel& fileName = Find<QLabel>(*forms_.form1, F1::LabelFileName);
+    cutLabels_.insert(&fileName, new CutToFit(fileName, ElidedName));
     auto* refit = new RefitWhenShown(this);
     for (QTableWidget* grid : forms_.form1->findChildren<QTableWidget*>()) grid->installEventFilter(refit);
     model_.SetView(this);
-    // The windows start from the model's state: a control the model changes
-    // back to its designed state before the first rendering (a button built
-    // disabled and enabled at start) then shows the change.
+    // The windows start from the model's state alone: the first rendering
+    // draws every control whole.
     Changed();
 }
 
@@ -416,16 +462,10 @@ void MainView::Changed() {
     for (int i = 0; i < TForm1::kStatusPanelCount; ++i) {
         QLabel& panel = main.StatusPanel(i);
         const QString& text = model_.StatusBar[size_t(i)];
-        if (i != 0) {  // the others widen for their text
-            if (panel.text() != text) panel.setText(text);
-            continue;
-        }
-        // Panel 0 holds the whole text, or a cut one with the whole as its
-        // tool tip.
-        if (panel.toolTip().isEmpty() ? panel.text() == text : panel.toolTip() == text) continue;
-        const QString shown = ElidedPath(panel.fontMetrics(), text, panel.maximumWidth() - 2 * panel.frameWidth());
-        panel.setText(shown);
-        panel.setToolTip(shown == text ? QString() : text);
+        if (i == 0)
+            panelCut_->Show(text);
+        else if (panel.text() != text)  // the others widen for their text
+            panel.setText(text);
     }
     const int page = static_cast<int>(model_.ActivePage);
     if (main.PageControl1->currentIndex() != page) {
@@ -456,10 +496,11 @@ void MainView::RenderForm(Form& form, bool allTexts) {
     // After the first rendering only the controls the model reached since
     // can differ from what is shown (a frame every millisecond reaches two
     // of several hundred).
-    const bool every = allTexts || !rendered.shownOnce;
+    const bool first = !rendered.shownOnce;
+    const bool every = allTexts || first;
     for (size_t index : rendered.order) {
         if (!every && (index >= form.reached.size() || !form.reached[index])) continue;
-        if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, allTexts);
+        if (const Control* control = form.Find(index)) RenderControl(rendered, index, *control, first, allTexts);
     }
     form.reached.assign(form.reached.size(), false);
     rendered.shownOnce = true;
@@ -492,9 +533,11 @@ void MainView::SetTextColour(QWidget& widget, uint32_t colour) {
     widget.setPalette(palette);
 }
 
-void MainView::RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts) {
-    Control& last = rendered.controls[index];  // the model's defaults the first time
-    if (last == now && !allTexts) return;
+void MainView::RenderControl(Rendered& rendered, size_t index, const Control& now, bool first, bool allTexts) {
+    // The first rendering draws every state the model holds, whatever the
+    // widget was built with; later ones what changed since.
+    Control& last = rendered.controls[index];
+    if (last == now && !allTexts && !first) return;
     QObject* object = rendered.widgets[index];
     if (object == nullptr) {
         last = now;
@@ -505,21 +548,25 @@ void MainView::RenderControl(Rendered& rendered, size_t index, const Control& no
     int page = -1;
     QTabWidget* tabs = widget ? TabsOf(*widget, &page) : nullptr;
 
-    if (last.text != now.text || (allTexts && !now.text.isEmpty())) {
+    if (first || last.text != now.text || (allTexts && !now.text.isEmpty())) {
         if (tabs)
             tabs->setTabText(page, now.text);
+        else if (CutToFit* cut = cutLabels_.value(object))
+            cut->Show(now.text);
         else
             SetText(*object, now.text);
     }
-    if (last.visible != now.visible) {
+    if (first || last.visible != now.visible) {
         if (tabs)
             tabs->setTabVisible(page, now.visible);
-        else if (widget)
+        else if (auto* menu = qobject_cast<QMenu*>(object))  // shown as its entry in the menu bar
+            menu->menuAction()->setVisible(now.visible);
+        else if (widget && widget->isHidden() == now.visible)
             widget->setVisible(now.visible);
         else if (auto* action = qobject_cast<QAction*>(object))
             action->setVisible(now.visible);
     }
-    if (last.enabled != now.enabled) {
+    if (first || last.enabled != now.enabled) {
         if (tabs)
             tabs->setTabEnabled(page, now.enabled);
         else if (widget)
@@ -527,14 +574,14 @@ void MainView::RenderControl(Rendered& rendered, size_t index, const Control& no
         else if (auto* action = qobject_cast<QAction*>(object))
             action->setEnabled(now.enabled);
     }
-    if (last.checked != now.checked) SetChecked(*object, now.checked);
+    if (first || last.checked != now.checked) SetChecked(*object, now.checked);
     if (auto* list = qobject_cast<QComboBox*>(object)) {
-        if (last.items != now.items)
+        if (first || last.items != now.items)
             SetItems(*list, now.items, now.index);
         else if (last.index != now.index && list->currentIndex() != now.index)
             list->setCurrentIndex(now.index);
     }
-    if (last.minimum != now.minimum || last.maximum != now.maximum || last.value != now.value) {
+    if (first || last.minimum != now.minimum || last.maximum != now.maximum || last.value != now.value) {
         if (auto* slider = qobject_cast<QAbstractSlider*>(object)) {
             slider->setRange(now.minimum, now.maximum);
             slider->setValue(now.value);

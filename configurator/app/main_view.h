@@ -1,7 +1,8 @@
 // The binding between TQV's logic (tqv::Configurator) and its windows: each
 // Changed() of the model renders the controls it holds onto the widgets of
-// the same object name (only what changed since the last rendering, under
-// QSignalBlocker so nothing echoes back), and the user's own actions go to
+// the same object name (the first time every control's whole state, then
+// only what changed since the last rendering, under QSignalBlocker so
+// nothing echoes back), and the user's own actions go to
 // the model's handlers. The poll timer follows the model, and so does the
 // transfer clock (`transferClock`), which runs only while a program
 // transfer waits for the controller.
@@ -23,6 +24,8 @@ class Dialogs;
 }
 
 namespace tqv {
+
+class CutToFit;
 
 class MainView : public QObject, public ConfiguratorView {
     Q_OBJECT
@@ -54,8 +57,10 @@ public:
 
 private:
     // What a window was last rendered with, by the control's index in its
-    // window's table; controls start from the model's defaults, which stand
-    // for "as the window was built".
+    // window's table. The first rendering draws every control's whole state;
+    // until then these hold the model's defaults, and the background, text
+    // colour and picture of those defaults stand for "as the window was
+    // built" (its palette, its artwork).
     struct Rendered {
         std::vector<Control> controls;
         std::vector<QObject*> widgets;  // nullptr: a control without a widget
@@ -74,7 +79,7 @@ private:
     template <typename Model, typename Shown>
     void UserChanged(texts::Window window, size_t index, Model model, Shown shown);
     void RenderForm(Form& form, bool allTexts);
-    void RenderControl(Rendered& rendered, size_t index, const Control& now, bool allTexts);
+    void RenderControl(Rendered& rendered, size_t index, const Control& now, bool first, bool allTexts);
     void SetColour(QWidget& widget, uint32_t colour);
     void SetTextColour(QWidget& widget, uint32_t colour);
     void Show(texts::Window window, Qt::WindowModality modality);
@@ -85,6 +90,8 @@ private:
     std::map<texts::Window, Rendered> rendered_;
     QHash<QWidget*, QPalette> designedPalettes_;
     QHash<QWidget*, bool> designedAutoFill_;
+    CutToFit* panelCut_ = nullptr;          // status panel 0
+    QHash<QObject*, CutToFit*> cutLabels_;  // labels that show their text cut to fit
     QTimer transferClock_{this};
     QElapsedTimer sinceTick_;
 };

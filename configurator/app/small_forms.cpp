@@ -46,17 +46,13 @@ SmallForm::SmallForm(QWidget* parent, Window which, const char* objectName, QSiz
     setFixedSize(client);
 }
 
-void SmallForm::SetLanguage(texts::Language language) {
-    SetCaptions(*this, which_, language, std::exchange(language_, language));
-}
+void SmallForm::SetLanguage(texts::Language language) { language_ = language; }
 
 QString SmallForm::Ids(int number) const { return ToQString(texts::Ids(which_, number, language_)); }
 
 TFormProgress::TFormProgress(QWidget* parent)
     : SmallForm(parent, Window::Progress, "FormProgress", kProgressClientSize, kToolWindow) {
     ProgressBar = Placed<QProgressBar>(this, FP::ProgressBar, QRect(8, 8, 291, 20));
-    ProgressBar->setRange(0, 5);
-    ProgressBar->setValue(0);
     Message = Placed<QLineEdit>(this, FP::Message, QRect(8, 36, 291, 24));
     Message->setReadOnly(true);
     // Read, not worked in: the focus never lands on it.
@@ -69,15 +65,8 @@ TFormProgress::TFormProgress(QWidget* parent)
     caption.setColor(QPalette::Text, Qt::white);
     Message->setPalette(caption);
     BtnOK = Placed<QPushButton>(this, FP::BtnOK, QRect(116, 68, 75, 30));
-    BtnOK->setEnabled(false);
     BtnOK->installEventFilter(this);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::Progress, texts::Language::Polish, std::nullopt);
-}
-
-void TFormProgress::showEvent(QShowEvent* event) {
-    BtnOK->setEnabled(false);
-    SmallForm::showEvent(event);
 }
 
 bool TFormProgress::eventFilter(QObject* watched, QEvent* event) {
@@ -98,7 +87,6 @@ TForm2::TForm2(QWidget* parent) : SmallForm(parent, Window::About, "Form2", kAbo
     Image2->setPixmap(AboutPicture());
     btn_Close = Placed<QPushButton>(this, F2::btn_Close, QRect(200, 166, 83, 30));
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::About, texts::Language::Polish, std::nullopt);
 }
 
 TForm3::TForm3(QWidget* parent)
@@ -106,15 +94,11 @@ TForm3::TForm3(QWidget* parent)
     Memo_Enc = Placed<QPlainTextEdit>(this, F3::Memo_Enc, QRect(8, 8, 385, 88));
     Memo_Enc->setReadOnly(true);
     Label_EncoderVal = Placed<QLabel>(this, F3::Label_EncoderVal, QRect(8, 99, 150, 20));
-    Label_EncoderVal->hide();
     Edit_EncoderVal = Placed<QLineEdit>(this, F3::Edit_EncoderVal, QRect(160, 98, 90, 20));
     Edit_EncoderVal->setReadOnly(true);
-    Edit_EncoderVal->setText(QStringLiteral("0"));
-    Edit_EncoderVal->hide();
     btn_EncoderTest = Placed<QPushButton>(this, F3::btn_EncoderTest, QRect(405, 8, 128, 34));
     JvXPButton1 = Placed<QPushButton>(this, F3::JvXPButton1, QRect(405, 50, 128, 34));
     connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::accept);
-    SetCaptions(*this, Window::EncoderTest, texts::Language::Polish, std::nullopt);
 }
 
 }  // namespace tqv

@@ -23,8 +23,7 @@ class SmallForm : public QDialog {
     Q_OBJECT
 public:
     texts::Language CurrentLanguage() const { return language_; }
-    // Writes the captions with English now; the texts filled on show follow
-    // at the next show.
+    // The language the model shows the window in from its next show on.
     void SetLanguage(texts::Language language);
 
 protected:
@@ -50,7 +49,6 @@ public:
     QPushButton* BtnOK;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

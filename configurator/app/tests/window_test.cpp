@@ -1,5 +1,7 @@
-// TQV's windows as built: frame, tabs, the designed controls, the language
-// switch, the small windows and a layout where nothing overlaps or is cut.
+// TQV's windows as the model first draws them: frame, tabs, the designed
+// controls, the language switch, the small windows and a layout where
+// nothing overlaps or is cut.
+#include "app_rig.h"
 #include "captions.h"
 #include "forms.h"
 #include "widgets/line_list_view.h"
@@ -135,17 +137,45 @@ bool MayOverlap(const QWidget* a, const QWidget* b) {
            names.contains(QStringLiteral("btn_DispModbusReg"));
 }
 
+// The windows drawn by the binder from the model after the program's start,
+// no controller looked for yet.
+struct Drawn : testing::WindowRig {
+    Drawn() {
+        view = std::make_unique<MainView>(model, forms, dialogs);
+        model.DecimalSeparator = ",";
+        model.FormCreate(dir.path());
+    }
+
+    // A small window shown as the model shows it.
+    void ShowSmall(Window which) {
+        switch (which) {
+        case Window::About:
+            model.Oprogramie1Click();
+            return;
+        case Window::EncoderTest:
+            model.btn_EncoderTestClick();
+            return;
+        case Window::Progress:
+            model.FormProgress_FormShow();
+            view->ShowModal(Window::Progress);
+            return;
+        case Window::Main:
+            return;
+        }
+    }
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { forms_ = std::make_unique<Forms>(); }
-    void cleanup() { forms_.reset(); }
+    void init() { rig_ = std::make_unique<Drawn>(); }
+    void cleanup() { rig_.reset(); }
 
     void mainWindowIsFixedWithoutMaximise() {
-        TForm1& form = *forms_->form1;
+        TForm1& form = *rig_->forms.form1;
         QCOMPARE(form.size(), QSize(597, 678));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         const Qt::WindowFlags flags = form.windowFlags();
@@ -170,7 +200,7 @@ private slots:
     }
 
     void tabsInSheetOrder() {
-        const QTabWidget* tabs = forms_->form1->PageControl1;
+        const QTabWidget* tabs = rig_->forms.form1->PageControl1;
         const QStringList expected{QStringLiteral("Funkcje"), QStringLiteral("RS485"), QStringLiteral("Konfiguracja"),
                                    QStringLiteral("Sterowanie"), QStringLiteral("Program")};
         QCOMPARE(tabs->count(), expected.size());
@@ -184,7 +214,7 @@ private slots:
     // showing the Polish text; every designed list has its entries.
     void everyCaptionAndListHasItsControl() {
         for (Window which : {Window::Main, Window::Progress, Window::About, Window::EncoderTest}) {
-            QWidget& window = WindowOf(*forms_, which);
+            QWidget& window = WindowOf(rig_->forms, which);
             for (const texts::CaptionEntry& entry : texts::Captions(which)) {
                 const QString expected = ToQString(entry.polish);
                 switch (entry.kind) {
@@ -194,7 +224,7 @@ private slots:
                     QCOMPARE(window.windowTitle(), expected);
                     continue;
                 case texts::Kind::Tab:
-                    QCOMPARE(TabText(*forms_->form1, entry.control.data()), expected);
+                    QCOMPARE(TabText(*rig_->forms.form1, entry.control.data()), expected);
                     continue;
                 default:
                     break;
@@ -205,7 +235,7 @@ private slots:
             }
         }
         for (const texts::ItemsEntry& entry : texts::ItemsTable()) {
-            const auto& list = Find<QComboBox>(WindowOf(*forms_, entry.window), entry.control);
+            const auto& list = Find<QComboBox>(WindowOf(rig_->forms, entry.window), entry.control);
             QCOMPARE(list.count(), static_cast<int>(entry.items.size()));
             for (int i = 0; i < list.count(); ++i) QCOMPARE(list.itemText(i), ToQString(entry.items[i]));
         }
@@ -215,7 +245,7 @@ private slots:
     // its kind: the binder and the model reach them by the table alone.
     void windowsBuildTheTablesControls() {
         for (Window which : {Window::Main, Window::Progress, Window::About, Window::EncoderTest}) {
-            QWidget& window = WindowOf(*forms_, which);
+            QWidget& window = WindowOf(rig_->forms, which);
             QSet<QString> built;
             for (const QObject* child : window.findChildren<QObject*>()) {
                 const QString name = child->objectName();
@@ -323,7 +353,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, shown);
         QFETCH(bool, enabled);
-        TForm1& form = *forms_->form1;
+        TForm1& form = *rig_->forms.form1;
         const QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
         QCOMPARE(QLatin1String(control->metaObject()->className()), type);
@@ -337,7 +367,7 @@ private slots:
     }
 
     void rangesAndGrid() {
-        const TForm1& form = *forms_->form1;
+        const TForm1& form = *rig_->forms.form1;
         for (const char* name : {"ScrollBar_Current", "ScrollBar_RedCurrent"}) {
             const auto& bar = Find<QScrollBar>(form, name);
             QCOMPARE(bar.minimum(), 5);
@@ -384,9 +414,9 @@ private slots:
     // the same in both languages, and what the program wrote into them, as
     // they are.
     void languageSwitchLeavesWhatTheProgramWrote() {
-        TForm1& form = *forms_->form1;
-        Find<QLabel>(form, F1::Label_SpeedMax).setText(QStringLiteral("Prędkosc maks [mm/s]"));
-        forms_->SetLanguage(Language::English);
+        TForm1& form = *rig_->forms.form1;
+        rig_->model.Form1[F1::Label_SpeedMax].text = QStringLiteral("Prędkosc maks [mm/s]");
+        rig_->model.siLangCombo1Change(1);
         QCOMPARE(form.CurrentLanguage(), Language::English);
         // Qt's own texts follow: no translator in English.
         QVERIFY(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
@@ -401,13 +431,16 @@ private slots:
         QCOMPARE(Find<QGroupBox>(form, F1::GroupBox3).title(), QStringLiteral("Default drive parameters"));
         QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
         QCOMPARE(Find<QPushButton>(form, F1::BtnR50).text(), QStringLiteral("R50"));
-        QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Close"));
-        QCOMPARE(forms_->formProgress->windowTitle(), QStringLiteral("Progress"));
-        QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("About program"));
-        QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Encoder test"));
-        QCOMPARE(forms_->form3->Label_EncoderVal->text(), QStringLiteral("Pulses from encoder :"));
+        // The small windows take it when they are shown.
+        for (Window small : {Window::Progress, Window::About, Window::EncoderTest}) rig_->ShowSmall(small);
+        QCOMPARE(rig_->forms.form2->btn_Close->text(), QStringLiteral("Close"));
+        QCOMPARE(rig_->forms.formProgress->windowTitle(), QStringLiteral("Progress"));
+        QCOMPARE(rig_->forms.form2->windowTitle(), QStringLiteral("About program"));
+        QCOMPARE(rig_->forms.form3->windowTitle(), QStringLiteral("Encoder test"));
+        QCOMPARE(rig_->forms.form3->Label_EncoderVal->text(), QStringLiteral("Pulses from encoder :"));
 
-        forms_->SetLanguage(Language::Polish);
+        rig_->model.siLangCombo1Change(0);
+        for (Window small : {Window::Progress, Window::About, Window::EncoderTest}) rig_->ShowSmall(small);
         const bool polishQt = QFileInfo::exists(
             QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pl.qm")));
         QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), polishQt ? 1 : 0);
@@ -415,14 +448,14 @@ private slots:
         QCOMPARE(Find<QMenu>(form, F1::Konfiguracja1).title(), QStringLiteral("Konfiguracja"));
         QCOMPARE(Find<QPushButton>(form, F1::btn_SaveConfigSettings).text(), QStringLiteral("Zapisz"));
         QCOMPARE(Find<QLabel>(form, F1::Label_SpeedMax).text(), QStringLiteral("Prędkosc maks [mm/s]"));
-        QCOMPARE(forms_->form2->btn_Close->text(), QStringLiteral("Zamknij"));
+        QCOMPARE(rig_->forms.form2->btn_Close->text(), QStringLiteral("Zamknij"));
         QCOMPARE(form.MemoHelp->toPlainText(), QStringLiteral("Pomoc"));
-        QCOMPARE(forms_->form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
+        QCOMPARE(rig_->forms.form3->windowTitle(), QStringLiteral("Konfiguracja - testowanie enkodera"));
         QCOMPARE(Forms::LanguageAt(1), Language::English);
     }
 
     void progressWindow() {
-        TFormProgress& progress = *forms_->formProgress;
+        TFormProgress& progress = *rig_->forms.formProgress;
         QVERIFY(progress.windowFlags().testFlag(Qt::Tool));
         QVERIFY(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!progress.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -433,9 +466,11 @@ private slots:
         QCOMPARE(progress.BtnOK->text(), QStringLiteral("OK"));
         // Shown again after an upload enabled OK: OK starts disabled.
         for (int round = 0; round < 2; ++round) {
-            progress.show();
+            rig_->ShowSmall(Window::Progress);
+            QVERIFY(progress.isVisible());
             QVERIFY(!progress.BtnOK->isEnabled());
-            progress.BtnOK->setEnabled(true);
+            rig_->model.FormProgress[FP::BtnOK].enabled = true;
+            rig_->view->Changed();
             QTest::mouseClick(progress.BtnOK, Qt::LeftButton);
             QVERIFY(progress.isHidden());
         }
@@ -444,7 +479,7 @@ private slots:
     // The texts the small windows show when opened are the model's (the
     // application tests check them).
     void aboutWindow() {
-        TForm2& about = *forms_->form2;
+        TForm2& about = *rig_->forms.form2;
         QCOMPARE(about.size(), QSize(483, 234));
         QVERIFY(!about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!about.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -457,7 +492,7 @@ private slots:
     }
 
     void encoderTestWindow() {
-        TForm3& test = *forms_->form3;
+        TForm3& test = *rig_->forms.form3;
         QCOMPARE(test.size(), QSize(541, 120));
         QVERIFY(test.Memo_Enc->isReadOnly());
         QCOMPARE(test.Memo_Enc->size(), QSize(385, 88));
@@ -488,8 +523,8 @@ private slots:
     void layoutKeepsEveryControlReadable() {
         QFETCH(bool, alternative);
         QFETCH(Language, language);
-        TForm1& form = *forms_->form1;
-        forms_->SetLanguage(language);
+        TForm1& form = *rig_->forms.form1;
+        rig_->model.siLangCombo1Change(language == Language::English ? 1 : 0);
         if (alternative) {
             for (const char* name : {"UserRegisters", "btn_DispModbusReg", "GroupBox_SSI", "Label_PosDest"})
                 Find<QWidget>(form, name).show();
@@ -536,10 +571,9 @@ private slots:
         }
         CheckChildren(form.centralWidget(), false);
         if (!alternative) {
-            for (QDialog* small :
-                 {static_cast<QDialog*>(forms_->formProgress.get()), static_cast<QDialog*>(forms_->form2.get()),
-                  static_cast<QDialog*>(forms_->form3.get())}) {
-                small->show();
+            for (Window which : {Window::Progress, Window::About, Window::EncoderTest}) {
+                rig_->ShowSmall(which);
+                QWidget* small = &rig_->view->WindowOf(which);
                 if (!shots.isEmpty())
                     QVERIFY(small->grab().save(QDir(shots).filePath(small->objectName() + QLatin1Char('_') +
                                                                     QLatin1String(QTest::currentDataTag()) +
@@ -552,7 +586,7 @@ private slots:
 
     // On "Program" each caption keeps a gap from the field it names.
     void programCaptionsKeepAGap() {
-        TForm1& form = *forms_->form1;
+        TForm1& form = *rig_->forms.form1;
         form.PageControl1->setCurrentIndex(4);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -577,7 +611,7 @@ private slots:
     // The language list shows each name whole beside its flag, in the box
     // and in its open list.
     void languageNamesShowWhole() {
-        TForm1& form = *forms_->form1;
+        TForm1& form = *rig_->forms.form1;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QComboBox& list = *form.siLangCombo1;
@@ -633,7 +667,7 @@ private:
         }
     }
 
-    std::unique_ptr<Forms> forms_;
+    std::unique_ptr<Drawn> rig_;
 };
 
 QTEST_MAIN(WindowTest)

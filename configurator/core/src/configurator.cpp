@@ -3,6 +3,8 @@
 #include "tqv/core/configurator.h"
 
 
+#include <utility>
+
 #include "qtcore/utf8.h"
 #include "tqv/texts/transfer_texts.h"
 
@@ -63,14 +65,19 @@ ReplyRoute RouteOf(uint8_t code) {
 
 Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObject* parent)
     : QObject(parent), view_(view), link_(backend, *this) {
-    for (Form* form : std::initializer_list<Form*>{&Form1, &FormProgress, &Form2, &Form3})
+    // Every control holds its state from the start: the windows show
+    // nothing of their own.
+    for (Form* form : std::initializer_list<Form*>{&Form1, &FormProgress, &Form2, &Form3}) {
+        for (size_t i = 0; i < texts::Controls(form->window).size(); ++i) (void)form->At(i);
         language_.ApplyCaptions(*form, std::nullopt);
+    }
     for (const texts::ItemsEntry& entry : texts::ItemsTable())
         ControlOfEntry(FormOf(entry.window), entry.control).items = ListOf(entry.items);
 
     // The main window as designed, where its controls start other than
     // at the defaults.
     MainForm& m = Form1;
+    m.caption = ToQString(texts::kMainCaptionPrefix) + ToQString(texts::kVersion);
     m[F1::ComboBox_StepDiv].index = 4;  // "1/20"
     m[F1::ComboBox_MotorResol].index = 2;
     m[F1::ComboBox_Units].index = 0;
@@ -90,14 +97,24 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
         m[bar].maximum = 100;
         m[bar].value = 5;
     }
-    m[F1::Label9].text = QStringLiteral("In1");
-    m[F1::Label10].text = QStringLiteral("In2");
-    m[F1::LabelInStop].text = QStringLiteral("Stop");
+    // The input and output rows of the control tab; the model adaptation
+    // rewrites Label9, Label10 and LabelInStop.
+    for (const auto& [label, caption] : {std::pair{F1::Label_InRun, "RUN"}, std::pair{F1::LabelInStop, "Stop"},
+                                         std::pair{F1::Label9, "In1"}, std::pair{F1::Label10, "In2"},
+                                         std::pair{F1::Label_InHome1, "HOME1"}, std::pair{F1::Label_InHome2, "HOME2"},
+                                         std::pair{F1::Label_Out1, "OUT1"}, std::pair{F1::Label_Out2, "OUT2"}})
+        m[label].text = QString::fromLatin1(caption);
     m[F1::Edit_AF_Speed].text = QStringLiteral("1,0");
     m[F1::Edit_RevToLinearCoef].text = QStringLiteral("1");
     m[F1::EditRx].enabled = false;
+    // Never shown: the devices of the last enumeration.
+    m[F1::ListBox1].visible = false;
     m[F1::Label_PosDest].visible = false;
+    // The RS485 preview shows the frames, its register view hidden; the
+    // SSI resolutions show only with the absolute encoder.
     m[F1::UserRegisters].visible = false;
+    m[F1::btn_DispModbusReg].visible = false;
+    m[F1::GroupBox_SSI].visible = false;
     for (F1 button :
          {F1::Btn_SimRUN, F1::Btn_SimSTOP, F1::Btn_SimIN1, F1::Btn_SimIN2, F1::Btn_SimHOME1, F1::Btn_SimHOME2})
         m[button].enabled = false;
@@ -105,16 +122,11 @@ Configurator::Configurator(hid::Backend& backend, ConfiguratorView* view, QObjec
     control_.DesignControlTab();
     functions_.DesignFunctionsTab();
     m[F1::RadioButton_REAL].checked = true;
-    for (F1 control : {F1::Edit_EncResol, F1::label_UcTemp, F1::Label_Vzas, F1::StringGrid1, F1::Image_XProfile})
-        (void)m[control];
 
-    Form3[F3::Memo_Enc];
     Form3[F3::Edit_EncoderVal].text = QStringLiteral("0");
     Form3[F3::Edit_EncoderVal].visible = false;
     Form3[F3::Label_EncoderVal].visible = false;
-    Form2[F2::Info];
     FormProgress[FP::ProgressBar].maximum = 5;
-    FormProgress[FP::Message];
     FormProgress[FP::BtnOK].enabled = false;
     program_.InitProgramTab();
 }

@@ -83,14 +83,14 @@ struct Control {
     friend bool operator==(const Control&, const Control&) = default;
 };
 
-// One window: its caption, language and controls. A control holds state
-// once the model has reached it; the others keep what the window was
-// built with.
+// One window: its caption, language and controls. The model reaches every
+// control when it is made, so each holds the whole state its widget shows;
+// the window builds none of its own.
 struct Form {
     texts::Window window = texts::Window::Main;
     QString caption;
     texts::Language language = texts::Language::Polish;
-    // By the control's index in its window's table.
+    // By the control's index in its window's table; empty until reached.
     std::vector<std::optional<Control>> controls;
     // The controls reached through At() since the window last showed the
     // form (reached to be read counts too): only these can have changed,
