@@ -9,6 +9,13 @@
 #include "common/file_read.h"
 #include "compiler/output.h"
 
+QString SaveFailureReason(int error) {
+    if (error == atomic_file::kNotRegularFile) return "To nie jest zwykły plik.";
+    // The folder's lock while config.ini changes, or the file's own.
+    if (error == EWOULDBLOCK) return "Plik lub jego folder jest zajęty przez inny program.";
+    return qt_error_string(error);
+}
+
 QString ProgramDocument::Caption() const {
     return QString("KQ edytor v%1-  [").arg(kVersion) + (FileName.isEmpty() ? QString("Nowy") : FileName) + "]";
 }
@@ -60,8 +67,6 @@ bool ProgramDocument::Write(const QString& path, const QString& text, QString& e
     // the file it names; the folder is synced after the rename.
     const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes, nullptr, lockDeadline);
     if (!ok)
-        error = QString("Nie można zapisać pliku %1.\n%2")
-                    .arg(path, errno == atomic_file::kNotRegularFile ? QString("To nie jest zwykły plik.")
-                                                                     : qt_error_string(errno));
+        error = QString("Nie można zapisać pliku %1.\n%2").arg(path, SaveFailureReason(errno));
     return ok;
 }

@@ -19,6 +19,9 @@
 // UTF-16 copy for each compile, which at 16 MB is already over 100 MB.
 inline constexpr uint64_t kMaxProgramTextBytes = uint64_t{16} << 20;
 
+// Why a save failed with `error` (errno), as the boxes say it.
+QString SaveFailureReason(int error);
+
 // The version shown in the caption, the settings window and the about box.
 inline constexpr const char* kVersion = "1.23";
 

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cerrno>
+
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
@@ -150,8 +152,11 @@ void TFMain::FormDestroy(bool withProgramName) {
     // One replace of the file for all the keys of the end of the run, so
     // that it waits for the folder's lock once.
     ini::IniFile ini(Context.ConfigPath);
-    if (!settings.SaveEndOfRun(ini, withProgramName))
-        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath));
+    if (!settings.SaveEndOfRun(ini, withProgramName)) {
+        const int error = errno;
+        ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer",
+                    "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath) + ".\n" + SaveFailureReason(error));
+    }
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }

@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 #include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "context.h"
@@ -266,7 +268,10 @@ bool TFOptions::FormDestroy() {
 }
 
 void TFOptions::ReportWriteFailure() {
-    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer", "Nie można zapisać pliku " + suite::PathText(context_.ConfigPath));
+    const int error = errno;
+    context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer",
+                         "Nie można zapisać pliku " + suite::PathText(context_.ConfigPath) + ".\n" +
+                             SaveFailureReason(error));
 }
 
 void TFOptions::ReportReadFailure() {

@@ -290,7 +290,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 bool IniFile::Apply(const std::vector<Setting>& writes) {
     if (writes.empty()) return true;
     for (const Setting& w : writes)
-        if (!Writable(w.Section, w.Key, w.Value)) return false;
+        if (!Writable(w.Section, w.Key, w.Value)) return errno = EINVAL, false;
     // Another program's write between this read and the replace would be
     // lost: both run under the folder's lock, and the file is read afresh
     // under it. Without the lock no read can promise that, so a change that

@@ -148,9 +148,7 @@ void ProgramTab::btn_SaveProgClick() {
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
     if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
-        const int error = errno;
-        return refuse(error == atomic_file::kNotRegularFile ? suite::ToQString(texts::kNotRegularFile.Text(language))
-                                                            : qt_error_string(error));
+        return refuse(context_.SaveFailureReason(errno));
     }
     View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
     context_.StatusBar[0] = path;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -141,9 +142,12 @@ std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
         }
     }
     if (!batch.Commit()) {
+        const int error = errno;
+        // The class library's text, and why.
         if (View())
             View()->ShowMessage(MessageIcon::Error, ToQString(texts::kApplicationTitle),
-                                ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path));
+                                ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path) +
+                                    QLatin1Char('\n') + context_.SaveFailureReason(error));
         return std::nullopt;
     }
     return path;

@@ -3,13 +3,18 @@
 #include "tqv/core/tab_context.h"
 
 #include <QLocale>
+#include <QtGlobal>
+
+#include <cerrno>
 
 #include <utility>
 
+#include "common/atomic_file.h"
 #include "common/numformat.h"
 #include "common/numtext.h"
 #include "qtcore/path.h"
 #include "qtcore/utf8.h"
+#include "tqv/texts/file_texts.h"
 
 namespace tqv {
 
@@ -117,6 +122,13 @@ const Form& TabContext::FormOf(Window window) const {
 
 QString TabContext::Ids(Window window, int number) const {
     return QString::fromStdString(texts::Ids(window, number, FormOf(window).language));
+}
+
+QString TabContext::SaveFailureReason(int error) const {
+    const texts::Language language = Form1.language;
+    if (error == atomic_file::kNotRegularFile) return suite::ToQString(texts::kNotRegularFile.Text(language));
+    if (error == EWOULDBLOCK) return suite::ToQString(texts::kFileBusy.Text(language));
+    return qt_error_string(error);
 }
 
 }  // namespace tqv

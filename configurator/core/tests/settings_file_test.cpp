@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -545,12 +546,30 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(rig.tqv.SaveSettingsFile(path));
     EXPECT_EQ(ReadAll(path), old);
     const QString nowhere = dir.filePath("missing/e");
+    rig.C(F1::Edit_KP).text = "1";
     EXPECT_FALSE(rig.tqv.SaveSettingsFile(nowhere));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     ASSERT_EQ(rig.view.boxes.size(), 2u);
     EXPECT_EQ(rig.view.boxes[0].icon, MessageIcon::Error);
-    EXPECT_EQ(rig.view.boxes[0].text, "Unable to write to " + path);
-    EXPECT_EQ(rig.view.boxes[1].text, "Unable to write to " + nowhere + ".tqv");
+    EXPECT_EQ(rig.view.boxes[0].text, "Unable to write to " + path + "\n" + qt_error_string(EINVAL));
+    EXPECT_EQ(rig.view.boxes[1].text, "Unable to write to " + nowhere + ".tqv\n" + qt_error_string(ENOENT));
+}
+
+// A file that the change would take past the settings files' size limit
+// stays as it was, and the box says why.
+TEST(SettingsFile, AFileAtTheSizeLimitIsNotGrown) {
+    ConfigRig rig;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.tqv");
+    std::string old = "[DRIVERconfig]\r\n; ";
+    old += std::string(ini::kMaxFileBytes - old.size() - 2, 'x') + "\r\n";
+    ASSERT_EQ(old.size(), ini::kMaxFileBytes);
+    WriteAll(path, old);
+    Apply(rig, kStateA);
+    EXPECT_FALSE(rig.tqv.SaveSettingsFile(path));
+    EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(rig.view.boxes.size(), 1u);
+    EXPECT_EQ(rig.view.boxes[0].text, "Unable to write to " + path + "\n" + qt_error_string(EFBIG));
 }
 
 }  // namespace

@@ -1066,6 +1066,22 @@ private slots:
         QVERIFY(dialogs_->Log.isEmpty());
     }
 
+    // A config.ini at the size limit: the end of the run, which would add
+    // the window's place, fails, says why, and leaves the file readable.
+    void aSettingsFileAtItsLimitIsNotGrownAndTheBoxSaysWhy() {
+        QByteArray file = kNewFile;
+        const QByteArray comment = "; kept\r\n";
+        file += "; " + QByteArray(int(ini::kMaxFileBytes) - file.size() - 2 - comment.size() - 2, 'x') + "\r\n";
+        file += comment;
+        QCOMPARE(file.size(), qsizetype(ini::kMaxFileBytes));
+        WriteAll(Config(), file);
+        Start();
+        QVERIFY(dialogs_->Log.isEmpty());
+        DestroyForms(forms_);
+        QCOMPARE(dialogs_->Texts(), QStringList{"Nie można zapisać pliku " + Config() + ".\n" + qt_error_string(EFBIG)});
+        QCOMPARE(ReadAll(Config()), file);
+    }
+
     void anExceptionWhileTheWindowsAreCreatedLeavesNothingHalfMade() {
         // No folder to write the new config.ini into: the failure box throws.
         dialogs_->OnShow = [](const ScriptedDialogs::Shown&) { throw std::runtime_error("box"); };

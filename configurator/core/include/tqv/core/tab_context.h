@@ -68,6 +68,8 @@ public:
     const Form& FormOf(texts::Window window) const;
     // Text `number` of `window` in that window's language.
     QString Ids(texts::Window window, int number) const;
+    // Why a save failed with `error` (errno), in the main window's language.
+    QString SaveFailureReason(int error) const;
 
     // Every command goes out here; a command that does not fit the device's
     // report is not sent and noted in the status bar.

@@ -13,6 +13,10 @@ inline constexpr OwnText kFileNotWritten = {"Nie można zapisać pliku %1.\n%2",
 inline constexpr OwnText kNotRegularFile = {"To nie jest zwykły plik.", "It is not a regular file."};
 // The reason when a folder bears the chosen name: refused before any question.
 inline constexpr OwnText kIsFolder = {"To jest folder.", "It is a folder."};
+// The reason when another program held the file, or its folder while a
+// settings file was being changed, for as long as a save waits.
+inline constexpr OwnText kFileBusy = {"Plik lub jego folder jest zajęty przez inny program.",
+                                      "The file or its folder is held by another program."};
 // Asked before a save replaces a file; "%1" stands for its name.
 inline constexpr OwnText kFileExists = {"Plik %1 już istnieje.\nCzy go zastąpić?",
                                         "The file %1 already exists.\nReplace it?"};
