@@ -8,6 +8,7 @@
 #include "common/cp1250.h"
 #include "common/file_read.h"
 #include "compiler/output.h"
+#include "qtcore/path.h"
 
 QString SaveFailureReason(int error) {
     if (error == atomic_file::kNotRegularFile) return "To nie jest zwykły plik.";
@@ -27,7 +28,7 @@ void ProgramDocument::Renew() {
 
 std::optional<QString> ProgramDocument::Read(const QString& path, QString& error) {
     std::string bytes;
-    const file_read::Result read = file_read::Read(QFile::encodeName(path).toStdString(), kMaxProgramTextBytes, bytes);
+    const file_read::Result read = file_read::Read(suite::FsPath(path), kMaxProgramTextBytes, bytes);
     switch (read.Kind) {
     case file_read::Error::None:
         break;
@@ -65,7 +66,7 @@ bool ProgramDocument::Write(const QString& path, const QString& text, QString& e
     const std::string bytes = progtext::JoinLines(lines, lineBreak_);
     // Replaced only when all of it was written and synced, through a link to
     // the file it names; the folder is synced after the rename.
-    const bool ok = atomic_file::Write(QFile::encodeName(path).toStdString(), bytes, nullptr, lockDeadline);
+    const bool ok = atomic_file::Write(suite::FsPath(path), bytes, nullptr, lockDeadline);
     if (!ok)
         error = QString("Nie można zapisać pliku %1.\n%2").arg(path, SaveFailureReason(errno));
     return ok;

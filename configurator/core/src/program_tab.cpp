@@ -147,7 +147,7 @@ void ProgramTab::btn_SaveProgClick() {
         !View()->AskYesNo(Ids(Window::Main, 120), suite::ToQString(texts::kFileExists.Text(language)).arg(path)))
         return;
     const std::string bytes = proto::SaveBytes({ProgramBuffer.data(), ProgramCount});
-    if (!atomic_file::Write(QFile::encodeName(path).toStdString(), bytes)) {
+    if (!atomic_file::Write(suite::FsPath(path), bytes)) {
         return refuse(context_.SaveFailureReason(errno));
     }
     View()->ShowMessage(MessageIcon::Information, Ids(Window::Main, 120), Ids(Window::Main, 136));
