@@ -22,6 +22,20 @@ inline constexpr uint64_t kMaxProgramTextBytes = uint64_t{16} << 20;
 // Why a save failed with `error` (errno), as the boxes say it.
 QString SaveFailureReason(int error);
 
+// A character of a program text that code page 1250 has no place for, a
+// save writing "?" in its place: the first such character of the text (its
+// code point and its line, 1-based as the editor numbers them) and how many
+// the text holds.
+struct UnsavableCharacter {
+    char32_t Code = 0;
+    int Line = 0;
+    int Count = 0;
+};
+// The question before a save that would write "?" for such characters, and
+// the note of an auto-save that wrote nothing for them.
+QString UnsavableQuestion(const UnsavableCharacter& first);
+QString UnsavableAutoSaveNote(const UnsavableCharacter& first);
+
 // The version shown in the caption, the settings window and the about box.
 inline constexpr const char* kVersion = "1.23";
 
@@ -40,10 +54,19 @@ public:
     // pipe, a device or a file of more than kMaxProgramTextBytes) nothing
     // changes and `error` tells why, naming the file.
     std::optional<QString> Read(const QString& path, QString& error);
-    // Writes the text as the file's bytes (code page 1250, the line break it
-    // was read with) with atomic_file::Write: the file is replaced only when
-    // all of it was written, a link is written through. The folder's lock
-    // is waited for until `lockDeadline` (one operation's saves share it).
+    // A save composes the text (NFC) before it converts it: a letter typed
+    // or pasted as a base letter and an accent is saved as the one letter of
+    // the code page; a text of code page 1250 characters stays as it is.
+    // The first character of the composed text the code page cannot hold.
+    static std::optional<UnsavableCharacter> FirstUnsavable(const QString& text);
+    // The text as a save writes it and a read gives it back: composed, "?"
+    // for each character the code page cannot hold.
+    static QString AsSaved(const QString& text);
+    // Writes the composed text as the file's bytes (code page 1250, "?" for
+    // what it cannot hold, the line break it was read with) with
+    // atomic_file::Write: the file is replaced only when all of it was
+    // written, a link is written through. The folder's lock is waited for
+    // until `lockDeadline` (one operation's saves share it).
     bool Write(const QString& path, const QString& text, QString& error,
                atomic_file::Deadline lockDeadline = atomic_file::LockDeadline()) const;
 

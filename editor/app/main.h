@@ -262,7 +262,9 @@ private:
     std::vector<std::string> EditorLinesCp1250() const;
     static int UsedLineCount(const QsciScintilla* editor);
     // Replaces an editor's text from the program; never sets ProgramModified.
-    void FillEditor(QsciScintilla* editor, const QString& text);
+    // The program editor's undo history starts anew, unless keepUndo: then
+    // the replacement is one step of it.
+    void FillEditor(QsciScintilla* editor, const QString& text, bool keepUndo = false);
     void ClearPreviews();  // kq0edit..kq15edit and const_val
     // Loads a program file into ProgramEdit (not counted as an edit; clears
     // ProgramModified; the file name stays). On a read error shows the error
@@ -291,8 +293,13 @@ private:
     // Unsaved-change question of New and Open; false when the command must stop.
     bool AskToSave();
     // Writes the program to path; a failure shows the error box and says in
-    // status panel 0 that the program was not saved.
+    // status panel 0 that the program was not saved. Characters the file
+    // cannot hold are written as "?" only when the user agrees to it; the
+    // editor then shows the text as saved (ShowAsSaved).
     bool SaveTo(const QString& path);
+    // The editor's text (as it was saved) replaced by what the file holds,
+    // the caret and the view kept.
+    void ShowAsSaved(const QString& text);
     // The folder lock's deadline for a write now.
     atomic_file::Deadline LockDeadline();
     void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) const {

@@ -121,15 +121,24 @@ int TFMain::UsedLineCount(const QsciScintilla* editor) {
     return progtext::UsedLineCount(progtext::SplitLines(editor->text().toStdString()).Lines);
 }
 
-void TFMain::FillEditor(QsciScintilla* editor, const QString& text) {
+void TFMain::FillEditor(QsciScintilla* editor, const QString& text, bool keepUndo) {
     const bool wasFilling = filling_;
     filling_ = true;
     if (editor->isListActive()) editor->cancelList();  // a list open on the old text
     const bool readOnly = editor->isReadOnly();
     editor->setReadOnly(false);
-    editor->setText(text);
+    if (keepUndo) {
+        // One replace of the whole text, which undo takes back (setText
+        // empties the history).
+        const QByteArray bytes = text.toUtf8();
+        editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                              bytes.constData());
+    } else {
+        editor->setText(text);
+    }
     editor->setReadOnly(readOnly);
-    if (editor == ProgramEdit) editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    if (editor == ProgramEdit && !keepUndo) editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     filling_ = wasFilling;
 }
 

@@ -74,12 +74,42 @@ bool TFMain::LoadProgramFile(const QString& path) {
 }
 
 bool TFMain::SaveTo(const QString& path) {
+    const QString text = ProgramEdit->text();
+    // Characters the file cannot hold are written as "?" only when the user
+    // agrees; "No" is a save that did not happen.
+    const std::optional<UnsavableCharacter> unsavable = ProgramDocument::FirstUnsavable(text);
+    if (unsavable && Context.AskYesNo(nullptr, "Zapisz plik", UnsavableQuestion(*unsavable)) != QMessageBox::Yes) {
+        SetPanelText(0, "Program nie został zapisany");
+        return false;
+    }
     QString error;
-    if (Document.Write(path, ProgramEdit->text(), error, LockDeadline())) return true;
-    ShowMessage(this, QMessageBox::Critical, "RE-Zer", error);
-    // An earlier save's "saved" must not stay in the status bar.
-    SetPanelText(0, "Program nie został zapisany");
-    return false;
+    if (!Document.Write(path, text, error, LockDeadline())) {
+        ShowMessage(this, QMessageBox::Critical, "RE-Zer", error);
+        // An earlier save's "saved" must not stay in the status bar.
+        SetPanelText(0, "Program nie został zapisany");
+        return false;
+    }
+    // The editor shows what the file now holds, so that what is seen is what
+    // the next open gives.
+    if (unsavable) ShowAsSaved(text);
+    return true;
+}
+
+void TFMain::ShowAsSaved(const QString& text) {
+    int line = 0, index = 0;
+    ProgramEdit->getCursorPosition(&line, &index);
+    const int firstLine = ProgramEdit->firstVisibleLine();
+    const int xOffset = static_cast<int>(ProgramEdit->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+    // The caret stays behind what stood before it on its line, which
+    // composing and the "?" may have made shorter. Lines stay as they were.
+    const int lineStart = ProgramEdit->positionFromLineIndex(line, 0);
+    const QString before = ProgramEdit->text(lineStart, ProgramEdit->positionFromLineIndex(line, index));
+    const int column = static_cast<int>(ProgramDocument::AsSaved(before).toUcs4().size());
+    // One undo step: undo brings the characters back.
+    FillEditor(ProgramEdit, ProgramDocument::AsSaved(text), true);
+    ProgramEdit->setCursorPosition(line, column);
+    ProgramEdit->setFirstVisibleLine(firstLine);
+    ProgramEdit->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
 }
 
 void TFMain::Saved(const QString& status) {
@@ -119,5 +149,11 @@ void TFMain::AutoSaveTimerTimer() {
     // Only an edited program that has a file; never while a save (or its
     // dialogs) is under way.
     if (saving_ || Document.ProgramModified != 1 || Document.FileName.isEmpty()) return;
+    // No box comes up unasked: a text the file cannot hold waits for a save
+    // by the user, and the status bar says why it was not saved.
+    if (const auto unsavable = ProgramDocument::FirstUnsavable(ProgramEdit->text())) {
+        SetPanelText(0, UnsavableAutoSaveNote(*unsavable));
+        return;
+    }
     Zapisz1Click();
 }

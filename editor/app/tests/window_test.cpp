@@ -671,6 +671,162 @@ private slots:
         QVERIFY(QFileInfo(Path("p.txt/inside")).isDir());
     }
 
+    // Characters the file cannot hold are written as "?" only when the user
+    // agrees: "No" writes nothing and changes nothing; "Yes" writes them as
+    // "?" and the editor then shows what the file holds.
+    void aSaveAsksBeforeWritingQuestionMarksForCharactersTheFileCannotHold() {
+        Start();
+        WriteAll(Path("p.txt"), "0.End()\r\n");
+        dialogs_->Files << Path("p.txt");
+        FMain->Otwrz1Click();
+        QsciScintilla* edit = Inner(FMain).ProgramEdit;
+        const QString caption = FMain->windowTitle();
+        // A pasted comment: a decomposed letter, an arrow, a superscript.
+        const QString text = QString("; a\u0328 \u2192 b\n0.End() ; mm/s\u00B2");
+        edit->selectAll();
+        edit->replaceSelectedText(text);
+        edit->setCursorPosition(0, 8);  // after "b"
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+
+        dialogs_->Log.clear();
+        dialogs_->Buttons << QMessageBox::No;
+        QVERIFY(!FMain->Zapisz1Click());
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(dialogs_->Log[0].Caption, QString("Zapisz plik"));
+        QCOMPARE(dialogs_->Log[0].Icon, QMessageBox::Question);
+        QCOMPARE(dialogs_->Log[0].Text,
+                 QString("Znaku „→” (U+2192) w wierszu 1 nie można zapisać w stronie kodowej 1250 pliku programu.\n"
+                         "Takich znaków w programie: 2.\n"
+                         "Czy zapisać program, wstawiając „?” w miejsce każdego z nich?"));
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()\r\n"));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        QCOMPARE(ctx_->Document.FileName, Path("p.txt"));
+        QCOMPARE(FMain->windowTitle(), caption);
+        QCOMPARE(FMain->PanelText(0), QString("Program nie został zapisany"));
+
+        dialogs_->Log.clear();
+        dialogs_->Buttons << QMessageBox::Yes;
+        QVERIFY(FMain->Zapisz1Click());
+        QCOMPARE(dialogs_->Log.size(), 1);
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("; \xB9 ? b\r\n0.End() ; mm/s?"));
+        QCOMPARE(edit->text(), QString("; ą ? b\n0.End() ; mm/s?"));
+        int line = -1, index = -1;
+        edit->getCursorPosition(&line, &index);
+        QCOMPARE(line, 0);
+        QCOMPARE(index, 7);  // still after "b"
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
+        QCOMPARE(FMain->PanelText(0), QString("Program zostal zapisany"));
+        // Undo brings the characters back, as an edit.
+        edit->undo();
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+
+        // A decomposed letter the code page holds is saved as that letter
+        // without a question.
+        edit->selectAll();
+        edit->replaceSelectedText(QString("; z\u0307o\u0301\u0142w"));
+        dialogs_->Log.clear();
+        QVERIFY(FMain->Zapisz1Click());
+        QVERIFY(dialogs_->Log.isEmpty());
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("; \xBF\xF3\xB3w"));
+    }
+
+    // Save As asks after the file is chosen and after the overwrite question;
+    // "No" keeps the old file, the name and the caption.
+    void saveAsAsksAboutCharactersTheFileCannotHoldLast() {
+        Start();
+        Type("0.End()");
+        Inner(FMain).ProgramEdit->insert(QString("; \u041A\u0443"));  // Cyrillic
+        WriteAll(Path("old.txt"), "old");
+        dialogs_->Files << Path("old.txt");
+        dialogs_->Buttons << QMessageBox::Yes << QMessageBox::No;
+        QVERIFY(!FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 3);
+        QCOMPARE(dialogs_->Log[0].Kind, QString("save"));
+        QVERIFY(dialogs_->Log[1].Text.startsWith("Plik o podanej nazwie juz istnieje."));
+        QVERIFY(dialogs_->Log[2].Text.startsWith(QString("Znaku „К” (U+041A) w wierszu 1 ")));
+        QCOMPARE(ReadAll(Path("old.txt")), QByteArray("old"));
+        QCOMPARE(ctx_->Document.FileName, QString());
+        QCOMPARE(FMain->windowTitle(), QString("KQ edytor v1.23-  [Nowy]"));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+
+        dialogs_->Log.clear();
+        dialogs_->Files << Path("new.txt");
+        dialogs_->Buttons << QMessageBox::Yes;
+        QVERIFY(FMain->Zapiszjako1Click());
+        QCOMPARE(dialogs_->Log.size(), 2);
+        QCOMPARE(ReadAll(Path("new.txt")), QByteArray("0.End(); ??"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End(); ??"));
+        QCOMPARE(ctx_->Document.FileName, Path("new.txt"));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(0));
+    }
+
+    // Auto-save asks nothing: such a text stays unsaved and the status bar
+    // says why.
+    void autoSaveLeavesATextTheFileCannotHoldAndSaysWhy() {
+        Start();
+        Type("0.End()");
+        dialogs_->Files << Path("p.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        Type("\n; ");
+        Inner(FMain).ProgramEdit->insert(QString("\u2264"));
+        dialogs_->Log.clear();
+        FMain->AutoSaveTimerTimer();
+        QVERIFY(dialogs_->Log.isEmpty());
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()"));
+        QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+        QCOMPARE(FMain->PanelText(0), QString("Autozapis wstrzymany: znak U+2264 (wiersz 2) spoza CP1250"));
+    }
+
+    // New, Open and closing the window ask to save an edited program; when
+    // that save is refused at the question about the characters, they stop.
+    void newOpenAndCloseStopWhenTheQuestionMarksAreRefused() {
+        Start();
+        Type("0.End()");
+        dialogs_->Files << Path("p.txt");
+        QVERIFY(FMain->Zapiszjako1Click());
+        Inner(FMain).ProgramEdit->insert(QString("; \u2192"));
+        const QString text = Inner(FMain).ProgramEdit->text();
+        FMain->show();
+        for (auto command : {&TFMain::Nowy1Click, &TFMain::Otwrz1Click}) {
+            dialogs_->Log.clear();
+            dialogs_->Buttons << QMessageBox::Yes << QMessageBox::No;
+            (FMain->*command)();
+            QCOMPARE(dialogs_->Log.size(), 2);
+            QVERIFY(dialogs_->Log[1].Text.startsWith(QString("Znaku „→” (U+2192)")));
+            QCOMPARE(Inner(FMain).ProgramEdit->text(), text);
+            QCOMPARE(ctx_->Document.FileName, Path("p.txt"));
+            QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
+            QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()"));
+        }
+        dialogs_->Log.clear();
+        dialogs_->Buttons << QMessageBox::Yes << QMessageBox::No;
+        QVERIFY(!FMain->close());
+        QVERIFY(FMain->isVisible());
+        QCOMPARE(dialogs_->Log.size(), 2);
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()"));
+
+        // "Yes" to both: saved with "?", then the new program.
+        dialogs_->Log.clear();
+        dialogs_->Buttons << QMessageBox::Yes << QMessageBox::Yes;
+        FMain->Nowy1Click();
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End(); ?"));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString());
+        QCOMPARE(ctx_->Document.FileName, QString());
+        // Open and closing go on likewise once the save is agreed to.
+        Inner(FMain).ProgramEdit->insert(QString("\u2192"));
+        dialogs_->Files << Path("q.txt") << Path("p.txt");
+        dialogs_->Buttons << QMessageBox::Yes << QMessageBox::Yes;
+        FMain->Otwrz1Click();
+        QCOMPARE(ReadAll(Path("q.txt")), QByteArray("?"));
+        QCOMPARE(ctx_->Document.FileName, Path("p.txt"));
+        Inner(FMain).ProgramEdit->insert(QString("\u2192"));
+        dialogs_->Buttons << QMessageBox::Yes << QMessageBox::Yes;
+        QVERIFY(FMain->close());
+        QCOMPARE(ReadAll(Path("p.txt")), QByteArray("?0.End(); ?"));
+    }
+
     void anOpenedOrNewProgramIsNotSavedUntilEdited() {
         Start();
         Type("x");
