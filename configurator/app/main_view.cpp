@@ -416,6 +416,8 @@ void MainView::ConnectUserSignals() {
     click(*forms_.form3, F3::JvXPButton1, this, [this] { model_.Form3_JvXPButton1Click(); });
     click(*forms_.form2, F2::btn_Close, this, [this] { model_.Form2_btn_CloseClick(); });
     click(*forms_.formProgress, FP::BtnOK, this, [this] { model_.FormProgress_BtnOKClick(); });
+    // The user closed the progress window: OK, its close box or Escape.
+    connect(forms_.formProgress.get(), &QDialog::finished, this, [this] { model_.FormProgress_FormClose(); });
 
     // Tab "Program": the program transfer and the program control; "STOP"
     // lies outside the tabs.

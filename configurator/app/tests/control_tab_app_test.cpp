@@ -185,6 +185,34 @@ private slots:
                  1);
     }
 
+    // "Ustaw" without typing keeps what the controller holds, however many
+    // digits the edits show, press after press; the configuration tab shows
+    // its own range.
+    void motionParametersAsTheControllerHoldsThem() {
+        ControlRig rig;
+        rig.controller->state.settings.maxSpeed = 1234.5678f;
+        rig.controller->state.settings.maxAcceleration = 20000.0f;
+        rig.Click("btn_Reconnect");
+        rig.Drive();
+        rig.Received();
+        QCOMPARE(rig.Edit("Edit_SetVmax").text(), QStringLiteral("1234,600"));
+        QCOMPARE(rig.Edit("Edit_SetAcc").text(), QStringLiteral("20000,000"));
+        QCOMPARE(rig.Edit("Edit_Amax").text(), QStringLiteral("9999,000"));
+        for (int press = 0; press < 2; ++press) {
+            rig.Click("btn_SetMoveParam");
+            rig.Drive();
+            QCOMPARE(rig.Received(), std::vector<Bytes>{MotionParameters(1234.5678f, 20000.0f)});
+            QCOMPARE(rig.controller->state.settings.maxSpeed, 1234.5678f);
+            QCOMPARE(rig.controller->state.settings.maxAcceleration, 20000.0f);
+        }
+        QCOMPARE(rig.Edit("Edit_SetVmax").text(), QStringLiteral("1234,568"));
+        // A typed value goes as typed.
+        rig.Type("Edit_SetVmax", "1234,6");
+        rig.Click("btn_SetMoveParam");
+        rig.Drive();
+        QCOMPARE(rig.Received(), std::vector<Bytes>{MotionParameters(1234.6f, 20000.0f)});
+    }
+
     void driveButtonsSendAtOnce() {
         ControlRig rig;
         for (const char* button : {"Btn_MotorEnable", "btn_MotorDisable", "btn_MotorStop", "btn_ResetPos"})

@@ -259,6 +259,49 @@ private slots:
         }
     }
 
+    // A read-back whose window the user closed mid-way, by its close box or
+    // Escape, says on status panel 0 why it ended: the count shown is the
+    // earlier program's, not the controller's.
+    void readBackFailingAfterItsWindowClosed_data() {
+        QTest::addColumn<QString>("close");  // "box", "escape"
+        QTest::addColumn<QString>("cut");    // "unplug", "silent"
+        QTest::addColumn<QString>("status");
+        QTest::newRow("close box, unplugged") << "box"
+                                              << "unplug"
+                                              << "Przerwano: sterownik odłączony";
+        QTest::newRow("Escape, silent") << "escape"
+                                        << "silent"
+                                        << "Przerwano: sterownik nie odpowiada";
+    }
+    void readBackFailingAfterItsWindowClosed() {
+        QFETCH(QString, close);
+        QFETCH(QString, cut);
+        QFETCH(QString, status);
+        Rig rig;
+        rig.controller().state.program = CommandsOf(ReadAll(kCompiled), 1);
+        rig.controller().state.program.resize(30);
+        rig.Click("JvXPButton3");
+        rig.sim.Pump(5);  // a few commands on the way
+        QCoreApplication::processEvents();
+        QVERIFY(rig.progress().isVisible());
+        if (close == "box")
+            QVERIFY(rig.progress().close());
+        else
+            QTest::keyClick(&rig.progress(), Qt::Key_Escape);
+        QVERIFY(!rig.progress().isVisible());
+        if (cut == "unplug")
+            rig.sim.Unplug(rig.path);
+        else
+            rig.controller().faults_.silent = true;
+        rig.Drive();
+        rig.model.TransferTick(0);
+        rig.model.TransferTick(ProgramTab::kTransferTimeoutMs);
+        QVERIFY(!rig.model.TransferRunning());
+        QCOMPARE(WholeText(rig.main().StatusPanel(0)), status);
+        QVERIFY(!rig.progress().isVisible());
+        QCOMPARE(rig.W("EditProgSize").text(), QStringLiteral("16"));
+    }
+
     // After an interrupted read-back "Zapisz do pliku" saves what the tab
     // shows: the program held before, not a part of the controller's.
     void interruptedReadBackThenSave() {

@@ -41,9 +41,9 @@ void ConfigTab::SetNumberEdit(const ConfigNumberField& field, float value) {
     const QString text = Fixed(exact.value_or(value), field.precision, context_.DecimalPlaces);
     Form1[field.edit].text = text;
     if (exact)
-        exactValues_[field.edit] = {text, *exact};
+        exactValues_.Wrote(field.edit, text, *exact);
     else
-        exactValues_.erase(field.edit);
+        exactValues_.Forget(field.edit);
 }
 
 // A number edit of the tab: the float it stands for, the edit rewritten in
@@ -53,9 +53,7 @@ void ConfigTab::SetNumberEdit(const ConfigNumberField& field, float value) {
 std::optional<float> ConfigTab::NumberEntry(const ConfigNumberField& field) {
     Control& edit = Form1[field.edit];
     edit.colour = kColourWindow;
-    if (const auto known = exactValues_.find(field.edit);
-        known != exactValues_.end() && known->second.written == edit.text)
-        return known->second.value;
+    if (const std::optional<float> written = exactValues_.Behind(field.edit, edit.text)) return written;
     const std::optional<double> typed = numtext::ParseUserFloat(edit.text.toStdString(), numtext::kCommaOrPoint);
     const std::optional<float> value = typed ? Clamped(*typed, field) : std::nullopt;
     if (!value) {

@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <utility>
+
 #include "common/numformat.h"
 #include "common/numtext.h"
 
@@ -23,8 +26,17 @@ constexpr uint8_t kOut1 = 0x01, kOut2 = 0x02;
 constexpr uint8_t kRun = 0x01, kStop = 0x02, kIn1 = 0x04, kIn2 = 0x08, kHome1 = 0x10, kHome2 = 0x20;
 
 // Digits of the write-backs: General(5, 4) after a single value, Fixed(8,
-// DecimalPlaces) after the motion parameters.
-constexpr int kGeneralPrecision = 5, kGeneralExponentDigits = 4, kFixedPrecision = 8;
+// DecimalPlaces) after the motion parameters; Fixed(5, DecimalPlaces) of
+// the motion parameters a settings report shows.
+constexpr int kGeneralPrecision = 5, kGeneralExponentDigits = 4, kFixedPrecision = 8, kReportedPrecision = 5;
+
+// A motion parameter within the range command 224 takes, in double so that
+// nothing beyond the float range turns into infinity; NaN stays NaN.
+float MotionParameter(double value) {
+    if (value > proto::kMotionParameterMax) value = proto::kMotionParameterMax;
+    if (value < proto::kMotionParameterMin) value = proto::kMotionParameterMin;
+    return static_cast<float>(value);
+}
 
 }  // namespace
 
@@ -77,23 +89,44 @@ void ControlTab::btn_HomeClick() {
 
 void ControlTab::btn_SetMoveParamClick() {
     // Each edit in turn: a failing acceleration leaves the maximum speed
-    // written back but sends nothing.
+    // written back but sends nothing. An edit that still shows what the
+    // program wrote there sends the float behind its text.
     float values[2] = {};
     int i = 0;
     for (F1 name : {F1::Edit_SetVmax, F1::Edit_SetAcc}) {
         Control& field = Form1[name];
-        std::optional<double> value = TypedNumber(field);
-        if (!value) return;
-        if (*value > proto::kMotionParameterMax) *value = proto::kMotionParameterMax;
-        if (*value < proto::kMotionParameterMin) *value = proto::kMotionParameterMin;
-        values[i++] = static_cast<float>(*value);
-        field.text =
-            QString::fromStdString(numformat::FormatFixed(values[i - 1], kFixedPrecision, context_.DecimalPlaces,
-                                                          {context_.DecimalSeparator, context_.ThousandsSeparator}));
+        float value;
+        if (const std::optional<float> written = motionParameters_.Behind(name, field.text)) {
+            field.colour = kColourWindow;
+            value = *written;
+        } else {
+            const std::optional<double> typed = TypedNumber(field);
+            if (!typed) return;
+            value = MotionParameter(*typed);
+        }
+        values[i++] = value;
+        field.text = QString::fromStdString(numformat::FormatFixed(
+            value, kFixedPrecision, context_.DecimalPlaces, {context_.DecimalSeparator, context_.ThousandsSeparator}));
+        motionParameters_.Wrote(name, field.text, value);
         Changed();
     }
     // Bytes 1 to 4 carry nothing of this command: zeros.
     Send(proto::SetMotionParameters(values[0], values[1]));
+}
+
+void ControlTab::ShowMotionParameters(float maxSpeed, float acceleration) {
+    for (const auto& [name, reported] :
+         {std::pair{F1::Edit_SetVmax, maxSpeed}, std::pair{F1::Edit_SetAcc, acceleration}}) {
+        const float value = MotionParameter(reported);
+        const QString text = Fixed(value, kReportedPrecision, context_.DecimalPlaces);
+        Form1[name].text = text;
+        // A NaN is shown as it is; "Ustaw" then parses its text.
+        if (std::isfinite(value))
+            motionParameters_.Wrote(name, text, value);
+        else
+            motionParameters_.Forget(name);
+    }
+    Changed();
 }
 
 // Both ask for the opposite of what the last status reported; the shown

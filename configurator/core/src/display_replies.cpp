@@ -168,8 +168,8 @@ void ConfigTab::HandleSettingsReport(std::span<const uint8_t> reply) {
     SetNumberEdit(kMinSpeed, r->minSpeed);
     SetNumberEdit(kMaxSpeed, r->maxSpeed);
     SetNumberEdit(kAcceleration, r->maxAcceleration);
-    m[F1::Edit_SetVmax].text = m[F1::Edit_Vmax].text;
-    m[F1::Edit_SetAcc].text = m[F1::Edit_Amax].text;
+    // The control tab shows them within its own range, not this tab's.
+    control_.ShowMotionParameters(r->maxSpeed, r->maxAcceleration);
 
     // 2. Encoder.
     if (r->encoderMode == 0) {

@@ -200,6 +200,76 @@ TEST(ControlTab, MotionParameters) {
     }
 }
 
+// A settings report shows the motion parameters the controller holds,
+// within this tab's own range, not the configuration tab's. "Ustaw"
+// without typing sends the floats behind them, press after press, so the
+// controller keeps what it held; a typed value goes as typed.
+TEST(ControlTab, MotionParametersKeepWhatTheControllerHolds) {
+    struct Case {
+        float heldVmax, heldAcc;
+        const char *shownVmax, *shownAcc;  // after the report
+        float sentVmax, sentAcc;
+        const char *backVmax, *backAcc;  // after "Ustaw"
+    };
+    const Case cases[] = {
+        {1234.5678f, 20000.0f, "1234,600", "20000,000", 1234.5678f, 20000.0f, "1234,568", "20000,000"},
+        {2e6f, 0.0f, "1E6", "0,000", 1e6f, 0.0001f, "1000000,000", "0,000"},
+        {0.00012f, 0.5f, "0,000", "0,500", 0.00012f, 0.5f, "0,000", "0,500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownVmax);
+        Rig rig;
+        rig.Connect();
+        sim::Controller& controller = *rig.sim.ControllerAt(rig.sim.Listed().back().path);
+        controller.state.settings.maxSpeed = c.heldVmax;
+        controller.state.settings.maxAcceleration = c.heldAcc;
+        rig.tqv.btn_ReadSettingsClick();
+        rig.Drive();
+        rig.Sent();
+        EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, QString::fromUtf8(c.shownVmax));
+        EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, QString::fromUtf8(c.shownAcc));
+        Bytes expected(13);
+        expected[0] = 224;
+        proto::PutF32(c.sentVmax, &expected[5]);
+        proto::PutF32(c.sentAcc, &expected[9]);
+        for (int press = 0; press < 2; ++press) {
+            rig.tqv.btn_SetMoveParamClick();
+            EXPECT_EQ(rig.Sent(), std::vector<Bytes>{expected}) << "press " << press;
+            rig.Drive();
+            EXPECT_EQ(controller.state.settings.maxSpeed, c.sentVmax);
+            EXPECT_EQ(controller.state.settings.maxAcceleration, c.sentAcc);
+            EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, QString::fromUtf8(c.backVmax));
+            EXPECT_EQ(rig.C(F1::Edit_SetAcc).text, QString::fromUtf8(c.backAcc));
+        }
+    }
+
+    Rig rig;
+    rig.Connect();
+    sim::Controller& controller = *rig.sim.ControllerAt(rig.sim.Listed().back().path);
+    controller.state.settings.maxSpeed = 1234.5678f;
+    controller.state.settings.maxAcceleration = 20000.0f;
+    rig.tqv.btn_ReadSettingsClick();
+    rig.Drive();
+    rig.Sent();
+    // The configuration tab keeps its own range and format.
+    EXPECT_EQ(rig.C(F1::Edit_Vmax).text, "1234,600");
+    EXPECT_EQ(rig.C(F1::Edit_Amax).text, "9999,000");
+    // Typed: the text counts; the untouched acceleration still sends what
+    // the controller holds.
+    rig.Type(F1::Edit_SetVmax, "12,5");
+    rig.tqv.btn_SetMoveParamClick();
+    rig.Type(F1::Edit_SetVmax, "1234,6");
+    rig.tqv.btn_SetMoveParamClick();
+    Bytes typed(13), retyped(13);
+    typed[0] = retyped[0] = 224;
+    proto::PutF32(12.5f, &typed[5]);
+    proto::PutF32(1234.6f, &retyped[5]);
+    proto::PutF32(20000.0f, &typed[9]);
+    proto::PutF32(20000.0f, &retyped[9]);
+    EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{typed, retyped}));
+    EXPECT_EQ(rig.C(F1::Edit_SetVmax).text, "1234,600");
+}
+
 TEST(ControlTab, MotionParametersStopAtTheFirstFailure) {
     Rig rig;
     rig.Connect();

@@ -159,6 +159,7 @@ TEST(SettingsReply, FieldTable) {
         {"microstep 128", [](auto& s) { s.microstepCode = 128; },
          [](ConfigRig& r) { EXPECT_EQ(r.C(F1::ComboBox_StepDiv).index, 8); }},
         // Shown as "Zapisz" would send it; a second save sends the same block.
+        // The control tab has a range of its own.
         {"speeds out of range",
          [](auto& s) {
              s.maxSpeed = 12000;
@@ -167,7 +168,7 @@ TEST(SettingsReply, FieldTable) {
          [](ConfigRig& r) {
              EXPECT_EQ(r.C(F1::Edit_Vmax).text, "9999,000");
              EXPECT_EQ(r.C(F1::Edit_Vmin).text, "0,001");
-             EXPECT_EQ(r.C(F1::Edit_SetVmax).text, "9999,000");
+             EXPECT_EQ(r.C(F1::Edit_SetVmax).text, "12000,000");
              r.Save();
              const std::vector<uint8_t> first = r.LastBlock();
              EXPECT_EQ(testing::F32At(first, 9), 9999.0f);

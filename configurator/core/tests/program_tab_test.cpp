@@ -653,6 +653,45 @@ TEST(ProgramTab, UnansweredReadBackSaysSoInTheStatusBar) {
     EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
 }
 
+// A read-back whose window the user closed says why it ended on the status
+// bar, as one without a window does; the next read-back shows its window
+// again and keeps its reason there.
+TEST(ProgramTab, ReadBackWithItsWindowClosedSaysSoInTheStatusBar) {
+    for (const bool unplug : {true, false}) {
+        SCOPED_TRACE(unplug ? "unplugged" : "silent");
+        Rig rig;
+        const std::vector<ProgramCommand> before = Held(rig.tqv);
+        rig.controller().state.program = Program(20);
+        rig.tqv.JvXPButton3Click();
+        rig.sim.Pump(6);  // the window shown, a few commands on the way
+        ASSERT_EQ(rig.view.modeless, std::vector<Window>{Window::Progress});
+        rig.tqv.FormProgress_FormClose();
+        if (unplug)
+            rig.sim.Unplug(rig.path);
+        else
+            rig.controller().faults_.silent = true;
+        rig.Drive();
+        rig.tqv.TransferTick(0);
+        rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
+        EXPECT_FALSE(rig.tqv.TransferRunning());
+        EXPECT_EQ(rig.tqv.StatusBar[0],
+                  unplug ? "Przerwano: sterownik odłączony" : "Przerwano: sterownik nie odpowiada");
+        EXPECT_EQ(Held(rig.tqv), before);
+        if (unplug) continue;
+
+        rig.controller().faults_.silent = false;
+        rig.controller().faults_.readBackStopsAt = 10;
+        rig.tqv.JvXPButton3Click();
+        rig.Drive();
+        rig.tqv.TransferTick(0);
+        rig.tqv.TransferTick(ProgramTab::kTransferTimeoutMs);
+        EXPECT_FALSE(rig.tqv.TransferRunning());
+        EXPECT_EQ(rig.view.modeless.size(), 2u);
+        EXPECT_EQ(rig.P(FP::Message).text, "Przerwano: sterownik nie odpowiada");
+        EXPECT_EQ(rig.tqv.StatusBar[0], rig.tqv.ProgramPath);
+    }
+}
+
 // A controller that keeps answering within the bound, however slowly,
 // finishes as before.
 TEST(ProgramTab, SlowControllerFinishes) {

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <map>
 #include <optional>
 #include <span>
 
 #include "tqv/core/control_tab.h"
 #include "tqv/core/language.h"
 #include "tqv/core/tab_context.h"
+#include "tqv/core/written_numbers.h"
 #include "tqv/proto/config_block.h"
 
 namespace tqv {
@@ -62,7 +62,7 @@ public:
     void ComboBox_DecpChange();
     // A settings file wrote the numeric edits: their texts are parsed at the
     // next "Zapisz" even where they read as before.
-    void ForgetExactValues() { exactValues_.clear(); }
+    void ForgetExactValues() { exactValues_.Clear(); }
 
     // What a settings file writes as the user's change would.
     void SetBarPosition(F1 bar, int position);
@@ -79,11 +79,6 @@ public:
     void HandleDisplayReply(std::span<const uint8_t> reply);
 
 private:
-    // The exact float behind a number edit of the configuration tab.
-    struct ExactValue {
-        QString written;  // the text the program last wrote into the edit
-        float value;
-    };
     std::optional<float> NumberEntry(const ConfigNumberField& field);
     std::optional<uint32_t> EncoderResolutionEntry();
     std::optional<int32_t> GainEntry();
@@ -94,7 +89,7 @@ private:
 
     ControlTab& control_;
     LanguageSwitch& language_;
-    std::map<F1, ExactValue> exactValues_;
+    WrittenNumbers exactValues_;        // behind the tab's number edits
     proto::ConfigBlock lastSentBlock_;  // bytes 17 to 21 repeat it where not written
 };
 

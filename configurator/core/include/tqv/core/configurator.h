@@ -136,6 +136,8 @@ public:
     void Form2_btn_CloseClick() { windows_.Form2_btn_CloseClick(); }
     void FormProgress_FormShow() { windows_.FormProgress_FormShow(); }
     void FormProgress_BtnOKClick() { windows_.FormProgress_BtnOKClick(); }
+    // The user closed the progress window (OK, its close box or Escape).
+    void FormProgress_FormClose() { program_.ProgressWindowClosed(); }
 
     bool SetParam(F1 edit, proto::Command (*build)(float), double maximum, double minimum) {
         return control_.SetParam(edit, build, maximum, minimum);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tqv/core/tab_context.h"
+#include "tqv/core/written_numbers.h"
 
 namespace tqv {
 
@@ -54,6 +55,10 @@ public:
     void btn_SetXmove2Click();     // 135 from Edit_Xmove2
     void btn_HomeClick();          // 162 from Edit_HomeSpeed
     void btn_SetMoveParamClick();  // 224 from Edit_SetVmax and Edit_SetAcc
+    // A settings report: "Parametry ruchu" show the maximum speed and
+    // acceleration the controller holds, within this tab's own range, and
+    // "Ustaw" sends exactly those until the user types into an edit.
+    void ShowMotionParameters(float maxSpeed, float acceleration);
     void btn_ChangeOut1Click();    // 149, OUT1 inverted
     void btn_ChangeOut2Click();    // 149, OUT2 inverted
     void Btn_SimRUNClick();        // 150, RUN inverted
@@ -71,6 +76,8 @@ public:
 private:
     void InvertOutput(uint8_t bit);
     void InvertInput(uint8_t bit);
+
+    WrittenNumbers motionParameters_;  // behind Edit_SetVmax and Edit_SetAcc
 };
 
 }  // namespace tqv

@@ -70,6 +70,10 @@ public:
     // 31, 103, 104, 230.
     void HandleProgramReply(std::span<const uint8_t> reply);
 
+    // The user closed the progress window: a read-back that fails from now
+    // on says why on status panel 0, as one without the window does.
+    void ProgressWindowClosed() { readBackShown_ = false; }
+
     // The tab's count, memory share and listing show the held program;
     // whatever replaces it calls this.
     void ShowHeldProgram();
