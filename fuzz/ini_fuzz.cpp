@@ -1,10 +1,11 @@
 // Settings files: the INI class reading and rewriting a file of any bytes.
 //
 // The input is the file. Its sections and keys are read back (as many as
-// the file names, up to a few dozen), then one key of a new section and one
-// of its keys are written. What must hold: a value never holds a line
-// break; a written key reads back as written; every other key reads as
-// before the write; a new section at the end keeps every byte before it.
+// the file names, up to a few dozen), then two keys of a new section (one
+// holding the input's first line) and one of its keys are written. What
+// must hold: a value never holds a line break; a written key reads back as
+// written, whatever the value; every other key reads as before the write;
+// a new section at the end keeps every byte before it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(file.ReadInteger("Fuzz Section", "Key", 0) == 31);
     // Where no such section stood, it was added after the file's bytes.
     if (Lower(text).find("fuzz section") == std::string::npos) Require(Bytes().starts_with(text));
+
+    // Any value without a line break, blanks at its ends and quotes around
+    // it included: here the input's first line.
+    const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+    WriteAndCheck(file, known, "Fuzz Section", "Raw", std::string(firstLine.substr(0, 64)));
 
     if (!known.empty()) {
         const Entry first = known.front();

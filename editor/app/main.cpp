@@ -25,12 +25,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cerrno>
-
-#include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/numtext.h"
 #include "main_bus.h"
+#include "options.h"
 #include "qtcore/path.h"
 #include "widgets/dialogs.h"
 #include "widgets/paint_pacer.h"
@@ -123,7 +121,7 @@ void TFMain::FormCreate() {
 void TFMain::StartFromSettings() {
     const PardexSettings& settings = Context.Settings;
     if (settings.AutoLoad) {
-        const QString path = QString::fromStdString(cp1250::ToUtf8(settings.AutoLoadFile));
+        const QString path = suite::PathText(AutoLoadPath(settings.AutoLoadFile));
         if (QFileInfo(path).isFile() && LoadProgramFile(path)) {
             Document.FileName = path;
             SetCaption();
@@ -152,11 +150,10 @@ void TFMain::FormDestroy(bool withProgramName) {
     // One replace of the file for all the keys of the end of the run, so
     // that it waits for the folder's lock once.
     ini::IniFile ini(Context.ConfigPath);
-    if (!settings.SaveEndOfRun(ini, withProgramName)) {
-        const int error = errno;
+    if (!settings.SaveEndOfRun(ini, withProgramName))
         ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer",
-                    "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath) + ".\n" + SaveFailureReason(error));
-    }
+                    "Nie można zapisać pliku " + suite::PathText(Context.ConfigPath) + ".\n" +
+                        SettingsSaveFailureReason(ini.WriteError()));
 }
 
 int TFMain::ChromeHeight() const { return menuBar()->sizeHint().height() + statusBar()->sizeHint().height(); }

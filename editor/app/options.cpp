@@ -12,19 +12,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cerrno>
-
-#include "common/cp1250.h"
+#include "common/file_read.h"
 #include "common/ini_file.h"
 #include "context.h"
+#include "document.h"
 #include "qtcore/path.h"
 #include "widgets/dialogs.h"
 
-namespace {
+static_assert(ini::kMaxFileBytes == 1024 * 1024, "the text below names the limit");
 
-std::string ToLocal(const QString& s) { return cp1250::FromUtf8(s.toStdString()); }
-
-}  // namespace
+QString SettingsSaveFailureReason(std::error_code error) {
+    if (error == file_read::Error::NotRegularFile) return "To nie jest zwykły plik.";
+    if (error == file_read::Error::TooLarge) return "Plik ustawień może mieć najwyżej 1 MiB (ograniczenie programu).";
+    if (error.category() == std::generic_category()) return SaveFailureReason(error.value());
+    return QString::fromStdString(error.message());
+}
 
 TFOptions::TFOptions(PardexContext& context, QWidget& owner)
     : QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint),
@@ -164,7 +166,7 @@ void TFOptions::FormCreate() {
     ver->setText(QString(kVersion) + "     [" + __DATE__ + "]");
 
     ini::IniFile ini(context_.ConfigPath);
-    if (!ini.Exists() && !PardexSettings::WriteDefaults(ini)) ReportWriteFailure();
+    if (!ini.Exists() && !PardexSettings::WriteDefaults(ini)) ReportWriteFailure(ini);
     // A file that cannot be read (a folder in its place) gives the defaults.
     if (ini.ReadError()) ReportReadFailure();
     Settings = PardexSettings::Load(ini);
@@ -235,7 +237,7 @@ void TFOptions::ShowCentred() {
 void TFOptions::OkButtonClick() {
     ini::IniFile ini(context_.ConfigPath);
     if (!Settings.SaveOptions(ini)) {
-        ReportWriteFailure();
+        ReportWriteFailure(ini);
         return;
     }
     hide();
@@ -258,20 +260,23 @@ void TFOptions::con_rsClick() {
 void TFOptions::SaveConnection() {
     con_com->hide();
     ini::IniFile ini(context_.ConfigPath);
-    if (!Settings.SaveConnection(ini)) ReportWriteFailure();
+    if (!Settings.SaveConnection(ini)) ReportWriteFailure(ini);
 }
 
 bool TFOptions::FormDestroy() {
     if (context_.Document.FileName.isEmpty()) return false;
-    Settings.AutoLoadFile = ToLocal(context_.Document.FileName);
+    // A name no line of the file can hold is not stored: the one stored
+    // before stays, and the other keys of the end of the run are written.
+    const std::optional<std::string> value = AutoLoadValue(suite::FsPath(context_.Document.FileName).native());
+    if (!value) return false;
+    Settings.AutoLoadFile = *value;
     return true;
 }
 
-void TFOptions::ReportWriteFailure() {
-    const int error = errno;
+void TFOptions::ReportWriteFailure(const ini::IniFile& ini) {
     context_.ShowMessage(nullptr, QMessageBox::Critical, "RE-Zer",
                          "Nie można zapisać pliku " + suite::PathText(context_.ConfigPath) + ".\n" +
-                             SaveFailureReason(error));
+                             SettingsSaveFailureReason(ini.WriteError()));
 }
 
 void TFOptions::ReportReadFailure() {

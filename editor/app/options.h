@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <system_error>
 
 #include "settings.h"
 
@@ -18,6 +19,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 struct PardexContext;
+
+// Why a write of config.ini failed (ini::IniFile::WriteError), for the box
+// that says so.
+QString SettingsSaveFailureReason(std::error_code error);
 
 class TFOptions : public QWidget {
     Q_OBJECT
@@ -71,7 +76,7 @@ private:
     void ShowSettings();
     // The settings from the controls, as they change.
     void FollowControls();
-    void ReportWriteFailure();
+    void ReportWriteFailure(const ini::IniFile& ini);
     void ReportReadFailure();
 
     PardexContext& context_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <variant>
 
+#include "common/cp1250.h"
 #include "common/ini_file.h"
 
 namespace {
@@ -104,6 +105,19 @@ bool Save(ini::IniFile& ini, const PardexSettings& s, SavedBy which, std::option
 
 int AutoSaveInterval(int index) {
     return index >= 0 && index < static_cast<int>(kIntervals.size()) ? kIntervals[static_cast<size_t>(index)] : 0;
+}
+
+std::optional<std::string> AutoLoadValue(const std::string& path) {
+    if (path.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+    std::string local = cp1250::FromUtf8(path);
+    if (cp1250::ToUtf8(local) == path) return local;
+    return path;
+}
+
+std::filesystem::path AutoLoadPath(const std::string& value) {
+    const std::filesystem::path local = cp1250::ToUtf8(value);
+    std::error_code error;
+    return std::filesystem::is_regular_file(local, error) ? local : std::filesystem::path(value);
 }
 
 PardexSettings PardexSettings::Load(const ini::IniFile& ini) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ini {
@@ -27,13 +29,22 @@ inline constexpr int kModuleBoxCount = 16;
 // Auto-save interval (ms) of an AutoSaveTime index; 0 for an index out of range.
 int AutoSaveInterval(int index);
 
+// The AutoLoadFile value for a program's path (the file system's bytes):
+// its code page 1250 text when that holds every character of it, as the
+// file has always had it, else the path's own bytes; nothing for a path
+// with a line break, which no line of the file can hold.
+std::optional<std::string> AutoLoadValue(const std::string& path);
+// The path an AutoLoadFile value names: the value read as code page 1250
+// when that names a regular file, else the value's own bytes.
+std::filesystem::path AutoLoadPath(const std::string& value);
+
 struct PardexSettings {
     bool LogParameters = true;  // the constant list file at each compile
     bool LogFunctions = true;   // the command list file
     bool AutoSave = true;
     int AutoSaveTime = 5;               // index of the interval list
     bool AutoLoad = true;               // load AutoLoadFile at start
-    std::string AutoLoadFile = "c:\\";  // code page 1250
+    std::string AutoLoadFile = "c:\\";  // as AutoLoadValue gives it
     bool DebugFile = true;              // the compiled-program files
     bool SaveComp = true;               // save before a compile
     int CommentLine = 50;               // the editor's right edge; -1 none

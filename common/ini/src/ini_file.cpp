@@ -38,6 +38,23 @@ struct SameName {
     }
 };
 
+// The value a trimmed value text stands for: one pair of matching quotes
+// around it is taken off.
+std::string_view Unquoted(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The value as it goes into its line, so that it reads back as given: in
+// double quotes when reading would take blanks off its ends or a pair of
+// quotes from around it; else as it is.
+std::string ValueText(std::string_view value) {
+    const std::string_view trimmed = Trim(value);
+    if (trimmed.size() == value.size() && Unquoted(trimmed).size() == trimmed.size()) return std::string(value);
+    return '"' + std::string(value) + '"';
+}
+
 // "[name]" -> name; nothing for other lines.
 std::optional<std::string_view> SectionName(std::string_view line) {
     std::string_view t = Trim(line);
@@ -206,7 +223,7 @@ struct IniFile::Text {
     }
 
     void Set(const Setting& w) {
-        const std::string entry = w.Key + "=" + w.Value;
+        const std::string entry = w.Key + "=" + ValueText(w.Value);
         auto s = Index.find(Trim(w.Section));
         if (s == Index.end()) {
             const size_t end = Lines.size();
@@ -266,10 +283,7 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     const std::string_view* line = Current()->Line(section, key);
     if (line == nullptr) return std::nullopt;
     const std::string_view text = Text::TextOf(*line);
-    std::string_view v = Trim(text.substr(text.find('=') + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return std::string(Unquoted(Trim(text.substr(text.find('=') + 1))));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -288,6 +302,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 bool IniFile::Apply(const std::vector<Setting>& writes) {
+    writeError_.clear();  // the failures below that errno does not tell set it
     if (writes.empty()) return true;
     for (const Setting& w : writes)
         if (!Writable(w.Section, w.Key, w.Value)) return errno = EINVAL, false;
@@ -300,12 +315,12 @@ bool IniFile::Apply(const std::vector<Setting>& writes) {
     const atomic_file::FolderLock lock(path_);
     if (lock.Busy()) return errno = EWOULDBLOCK, false;
     text_.reset();
-    if (Current()->Error) return false;  // what cannot be read is not replaced
+    if (Current()->Error) return writeError_ = text_->Error, false;  // what cannot be read is not replaced
     for (const Setting& w : writes) text_->Set(w);
     const std::string bytes = text_->Bytes();
     atomic_file::Stamp written;
     // A file past the limit would not be read again.
-    if (bytes.size() > kMaxFileBytes) errno = EFBIG;
+    if (bytes.size() > kMaxFileBytes) writeError_ = file_read::Error::TooLarge;
     if (bytes.size() > kMaxFileBytes || !atomic_file::Write(path_, bytes, &written, lock)) {
         text_.reset();  // read the file afresh next time
         return false;
@@ -341,6 +356,7 @@ IniFile::Batch& IniFile::Batch::WriteBool(std::string_view section, std::string_
 
 bool IniFile::Batch::Commit() {
     const bool ok = file_.Apply(writes_);
+    if (!ok && !file_.writeError_) file_.writeError_ = std::error_code(errno, std::generic_category());
     writes_.clear();
     return ok;
 }

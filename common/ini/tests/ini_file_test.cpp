@@ -63,6 +63,38 @@ TEST_F(IniFileTest, NamesIgnoreCaseAndValuesAreTrimmed) {
     EXPECT_FALSE(f.Value("Other", "top").has_value());
 }
 
+// Reading takes blanks off a value's ends and a pair of quotes from around
+// it: a value that would lose them so is written in double quotes, every
+// other value as it is.
+TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
+    // clang-format off
+    const struct { std::string value, line; } cases[] = {
+        {"/home/a/\xB9\xEA.txt",  "/home/a/\xB9\xEA.txt"},
+        {"c:\\",                  "c:\\"},
+        {"",                      ""},
+        {"a b",                   "a b"},
+        {"\"a",                   "\"a"},
+        {"a\"",                   "a\""},
+        {"'",                     "'"},
+        {"\"a'",                  "\"a'"},
+        {"/tmp/a ",               "\"/tmp/a \""},
+        {"\tx",                   "\"\tx\""},
+        {"  ",                    "\"  \""},
+        {"\"q\"",                 "\"\"q\"\""},
+        {"'q'",                   "\"'q'\""},
+        {"''",                    "\"''\""},
+        {" \"q\" ",               "\" \"q\" \""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::filesystem::remove(path_);
+        ASSERT_TRUE(ini::IniFile(path_).WriteString("Options", "V", c.value));
+        EXPECT_EQ(Get(), "[Options]\r\nV=" + c.line + "\r\n");
+        EXPECT_EQ(ini::IniFile(path_).ReadString("Options", "V", "-"), c.value);
+    }
+}
+
 TEST_F(IniFileTest, IntegerAndBooleanForms) {
     struct Case {
         const char* value;
@@ -225,7 +257,9 @@ TEST_F(IniFileTest, AFileThatCannotBeReadGivesDefaultsAndIsNotReplaced) {
         EXPECT_EQ(f.ReadError(), c.error);
         EXPECT_EQ(f.ReadInteger("Options", "Top", 10), 10);
         EXPECT_EQ(f.ReadString("Options", "AutoLoadFile", "c:\\"), "c:\\");
+        errno = ENOENT;  // what an earlier call may have left
         EXPECT_FALSE(f.WriteInteger("Options", "Top", 1));
+        EXPECT_EQ(f.WriteError(), c.error);
         EXPECT_EQ(std::filesystem::symlink_status(path_).type(), kind) << "replaced";
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(path_));
@@ -296,10 +330,12 @@ TEST_F(IniFileTest, AChangeThatDoesNotGetTheFoldersLockFails) {
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_FALSE(f.WriteInteger("Options", "B", 2));  // after the lock's wait
     EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(f.WriteError(), std::errc::operation_would_block);
     EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
     EXPECT_FALSE(f.Value("Options", "B").has_value());
     ::close(holder);
     EXPECT_TRUE(f.WriteInteger("Options", "B", 2));
+    EXPECT_FALSE(f.WriteError());
     EXPECT_EQ(Get(), "[Options]\r\nA=1\r\nB=2\r\n");
 }
 
@@ -313,7 +349,7 @@ TEST_F(IniFileTest, AChangeThatWouldPassTheSizeLimitFails) {
     ini::IniFile f(path_);
     ASSERT_FALSE(f.ReadError());
     EXPECT_FALSE(f.WriteInteger("Options", "B", 2));
-    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(f.WriteError(), file_read::Error::TooLarge);
     EXPECT_FALSE(f.WriteInteger("Options", "A", 10));
     EXPECT_EQ(Get(), full);
     EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
@@ -340,12 +376,16 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFile) {
         {"Options", "[X]", "2"},
         {"Op]tions", "A", "2"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(f.WriteString(c.section, c.key, c.value)) << c.key;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(f.WriteString(c.section, c.key, c.value)) << c.key;
+        EXPECT_EQ(f.WriteError(), std::errc::invalid_argument) << c.key;
+    }
     EXPECT_EQ(Get(), "[Options]\r\nA=1\r\n");
     EXPECT_EQ(f.ReadInteger("Options", "A", 0), 1);
 
     ini::IniFile nowhere(dir_ / "missing-folder" / "config.ini");
     EXPECT_FALSE(nowhere.WriteInteger("Options", "A", 2));
+    EXPECT_EQ(nowhere.WriteError(), std::errc::no_such_file_or_directory);
     EXPECT_FALSE(nowhere.Value("Options", "A").has_value());
 }
 

@@ -14,6 +14,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 using namespace tqv;
 using testing::Rig;
 
@@ -91,6 +95,27 @@ private slots:
         QCOMPARE(vmax.text(), QStringLiteral("7,5"));
         QCOMPARE(current.value(), 60);
         QCOMPARE(rig.main().PageControl1->currentIndex(), 2);
+    }
+
+    // A save onto a named pipe: the box says it is no regular file, in the
+    // language chosen, whatever an earlier call left in errno.
+    void settingsFileSaveOntoAPipeSaysWhy() {
+        Rig rig;
+        const QString path = rig.dir.filePath("pipe.tqv");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        for (const int language : {0, 1}) {
+            rig.model.siLangCombo1Change(language);
+            rig.dialogs.Log.clear();
+            rig.dialogs.Files.enqueue(path);
+            errno = ENOENT;
+            Find<QAction>(rig.main(), F1::Zapiszdopliku1).trigger();
+            QCOMPARE(rig.dialogs.Log.size(), 2);
+            QCOMPARE(rig.dialogs.Log[1].Icon, QMessageBox::Critical);
+            QCOMPARE(rig.dialogs.Log[1].Text, "Unable to write to " + path + "\n" +
+                                                  (language == 0 ? QStringLiteral("To nie jest zwykły plik.")
+                                                                 : QStringLiteral("It is not a regular file.")));
+        }
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
     // A group's hint over its free area only; a bound control inside shows

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -142,12 +141,11 @@ std::optional<QString> SettingsFile::SaveSettingsFile(const QString& chosen) {
         }
     }
     if (!batch.Commit()) {
-        const int error = errno;
         // The class library's text, and why.
         if (View())
             View()->ShowMessage(MessageIcon::Error, ToQString(texts::kApplicationTitle),
                                 ToQString(texts::kSettingsFileWriteError).replace(QLatin1String("%s"), path) +
-                                    QLatin1Char('\n') + context_.SaveFailureReason(error));
+                                    QLatin1Char('\n') + context_.SaveFailureReason(file.WriteError()));
         return std::nullopt;
     }
     return path;

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_read.h"
+#include "common/ini_file.h"
 #include "common/numformat.h"
 #include "common/numtext.h"
 #include "qtcore/path.h"
@@ -129,6 +131,15 @@ QString TabContext::SaveFailureReason(int error) const {
     if (error == atomic_file::kNotRegularFile) return suite::ToQString(texts::kNotRegularFile.Text(language));
     if (error == EWOULDBLOCK) return suite::ToQString(texts::kFileBusy.Text(language));
     return qt_error_string(error);
+}
+
+QString TabContext::SaveFailureReason(std::error_code error) const {
+    static_assert(ini::kMaxFileBytes == 1024 * 1024, "kSettingsFileTooLarge names the limit");
+    const texts::Language language = Form1.language;
+    if (error == file_read::Error::NotRegularFile) return suite::ToQString(texts::kNotRegularFile.Text(language));
+    if (error == file_read::Error::TooLarge) return suite::ToQString(texts::kSettingsFileTooLarge.Text(language));
+    if (error.category() == std::generic_category()) return SaveFailureReason(error.value());
+    return QString::fromStdString(error.message());
 }
 
 }  // namespace tqv

@@ -555,6 +555,40 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(rig.view.boxes[1].text, "Unable to write to " + nowhere + ".tqv\n" + qt_error_string(ENOENT));
 }
 
+// A file that cannot be read is not replaced, and the box gives the reason
+// that applies, in the window's language, not what an earlier call left in
+// errno.
+TEST(SettingsFile, ASaveOverAFileThatCannotBeReadSaysWhy) {
+    // clang-format off
+    const struct { hostile::Kind kind; const char* polish; const char* english; } cases[] = {
+        {hostile::Kind::Fifo,          "To nie jest zwykły plik.", "It is not a regular file."},
+        {hostile::Kind::LinkToDevZero, "To nie jest zwykły plik.", "It is not a regular file."},
+        {hostile::Kind::Oversized,     "Plik ustawień może mieć najwyżej 1 MiB (ograniczenie programu).",
+                                       "A settings file may hold at most 1 MiB (the program's limit)."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hostile::Name(c.kind));
+        ConfigRig rig;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.tqv");
+        hostile::Make(c.kind, path.toStdString(), ini::kMaxFileBytes + 1);
+        for (const int language : {0, 1}) {
+            rig.tqv.siLangCombo1Change(language);
+            rig.view.boxes.clear();
+            errno = ENOENT;
+            EXPECT_FALSE(rig.tqv.SaveSettingsFile(path));
+            ASSERT_EQ(rig.view.boxes.size(), 1u);
+            EXPECT_EQ(rig.view.boxes[0].text,
+                      "Unable to write to " + path + "\n" + QString::fromUtf8(language == 0 ? c.polish : c.english));
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(path.toStdString()).type(),
+                  c.kind == hostile::Kind::LinkToDevZero ? std::filesystem::file_type::symlink
+                  : c.kind == hostile::Kind::Fifo        ? std::filesystem::file_type::fifo
+                                                         : std::filesystem::file_type::regular);
+    }
+}
+
 // A file that the change would take past the settings files' size limit
 // stays as it was, and the box says why.
 TEST(SettingsFile, AFileAtTheSizeLimitIsNotGrown) {
@@ -569,7 +603,8 @@ TEST(SettingsFile, AFileAtTheSizeLimitIsNotGrown) {
     EXPECT_FALSE(rig.tqv.SaveSettingsFile(path));
     EXPECT_EQ(ReadAll(path), old);
     ASSERT_EQ(rig.view.boxes.size(), 1u);
-    EXPECT_EQ(rig.view.boxes[0].text, "Unable to write to " + path + "\n" + qt_error_string(EFBIG));
+    EXPECT_EQ(rig.view.boxes[0].text,
+              "Unable to write to " + path + "\nPlik ustawień może mieć najwyżej 1 MiB (ograniczenie programu).");
 }
 
 }  // namespace

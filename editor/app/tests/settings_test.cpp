@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "settings.h"
 
@@ -133,4 +134,22 @@ TEST_F(SettingsTest, EachSaveWritesItsKeysInTheFileOrder) {
         "ProgKq8=0", "ProgKq9=0", "ProgKq10=0", "ProgKq11=0", "ProgKq12=0", "ProgKq13=0", "ProgKq14=0",
         "ProgKq15=0", "Top=7", "Left=10", "AutoLoadFile=c:\\"}));
     // clang-format on
+}
+
+// An AutoLoadFile value names the file its code page 1250 text names, as it
+// always has; only when that is no regular file are its bytes the path.
+TEST_F(SettingsTest, AnAutoLoadValueIsReadAsCodePage1250First) {
+    const std::string utf8 = (dir / "\xC3\xB1.txt").native();  // "ñ" in UTF-8, "Ă±" in code page 1250
+    const std::filesystem::path local = dir / "\xC4\x82\xC2\xB1.txt";
+    std::ofstream(utf8) << "x";
+    EXPECT_EQ(AutoLoadPath(utf8), std::filesystem::path(utf8));
+    std::ofstream(local) << "x";
+    EXPECT_EQ(AutoLoadPath(utf8), local);
+    EXPECT_EQ(AutoLoadPath(cp1250::FromUtf8(local.native())), local);
+
+    EXPECT_EQ(AutoLoadValue("/a/\xC5\xBC\xC3\xB3\xC5\x82w.txt"), "/a/\xBF\xF3\xB3w.txt");  // "żółw": code page 1250
+    EXPECT_EQ(AutoLoadValue(utf8), utf8);
+    EXPECT_EQ(AutoLoadValue("/a/\xB1"), "/a/\xB1");  // no UTF-8: the bytes
+    EXPECT_EQ(AutoLoadValue("/a\nb"), std::nullopt);
+    EXPECT_EQ(AutoLoadValue("/a\rb"), std::nullopt);
 }

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/cp1250.h"
 #include "common/ini_file.h"
 #include "common/testing/hostile_files.h"
 #include "qtcore/path.h"
@@ -55,6 +56,9 @@ const char* const kNewFile =
     "ProgKq0=0\r\nProgKq1=0\r\nProgKq2=0\r\nProgKq3=0\r\nProgKq4=0\r\nProgKq5=0\r\nProgKq6=0\r\nProgKq7=0\r\n"
     "ProgKq8=0\r\nProgKq9=0\r\nProgKq10=0\r\nProgKq11=0\r\nProgKq12=0\r\nProgKq13=0\r\nProgKq14=0\r\nProgKq15=0\r\n"
     "AutoConnect=0\r\nCommandHelp=0\r\nConUsb=0\r\nConRS=1\r\nConCom=0\r\nConBr=0\r\n";
+
+// Why a settings file is not changed when it is, or would grow, past its limit.
+const QString kLimitReason = "Plik ustawień może mieć najwyżej 1 MiB (ograniczenie programu).";
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -239,15 +243,21 @@ private slots:
         QVERIFY(QFileInfo(Path("config.ini/inside")).isDir());
     }
 
-    // A named pipe, a link to an endless device or a huge file in the
-    // settings file's place: a normal start on the defaults after the same
-    // box, and the end of the run leaves the file as it was.
+    // A named pipe, a link to an endless device, a huge file or a folder in
+    // the settings file's place: a normal start on the defaults after the
+    // same box; "Ok" and the end of the run leave the file as it was, and
+    // their boxes say why (not what an earlier call left in errno).
     void aSpecialSettingsFileIsReportedAndTheDefaultsApply_data() {
         QTest::addColumn<int>("kind");
-        for (hostile::Kind kind : hostile::kAll) QTest::newRow(hostile::Name(kind)) << static_cast<int>(kind);
+        QTest::addColumn<QString>("reason");
+        for (hostile::Kind kind : hostile::kAll)
+            QTest::newRow(hostile::Name(kind))
+                << static_cast<int>(kind)
+                << (kind == hostile::Kind::Oversized ? kLimitReason : QString("To nie jest zwykły plik."));
     }
     void aSpecialSettingsFileIsReportedAndTheDefaultsApply() {
         QFETCH(int, kind);
+        QFETCH(QString, reason);
         hostile::Make(static_cast<hostile::Kind>(kind), Config().toStdString(), ini::kMaxFileBytes + 1);
         const QFileInfo before(Config());
         Start();
@@ -255,7 +265,14 @@ private slots:
         QCOMPARE(FMain->pos(), QPoint(10, 10));
         QCOMPARE(Inner(FMain).AutoSaveTimer->interval(), 1200000);
         dialogs_->Log.clear();
+        const QString box = "Nie można zapisać pliku " + Config() + ".\n" + reason;
+        errno = ENOENT;
+        FOptions->OkButton->click();
+        QCOMPARE(dialogs_->Texts(), QStringList{box});
+        dialogs_->Log.clear();
+        errno = ENOENT;
         DestroyForms(forms_);
+        QCOMPARE(dialogs_->Texts(), QStringList{box});
         QCOMPARE(QFileInfo(Config()).isSymLink(), before.isSymLink());
         QCOMPARE(QFileInfo(Config()).isFile(), before.isFile());
         QCOMPARE(QFileInfo(Config()).size(), before.size());
@@ -329,6 +346,66 @@ private slots:
             CloseWithoutEndOfRun();
         }
         QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    // The program open at the end of the run comes back at the next start,
+    // whatever its name: code page 1250 where that holds the name (the
+    // file's bytes as always), else the name's own bytes; a name that
+    // reading would trim goes in quotes.
+    void theLastProgramComesBackWhateverItsName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");  // "cp1250", "bytes" or "quoted"
+        QTest::newRow("Polish letters") << "żółw.txt"
+                                        << "cp1250";
+        QTest::newRow("letter cp1250 lacks") << "peña.txt"
+                                             << "bytes";
+        QTest::newRow("Cyrillic folder") << "Программы/prog.txt"
+                                         << "bytes";
+        QTest::newRow("trailing blank") << "prog.txt "
+                                        << "quoted";
+        QTest::newRow("trailing tab") << "prog.txt\t"
+                                      << "quoted";
+    }
+    void theLastProgramComesBackWhateverItsName() {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QVERIFY(QDir().mkpath(QFileInfo(Path(name)).path()));
+        WriteAll(Path(name), "0.End()\r\n");
+        WriteAll(Path("prog.txt"), "1.Stop()\r\n");  // what a trimmed name would open
+        Start();
+        dialogs_->Files << Path(name);
+        FMain->Otwrz1Click();
+        QCOMPARE(ctx_->Document.FileName, Path(name));
+        dialogs_->Log.clear();
+        DestroyForms(forms_);
+        QVERIFY(dialogs_->Log.isEmpty());
+        QByteArray value = Path(name).toUtf8();
+        if (stored == "cp1250") value = QByteArray::fromStdString(cp1250::FromUtf8(value.toStdString()));
+        if (stored == "quoted") value = '"' + value + '"';
+        QVERIFY(ReadAll(Config()).contains("\r\nAutoLoadFile=" + value + "\r\n"));
+
+        Start();
+        QCOMPARE(ctx_->Document.FileName, Path(name));
+        QCOMPARE(Inner(FMain).ProgramEdit->text(), QString("0.End()\n"));
+        QCOMPARE(FMain->windowTitle(), "KQ edytor v1.23-  [" + Path(name) + "]");
+        QVERIFY(dialogs_->Log.isEmpty());
+    }
+
+    // A name with a line break cannot stand in the file: the name stored
+    // before stays, and the rest of the end of the run is written.
+    void aProgramNameWithALineBreakIsNotStored() {
+        Start();
+        const QByteArray before = ReadAll(Config());
+        WriteAll(Path("a\nb.txt"), "0.End()\r\n");
+        dialogs_->Files << Path("a\nb.txt");
+        FMain->Otwrz1Click();
+        QCOMPARE(ctx_->Document.FileName, Path("a\nb.txt"));
+        Inner(FMain).m[3]->setChecked(true);
+        FMain->QWidget::move(20, 30);
+        dialogs_->Log.clear();
+        DestroyForms(forms_);
+        QVERIFY(dialogs_->Log.isEmpty());
+        QCOMPARE(ReadAll(Config()), QByteArray(before).replace("\nProgKq3=0", "\nProgKq3=1") + "Top=30\r\nLeft=20\r\n");
     }
 
     void modifiedFlagFollowsEditsOnly() {
@@ -1234,7 +1311,7 @@ private slots:
         Start();
         QVERIFY(dialogs_->Log.isEmpty());
         DestroyForms(forms_);
-        QCOMPARE(dialogs_->Texts(), QStringList{"Nie można zapisać pliku " + Config() + ".\n" + qt_error_string(EFBIG)});
+        QCOMPARE(dialogs_->Texts(), QStringList{"Nie można zapisać pliku " + Config() + ".\n" + kLimitReason});
         QCOMPARE(ReadAll(Config()), file);
     }
 

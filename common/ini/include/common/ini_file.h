@@ -5,7 +5,10 @@
 // and to blanks around them, on the caller's side as in the file; a section
 // or key the class adds is written with the caller's name as given (so the
 // section "TQV-konfigurator " keeps its blank). Values are read with
-// surrounding blanks removed (and one pair of matching quotes around them).
+// surrounding blanks removed (and one pair of matching quotes around them);
+// a value written with blanks at its ends, or with such quotes around it,
+// goes into the file inside double quotes, so that it reads back as given
+// (every other value is written as it is).
 //
 // Lines the class does not change keep their bytes, their line breaks (CR LF,
 // LF or CR, mixed as they may be) included, and a last line without a break
@@ -87,13 +90,19 @@ public:
 
     // Each returns false when the file could not be read or written, when
     // the folder's lock stayed held by others (errno EWOULDBLOCK), when the
-    // file would grow past kMaxFileBytes (EFBIG), or when the names or the
-    // value cannot stand in one line of the file (a line break anywhere, "="
-    // or a leading ";" or "[" in the key, "]" in the section); the file on
-    // the disk is then the one from before the call.
+    // file would grow past kMaxFileBytes, or when the names or the value
+    // cannot stand in one line of the file (a line break anywhere, "=" or a
+    // leading ";" or "[" in the key, "]" in the section: EINVAL); the file on
+    // the disk is then the one from before the call. WriteError() tells why.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // Why the last write (or Commit) failed; empty after one that succeeded.
+    // ReadError()'s code when the file could not be read (such a file is not
+    // replaced), file_read::Error::TooLarge also when the change would grow
+    // the file past kMaxFileBytes, else errno's code as the call left it.
+    std::error_code WriteError() const { return writeError_; }
 
 private:
     struct Setting {
@@ -128,6 +137,7 @@ private:
 
     std::filesystem::path path_;
     mutable std::unique_ptr<Text> text_;
+    std::error_code writeError_;
 };
 
 }  // namespace ini

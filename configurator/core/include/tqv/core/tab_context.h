@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "tqv/core/controls.h"
 #include "tqv/core/link.h"
@@ -70,6 +71,8 @@ public:
     QString Ids(texts::Window window, int number) const;
     // Why a save failed with `error` (errno), in the main window's language.
     QString SaveFailureReason(int error) const;
+    // Why a write of a settings file failed (ini::IniFile::WriteError).
+    QString SaveFailureReason(std::error_code error) const;
 
     // Every command goes out here; a command that does not fit the device's
     // report is not sent and noted in the status bar.

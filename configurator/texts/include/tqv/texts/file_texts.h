@@ -11,6 +11,10 @@ inline constexpr OwnText kFileNotWritten = {"Nie można zapisać pliku %1.\n%2",
 // The reason when a device, a named pipe or a socket stands in the file's
 // place (which a save never replaces); other reasons are the system's.
 inline constexpr OwnText kNotRegularFile = {"To nie jest zwykły plik.", "It is not a regular file."};
+// The reason when a settings file is, or a change would make it, larger
+// than the program reads (ini::kMaxFileBytes).
+inline constexpr OwnText kSettingsFileTooLarge = {"Plik ustawień może mieć najwyżej 1 MiB (ograniczenie programu).",
+                                                  "A settings file may hold at most 1 MiB (the program's limit)."};
 // The reason when a folder bears the chosen name: refused before any question.
 inline constexpr OwnText kIsFolder = {"To jest folder.", "It is a folder."};
 // The reason when another program held the file, or its folder while a
