@@ -64,7 +64,9 @@ QString UnsavableQuestion(const UnsavableCharacter& first) {
 }
 
 QString UnsavableAutoSaveNote(const UnsavableCharacter& first) {
-    return QString("Autozapis wstrzymany: znak %1 (wiersz %2) spoza CP1250").arg(CodeText(first.Code)).arg(first.Line);
+    // Short enough for status panel 0 whatever the line's number; the
+    // character itself is named by the question of a save by hand.
+    return QString("Bez autozapisu: znak spoza CP1250 (wiersz %1)").arg(first.Line);
 }
 
 QString ProgramDocument::Caption() const {

@@ -79,5 +79,5 @@ TEST(ProgramDocument, TheQuestionNamesTheCharacterItsCodeAndItsLine) {
     EXPECT_TRUE(UnsavableQuestion({0x200B, 7, 1}).startsWith(QString("Znaku U+200B w wierszu 7 ")));
     EXPECT_TRUE(UnsavableQuestion({0x2028, 7, 1}).startsWith(QString("Znaku U+2028 w wierszu 7 ")));
     EXPECT_EQ(UnsavableAutoSaveNote({0x2192, 3, 2}),
-              QString("Autozapis wstrzymany: znak U+2192 (wiersz 3) spoza CP1250"));
+              QString("Bez autozapisu: znak spoza CP1250 (wiersz 3)"));
 }

@@ -853,7 +853,11 @@ private slots:
         QVERIFY(dialogs_->Log.isEmpty());
         QCOMPARE(ReadAll(Path("p.txt")), QByteArray("0.End()"));
         QCOMPARE(ctx_->Document.ProgramModified, uint8_t(1));
-        QCOMPARE(FMain->PanelText(0), QString("Autozapis wstrzymany: znak U+2264 (wiersz 2) spoza CP1250"));
+        QCOMPARE(FMain->PanelText(0), QString("Bez autozapisu: znak spoza CP1250 (wiersz 2)"));
+        const auto* panel = FMain->findChild<QLabel*>("StatusPanel0");
+        QVERIFY(panel != nullptr);
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                 qPrintable(QString("%1 px").arg(panel->fontMetrics().horizontalAdvance(panel->text()))));
     }
 
     // New, Open and closing the window ask to save an edited program; when
