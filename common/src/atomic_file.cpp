@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -44,10 +46,43 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-std::filesystem::path TemporaryName(const std::filesystem::path& path) {
-    std::filesystem::path tmp = path;
-    tmp += "." + UniqueTag() + ".tmp";
-    return tmp;
+// A temporary file is named ".<stem>.suite-<tag>.tmp": hidden, and with a
+// word of the programs' own, so that no copy a user makes beside the target
+// (such as "config.ini.backup.tmp") has a name of this form, and the
+// clean-up removes nothing else. The stem is the target's name, cut where
+// the whole would pass the folder's limit on a name's length (so that any
+// name that fits the folder can be saved), at a character's start where the
+// name is UTF-8. Two long names that begin alike share the stem: the
+// clean-up of one may then remove the other's leftovers, never a live
+// writer's file nor one a user made.
+constexpr std::string_view kTemporaryLead = ".";
+constexpr std::string_view kTemporaryWord = ".suite-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr size_t kTemporaryExtra = kTemporaryLead.size() + kTemporaryWord.size() + kTagLength + kTemporaryEnd.size();
+
+// The folder's limit on a name's length in bytes (pathconf answers for a
+// folder the user may not read too); NAME_MAX where it does not tell.
+size_t NameLimit(long limit) { return limit > 0 ? static_cast<size_t>(limit) : size_t{NAME_MAX}; }
+
+std::string TemporaryStem(const std::string& name, size_t nameLimit) {
+    if (name.size() + kTemporaryExtra <= nameLimit) return name;
+    size_t cut = nameLimit > kTemporaryExtra ? nameLimit - kTemporaryExtra : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+    return name.substr(0, cut);
+}
+
+// The stem of the temporary names of path's file.
+std::string TemporaryStem(const std::filesystem::path& path) {
+    return TemporaryStem(path.filename().string(), NameLimit(::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX)));
+}
+
+std::filesystem::path TemporaryName(const std::filesystem::path& path, const std::string& stem) {
+    std::string name(kTemporaryLead);
+    name += stem;
+    name += kTemporaryWord;
+    name += UniqueTag();
+    name += kTemporaryEnd;
+    return path.parent_path() / name;
 }
 
 // Whether the name in the folder dir names the file open at fd.
@@ -78,14 +113,15 @@ struct Descriptor {
     }
 };
 
-// Creates "<path>.<tag>.tmp" exclusively: an existing file or link of that
-// name makes the next tag be tried, never be opened. -1 with errno on failure.
+// Creates a temporary file for path (TemporaryName) exclusively: an existing
+// file or link of that name makes the next tag be tried, never be opened. -1 with errno on failure.
 // The file is locked (LockTemporary, the lock's descriptor in `lock`): a
 // clean-up that found the name before the lock and removed it, or holds it
 // to remove it, makes the next tag be tried as well.
 int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tmp, mode_t mode, Descriptor& lock) {
+    const std::string stem = TemporaryStem(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = TemporaryName(path);
+        tmp = TemporaryName(path, stem);
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return fd;
@@ -99,12 +135,14 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tm
     return -1;
 }
 
-// Gives the unnamed file fd the name "<path>.<tag>.tmp"; a name that is
-// taken (by a file or a planted link) is never replaced nor followed.
+// Gives the unnamed file fd a temporary name for path (TemporaryName); a
+// name that is taken (by a file or a planted link) is never replaced nor
+// followed.
 bool LinkTemporary(int fd, const std::filesystem::path& path, std::filesystem::path& tmp) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string stem = TemporaryStem(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = TemporaryName(path);
+        tmp = TemporaryName(path, stem);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) return false;
     }
@@ -124,21 +162,25 @@ bool IsTag(std::string_view tag) {
 constexpr time_t kUnlockedLeftoverAge = 3600;
 
 // Removes the temporary files of target that writers killed before their
-// rename left behind: regular files named "<name>.<tag>.tmp" with a tag of
-// this writer's form; other names, links and folders stay. A live writer
-// holds a lock on its temporary file until the rename (LockTemporary), and
-// one that gave up waiting for the folder's lock writes on regardless: so
-// only a file this clean-up can lock goes, or, where the file system has no
-// locks, one older than kUnlockedLeftoverAge.
+// rename left behind: regular files named as TemporaryName names them, with
+// a tag of this writer's form; other names (a user's copies among them, and
+// the "<name>.<tag>.tmp" of earlier versions, which cannot be told from
+// them), links and folders stay. A live writer holds a lock on its
+// temporary file until the rename (LockTemporary), and one that gave up
+// waiting for the folder's lock writes on regardless: so only a file this
+// clean-up can lock goes, or, where the file system has no locks, one older
+// than kUnlockedLeftoverAge.
 void RemoveLeftovers(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
     DIR* dir = ::opendir(FolderOf(target).c_str());
     if (dir == nullptr) return;
+    std::string lead(kTemporaryLead);
+    lead += TemporaryStem(target.filename().string(), NameLimit(::fpathconf(::dirfd(dir), _PC_NAME_MAX)));
+    lead += kTemporaryWord;
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view found = entry->d_name;
-        if (found.size() != name.size() + kTagLength + 5 || !found.starts_with(name) || found[name.size()] != '.' ||
-            !found.ends_with(".tmp") || !IsTag(found.substr(name.size() + 1, kTagLength)))
+        if (found.size() != lead.size() + kTagLength + kTemporaryEnd.size() || !found.starts_with(lead) ||
+            !found.ends_with(kTemporaryEnd) || !IsTag(found.substr(lead.size(), kTagLength)))
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;

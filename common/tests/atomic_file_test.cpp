@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -259,29 +260,50 @@ TEST_F(AtomicFileTest, WritesThroughALinkToTheFileItNames) {
     }
 }
 
+// The name a writer of the target gives its temporary file: hidden, with
+// the suite's word in it, and a tag of six letters or digits.
+std::string TemporaryName(const std::string& target, const std::string& tag) {
+    return "." + target + ".suite-" + tag + ".tmp";
+}
+
 TEST_F(AtomicFileTest, RemovesOnlyThisTargetsOwnLeftovers) {
     Put(path_, "old");
     const std::string name = path_.filename().string();
     const fs::path victim = dir_ / "victim";
     Put(victim, "keep me");
-    // What a killed writer of this target leaves, and what must stay.
-    Put(dir_ / (name + ".Ab3dE9.tmp"), "left");
-    Put(dir_ / (name + ".zzzzzz.tmp"), "left");
-    const std::set<std::string> kept = {name + ".Ab3dE.tmp", name + ".Ab3dE99.tmp",  name + ".Ab-dE9.tmp",
-                                        name + ".tmp",       "other.kqp.Ab3dE9.tmp", name + ".Ab3dE9.tmp~"};
+    // What a killed writer of this target leaves, and what must stay: a
+    // user's copies of any name (the form earlier versions gave their
+    // temporary files among them, which cannot be told from a copy), names
+    // of the writers' form that differ in any part, other targets' files.
+    Put(dir_ / TemporaryName(name, "Ab3dE9"), "left");
+    Put(dir_ / TemporaryName(name, "zzzzzz"), "left");
+    const std::set<std::string> kept = {name + ".backup.tmp",
+                                        name + ".Notes1.tmp",
+                                        name + ".zzzzzz.tmp",
+                                        name + ".bak.tmp",
+                                        name + ".tmp",
+                                        "." + name + ".Ab3dE9.tmp",
+                                        name + ".suite-Ab3dE9.tmp",
+                                        TemporaryName(name, "Ab3dE"),
+                                        TemporaryName(name, "Ab3dE99"),
+                                        TemporaryName(name, "Ab-dE9"),
+                                        TemporaryName(name, "Ab3dE9") + "~",
+                                        TemporaryName("other.kqp", "Ab3dE9"),
+                                        TemporaryName(name.substr(1), "Ab3dE9")};
     for (const std::string& k : kept) Put(dir_ / k, "keep");
-    fs::create_symlink(victim, dir_ / (name + ".Link00.tmp"));
-    fs::create_directory(dir_ / (name + ".Fold00.tmp"));
+    fs::create_symlink(victim, dir_ / TemporaryName(name, "Link00"));
+    fs::create_directory(dir_ / TemporaryName(name, "Fold00"));
     // The file of a live writer, which holds its lock until its rename (one
     // that gave up waiting for the folder's lock writes on regardless).
-    const fs::path live = dir_ / (name + ".Live00.tmp");
+    const fs::path live = dir_ / TemporaryName(name, "Live00");
     Put(live, "live");
     const int writer = ::open(live.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
     ASSERT_TRUE(atomic_file::Write(path_, "new"));
     std::set<std::string> expected = kept;
-    expected.insert({"program_data.kqp", "victim", name + ".Link00.tmp", name + ".Fold00.tmp", live.filename()});
+    expected.insert({"program_data.kqp", "victim", TemporaryName(name, "Link00"), TemporaryName(name, "Fold00"),
+                     live.filename()});
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(Get(victim), "keep me");
     // Once its writer is gone it is a leftover like any other.
@@ -296,6 +318,69 @@ struct NamedTemporaryFiles {
     NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(false); }
     ~NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(true); }
 };
+
+// Any name the folder takes saves: where the temporary file's name would
+// pass the folder's limit on a name's length, it takes less of the
+// target's name, never part of a character. A writer killed while it
+// writes such a file leaves a leftover the next save removes. Both ways of
+// making the temporary file.
+TEST_F(AtomicFileTest, ANameOfAnyLengthTheFolderTakesSaves) {
+    const long limit = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 40);
+    const auto length = static_cast<size_t>(limit);
+    std::string twoByte;  // "ł" (two bytes in UTF-8) up to the limit, then one byte
+    while (twoByte.size() + 2 <= length) twoByte += "\xc5\x82";
+    if (twoByte.size() < length) twoByte += "a";
+    const std::vector<std::string> names = {std::string(length - 18, 'a'), std::string(length - 17, 'b'),
+                                            std::string(length - 11, 'c'), std::string(length - 10, 'd'),
+                                            std::string(length, 'e'), twoByte, "x" + twoByte.substr(0, length - 1)};
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        std::optional<NamedTemporaryFiles> named;
+        if (!unnamed) named.emplace();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name.size());
+            const fs::path path = dir_ / name;
+            Put(path, "old");
+            ASSERT_TRUE(atomic_file::Write(path, "new")) << std::strerror(errno);
+            EXPECT_EQ(Get(path), "new");
+            EXPECT_EQ(Names(), std::set<std::string>{name});
+            fs::remove(path);
+        }
+    }
+
+    // A writer of the longest name, killed once its temporary file is there.
+    NamedTemporaryFiles named;
+    const fs::path path = dir_ / twoByte;
+    const std::string big(1 << 20, 'n');
+    std::string leftover;
+    for (int attempt = 0; attempt < 100 && leftover.empty(); ++attempt) {
+        Put(path, "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                if (!atomic_file::Write(path, big)) ::_exit(1);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        while (Names().size() < 2 && (ended = ::waitpid(child, &status, WNOHANG)) == 0) std::this_thread::yield();
+        ASSERT_EQ(ended, 0) << "the saves failed";
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        for (const std::string& n : Names())
+            if (n != twoByte) leftover = n;
+    }
+    ASSERT_FALSE(leftover.empty()) << "no kill left a temporary file";
+    ASSERT_LE(leftover.size(), length);
+    const size_t word = leftover.find(".suite-");
+    ASSERT_TRUE(leftover.starts_with(".") && word != std::string::npos) << leftover;
+    const std::string stem = leftover.substr(1, word - 1);
+    EXPECT_TRUE(twoByte.starts_with(stem)) << leftover;
+    EXPECT_EQ(stem.size() % 2, 0u) << "a character cut: " << leftover;
+    ASSERT_TRUE(atomic_file::Write(path, "new"));
+    EXPECT_EQ(Names(), std::set<std::string>{twoByte});
+}
 
 // A child saves the file over and over and is killed at a random moment
 // within a save, again and again: the file is always one whole version, a

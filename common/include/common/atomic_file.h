@@ -104,7 +104,9 @@ private:
 // and new bytes mixed.
 //
 // The temporary file is unnamed while it is written (O_TMPFILE) and gets a
-// name of its own ("<name>.XXXXXX.tmp") only for the moment between its
+// name of its own (".<name>.suite-XXXXXX.tmp", hidden and of a form no copy
+// a user makes has; of a name too long for that, only as much of it as the
+// folder's limit on a name's length leaves) only for the moment between its
 // link into the folder and the rename; where the file system has no
 // unnamed files it is created under that name at once. Either way it never
 // has wider access than the target: it is created with the owner's part of
@@ -118,8 +120,9 @@ private:
 // folder's FolderLock (the one given, when it covers the target; else one
 // taken here with the given lock's deadline, or with the one passed, or
 // kLockWait from now), and under it the temporary files of this target
-// that a killed writer left behind are removed (those whose lock can be
-// taken; on a file system without locks those older than an hour). A
+// that a killed writer left behind are removed (only names of that form,
+// and only those whose lock can be taken; on a file system without locks
+// those older than an hour). A
 // write in place also locks the file itself within the same deadline (its
 // other names may be in other folders), judges it again under that lock
 // and writes only into the file judged; a lock held by others until the
