@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace atomic_file {
 namespace {
@@ -301,16 +302,46 @@ off_t TakeTicket(int fd) {
     return SetTicket(fd, ticket, F_RDLCK) ? ticket : -1;
 }
 
+// The tickets other descriptors hold before ticket, as ranges [first, end)
+// (each one byte; one held by two waiters is seen once): each one found
+// splits the rest of the range in two, which is asked again.
+std::vector<std::pair<off_t, off_t>> EarlierTickets(int fd, off_t ticket) {
+    std::vector<std::pair<off_t, off_t>> found, ranges{{kTicketBase, ticket}};
+    while (!ranges.empty() && found.size() < size_t{kMostTickets}) {
+        const auto [from, to] = ranges.back();
+        ranges.pop_back();
+        const auto other = from < to ? OtherTicket(fd, from, to - from) : std::nullopt;
+        if (!other) continue;
+        const off_t start = std::max(from, other->l_start);
+        const off_t end = other->l_len > 0 ? std::min(to, other->l_start + other->l_len) : to;
+        found.emplace_back(start, end);
+        ranges.emplace_back(from, start);
+        ranges.emplace_back(end, to);
+    }
+    return found;
+}
+
+// How long a waiter waits behind an earlier ticket before it passes over
+// it: far longer than the pause between two tries of a waiter that runs
+// (at most 5 ms), which then takes a free lock well within it, and far
+// shorter than kLockWait, so that a waiter that does not run (stopped, or
+// starved on a busy machine) keeps the others out for no longer than this.
+constexpr std::chrono::milliseconds kTurnGrace{50};
+
 // Takes an exclusive flock on fd, waited for until `until`, in turn: a
 // holder that lets the lock go and asks again at once would win every
 // retry of a waiter that only retries. So whoever asks takes a ticket and
 // tries the lock only while no earlier ticket is held: the first waiter
 // gets the lock at the next release (after at most one pause), and a
-// holder asking again waits behind it. Where no ticket can be held, the
-// lock is only retried. No thread blocks in flock (it could not be ended at
-// the deadline without a signal). False with errno: EWOULDBLOCK when others
-// held it until the deadline, flock's own error otherwise (ENOLCK, EINVAL
-// or EOPNOTSUPP: a file system without locks).
+// holder asking again waits behind it. An earlier ticket that has been
+// held for kTurnGrace since this waiter first saw it no longer holds it
+// back: its waiter may not run, and the lock be free. Such a waiter keeps
+// its ticket and still tries when it runs; a waiter that is passed over
+// and one that passes try alike. Where no ticket can be held, the lock is
+// only retried. No thread blocks in flock (it could not be ended at the
+// deadline without a signal). False with errno: EWOULDBLOCK when others
+// held it (or were before it) until the deadline, flock's own error
+// otherwise (ENOLCK, EINVAL or EOPNOTSUPP: a file system without locks).
 bool LockInTurn(int fd, Deadline until) {
     const off_t ticket = TakeTicket(fd);
     auto done = [&](bool held) {
@@ -319,15 +350,30 @@ bool LockInTurn(int fd, Deadline until) {
         errno = error;
         return held;
     };
+    struct Earlier {
+        std::pair<off_t, off_t> Ticket;
+        std::chrono::steady_clock::time_point Since;
+    };
+    std::vector<Earlier> earlier;  // the earlier tickets held, and since when this waiter has seen them
     std::chrono::steady_clock::duration pause = std::chrono::microseconds(500);
     for (;;) {
-        const bool first = ticket <= kTicketBase || !OtherTicket(fd, kTicketBase, ticket - kTicketBase);
+        const auto now = std::chrono::steady_clock::now();
+        bool first = true;
+        if (ticket > kTicketBase) {
+            std::vector<Earlier> held;
+            for (const auto& other : EarlierTickets(fd, ticket)) {
+                const auto seen = std::find_if(earlier.begin(), earlier.end(),
+                                               [&](const Earlier& e) { return e.Ticket == other; });
+                held.push_back({other, seen != earlier.end() ? seen->Since : now});
+                first = first && now - held.back().Since >= kTurnGrace;
+            }
+            earlier = std::move(held);
+        }
         if (first && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return done(true);
         if (first && errno == EINTR) continue;
         if (first && errno != EWOULDBLOCK) return done(false);
-        const auto now = std::chrono::steady_clock::now();
         if (now >= until) return errno = EWOULDBLOCK, done(false);
-        std::this_thread::sleep_for(std::min(pause, until - now));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
         pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(5));
     }
 }

@@ -851,6 +851,63 @@ TEST_F(AtomicFileTest, AHeldFolderLockIsWaitedForOnlyUntilTheDeadline) {
     EXPECT_TRUE(lock.Busy());
 }
 
+// A deadline far enough off that only a hang reaches it.
+atomic_file::Deadline NoHang() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
+
+// A child process that waits for a lock: it runs `wait`, which tells
+// whether it got the lock and wrote. It keeps none of the test's
+// descriptors (a lock the test holds through one would stay held by it).
+// Killed and reaped with the object if the test ends first.
+class Waiter {
+public:
+    explicit Waiter(const std::function<bool()>& wait) : pid_(::fork()) {
+        if (pid_ == 0) ::_exit(::close_range(3, ~0U, 0) == 0 && wait() ? 0 : 1);
+    }
+    ~Waiter() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // Stops it; true once it has stopped.
+    bool Stop() {
+        int status = 0;
+        return ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+    // Lets it run on to its end: true when it got the lock and wrote.
+    bool Finish() {
+        ::kill(pid_, SIGCONT);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Waits until a waiter has its place in the queue of the lock on `locked`
+// (a folder or a file): a byte-range lock another descriptor holds on it.
+// False when none came (a waiter that takes no place only retries).
+bool Queued(const fs::path& locked) {
+    const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+    bool queued = false;
+    for (const auto guard = NoHang(); !queued && std::chrono::steady_clock::now() < guard;) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        queued = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return queued;
+}
+
 // A holder that lets the folder lock go and asks for it again at once, over
 // and over, does not starve a waiter: the waiter gets it at one of the first
 // releases, while the holder still runs. The holder counts its releases from
@@ -892,6 +949,30 @@ TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "holder's end " << status;
     for (int fd : {started[0], started[1], waiting[0], waiting[1]}) ::close(fd);
+}
+
+// A waiter that does not run (stopped here; one starved on a busy machine
+// alike) holds no one up once the lock is free: after a short grace the
+// others pass over its place in the queue. It keeps the place and gets the
+// lock once it runs on. A stopped holder of the lock itself still keeps the
+// others out until their deadline (AHeldFolderLockIsWaitedForOnlyUntilTheDeadline).
+TEST_F(AtomicFileTest, AStoppedWaiterHoldsNoOneUp) {
+    std::optional<atomic_file::FolderLock> holder;
+    ASSERT_TRUE(holder.emplace(path_, NoHang()).Held());
+    Waiter waiter([this] { return atomic_file::Write(path_, "waiter", nullptr, NoHang()); });
+    ASSERT_TRUE(waiter.Started());
+    EXPECT_TRUE(Queued(dir_)) << "the waiter took no place in the queue";
+    ASSERT_TRUE(waiter.Stop());
+    holder.reset();
+
+    {
+        const atomic_file::FolderLock lock(path_, NoHang());
+        EXPECT_TRUE(lock.Held());
+        EXPECT_TRUE(atomic_file::Write(path_, "passed", nullptr, lock));
+    }
+    EXPECT_EQ(Get(path_), "passed");
+    EXPECT_TRUE(waiter.Finish());
+    EXPECT_EQ(Get(path_), "waiter");
 }
 
 // Two names of one file in two folders are written in place under two

@@ -43,7 +43,8 @@ inline constexpr int kNotRegularFile = ENXIO;
 // The moment the folder locks of one operation stop waiting. An operation
 // that writes several files (a compile's build files) takes one deadline
 // for all of them, so that together they wait at most kLockWait; once it
-// has passed, a lock is tried once and not waited for.
+// has passed, a lock is tried once (unless a waiter is before it) and not
+// waited for.
 using Deadline = std::chrono::steady_clock::time_point;
 inline constexpr std::chrono::milliseconds kLockWait{2000};
 // kLockWait from now.
@@ -55,7 +56,10 @@ Deadline LockDeadline();
 // never the folder. Any process that can read the folder can take the lock
 // and keep it, so it is waited for only until the deadline. Waiters take it
 // in turn: one that waits gets it at one of the first releases, even from a
-// holder that asks again at once. Held() is false when the folder cannot be
+// holder that asks again at once; one that does not run (stopped, or
+// starved on a busy machine) is passed over by those after it after a short
+// grace (50 ms), so that it keeps none of them from a free lock, and still
+// gets the lock when it runs on. Held() is false when the folder cannot be
 // locked by then (no read access, a file system without locks, a holder
 // that keeps it: Busy()); a plain save then goes on without it.
 class FolderLock {
