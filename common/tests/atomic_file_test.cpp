@@ -908,47 +908,31 @@ bool Queued(const fs::path& locked) {
     return queued;
 }
 
-// A holder that lets the folder lock go and asks for it again at once, over
-// and over, does not starve a waiter: the waiter gets it at one of the first
-// releases, while the holder still runs. The holder counts its releases from
-// the waiter's word on and gives up after a second of them (a retrying
-// waiter would hit a moment between two of them only by chance); the
-// deadlines only guard against a hang.
+// A holder that lets the folder lock go and asks for it again at once does
+// not take it from a waiter: the waiter's place in the queue comes first.
+// Nothing depends on which of them runs first: the waiter is stopped while
+// the holder asks again, with its deadline passed (a free lock is then
+// tried once), and gets the lock once it runs on.
 TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
-    constexpr int kReleases = 50;
-    const auto guard = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(1); };
-    int started[2], waiting[2];
-    ASSERT_EQ(::pipe(started), 0);
-    ASSERT_EQ(::pipe2(waiting, O_NONBLOCK), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        int releases = -1;  // counted once the waiter waits
-        for (;;) {
-            const atomic_file::FolderLock lock(path_, guard());
-            if (!lock.Held()) ::_exit(2);
-            if (Get(path_) == "waiter") ::_exit(0);  // its write landed
-            if (releases < 0 && ::write(started[1], "s", 1) != 1) ::_exit(3);
-            char byte = 0;
-            if (releases < 0 && ::read(waiting[0], &byte, 1) == 1) releases = 0;
-            if (releases >= 0 && ++releases > kReleases) ::_exit(1);  // starved it
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // held most of the time
-        }
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(started[0], &byte, 1), 1);
-    ASSERT_EQ(::write(waiting[1], "w", 1), 1);
+    std::optional<atomic_file::FolderLock> holder;
+    holder.emplace(path_, NoHang());
+    ASSERT_TRUE(holder->Held());
+    Waiter waiter([this] {
+        const atomic_file::FolderLock lock(path_, NoHang());
+        return lock.Held() && atomic_file::Write(path_, "waiter", nullptr, lock);
+    });
+    ASSERT_TRUE(waiter.Started());
+    EXPECT_TRUE(Queued(dir_)) << "the waiter took no place in the queue";
+    ASSERT_TRUE(waiter.Stop());
+
+    holder.reset();
     {
-        const atomic_file::FolderLock lock(path_, guard());
-        int status = 0;
-        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the holder stopped first";
-        EXPECT_TRUE(lock.Held());
-        EXPECT_TRUE(atomic_file::Write(path_, "waiter", nullptr, lock));
+        const atomic_file::FolderLock again(path_, std::chrono::steady_clock::now());
+        EXPECT_FALSE(again.Held());
+        EXPECT_TRUE(again.Busy());
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "holder's end " << status;
-    for (int fd : {started[0], started[1], waiting[0], waiting[1]}) ::close(fd);
+    EXPECT_TRUE(waiter.Finish());
+    EXPECT_EQ(Get(path_), "waiter");
 }
 
 // A waiter that does not run (stopped here; one starved on a busy machine
