@@ -10,13 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace atomic_file {
 namespace {
@@ -44,10 +47,43 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-std::filesystem::path TemporaryName(const std::filesystem::path& path) {
-    std::filesystem::path tmp = path;
-    tmp += "." + UniqueTag() + ".tmp";
-    return tmp;
+// A temporary file is named ".<stem>.suite-<tag>.tmp": hidden, and with a
+// word of the programs' own, so that no copy a user makes beside the target
+// (such as "config.ini.backup.tmp") has a name of this form, and the
+// clean-up removes nothing else. The stem is the target's name, cut where
+// the whole would pass the folder's limit on a name's length (so that any
+// name that fits the folder can be saved), at a character's start where the
+// name is UTF-8. Two long names that begin alike share the stem: the
+// clean-up of one may then remove the other's leftovers, never a live
+// writer's file nor one a user made.
+constexpr std::string_view kTemporaryLead = ".";
+constexpr std::string_view kTemporaryWord = ".suite-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr size_t kTemporaryExtra = kTemporaryLead.size() + kTemporaryWord.size() + kTagLength + kTemporaryEnd.size();
+
+// The folder's limit on a name's length in bytes (pathconf answers for a
+// folder the user may not read too); NAME_MAX where it does not tell.
+size_t NameLimit(long limit) { return limit > 0 ? static_cast<size_t>(limit) : size_t{NAME_MAX}; }
+
+std::string TemporaryStem(const std::string& name, size_t nameLimit) {
+    if (name.size() + kTemporaryExtra <= nameLimit) return name;
+    size_t cut = nameLimit > kTemporaryExtra ? nameLimit - kTemporaryExtra : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+    return name.substr(0, cut);
+}
+
+// The stem of the temporary names of path's file.
+std::string TemporaryStem(const std::filesystem::path& path) {
+    return TemporaryStem(path.filename().string(), NameLimit(::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX)));
+}
+
+std::filesystem::path TemporaryName(const std::filesystem::path& path, const std::string& stem) {
+    std::string name(kTemporaryLead);
+    name += stem;
+    name += kTemporaryWord;
+    name += UniqueTag();
+    name += kTemporaryEnd;
+    return path.parent_path() / name;
 }
 
 // Whether the name in the folder dir names the file open at fd.
@@ -78,14 +114,15 @@ struct Descriptor {
     }
 };
 
-// Creates "<path>.<tag>.tmp" exclusively: an existing file or link of that
-// name makes the next tag be tried, never be opened. -1 with errno on failure.
+// Creates a temporary file for path (TemporaryName) exclusively: an existing
+// file or link of that name makes the next tag be tried, never be opened. -1 with errno on failure.
 // The file is locked (LockTemporary, the lock's descriptor in `lock`): a
 // clean-up that found the name before the lock and removed it, or holds it
 // to remove it, makes the next tag be tried as well.
 int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tmp, mode_t mode, Descriptor& lock) {
+    const std::string stem = TemporaryStem(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = TemporaryName(path);
+        tmp = TemporaryName(path, stem);
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return fd;
@@ -99,12 +136,14 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tm
     return -1;
 }
 
-// Gives the unnamed file fd the name "<path>.<tag>.tmp"; a name that is
-// taken (by a file or a planted link) is never replaced nor followed.
+// Gives the unnamed file fd a temporary name for path (TemporaryName); a
+// name that is taken (by a file or a planted link) is never replaced nor
+// followed.
 bool LinkTemporary(int fd, const std::filesystem::path& path, std::filesystem::path& tmp) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string stem = TemporaryStem(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = TemporaryName(path);
+        tmp = TemporaryName(path, stem);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) return false;
     }
@@ -124,21 +163,25 @@ bool IsTag(std::string_view tag) {
 constexpr time_t kUnlockedLeftoverAge = 3600;
 
 // Removes the temporary files of target that writers killed before their
-// rename left behind: regular files named "<name>.<tag>.tmp" with a tag of
-// this writer's form; other names, links and folders stay. A live writer
-// holds a lock on its temporary file until the rename (LockTemporary), and
-// one that gave up waiting for the folder's lock writes on regardless: so
-// only a file this clean-up can lock goes, or, where the file system has no
-// locks, one older than kUnlockedLeftoverAge.
+// rename left behind: regular files named as TemporaryName names them, with
+// a tag of this writer's form; other names (a user's copies among them, and
+// the "<name>.<tag>.tmp" of earlier versions, which cannot be told from
+// them), links and folders stay. A live writer holds a lock on its
+// temporary file until the rename (LockTemporary), and one that gave up
+// waiting for the folder's lock writes on regardless: so only a file this
+// clean-up can lock goes, or, where the file system has no locks, one older
+// than kUnlockedLeftoverAge.
 void RemoveLeftovers(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
     DIR* dir = ::opendir(FolderOf(target).c_str());
     if (dir == nullptr) return;
+    std::string lead(kTemporaryLead);
+    lead += TemporaryStem(target.filename().string(), NameLimit(::fpathconf(::dirfd(dir), _PC_NAME_MAX)));
+    lead += kTemporaryWord;
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view found = entry->d_name;
-        if (found.size() != name.size() + kTagLength + 5 || !found.starts_with(name) || found[name.size()] != '.' ||
-            !found.ends_with(".tmp") || !IsTag(found.substr(name.size() + 1, kTagLength)))
+        if (found.size() != lead.size() + kTagLength + kTemporaryEnd.size() || !found.starts_with(lead) ||
+            !found.ends_with(kTemporaryEnd) || !IsTag(found.substr(lead.size(), kTagLength)))
             continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -259,16 +302,46 @@ off_t TakeTicket(int fd) {
     return SetTicket(fd, ticket, F_RDLCK) ? ticket : -1;
 }
 
+// The tickets other descriptors hold before ticket, as ranges [first, end)
+// (each one byte; one held by two waiters is seen once): each one found
+// splits the rest of the range in two, which is asked again.
+std::vector<std::pair<off_t, off_t>> EarlierTickets(int fd, off_t ticket) {
+    std::vector<std::pair<off_t, off_t>> found, ranges{{kTicketBase, ticket}};
+    while (!ranges.empty() && found.size() < size_t{kMostTickets}) {
+        const auto [from, to] = ranges.back();
+        ranges.pop_back();
+        const auto other = from < to ? OtherTicket(fd, from, to - from) : std::nullopt;
+        if (!other) continue;
+        const off_t start = std::max(from, other->l_start);
+        const off_t end = other->l_len > 0 ? std::min(to, other->l_start + other->l_len) : to;
+        found.emplace_back(start, end);
+        ranges.emplace_back(from, start);
+        ranges.emplace_back(end, to);
+    }
+    return found;
+}
+
+// How long a waiter waits behind an earlier ticket before it passes over
+// it: far longer than the pause between two tries of a waiter that runs
+// (at most 5 ms), which then takes a free lock well within it, and far
+// shorter than kLockWait, so that a waiter that does not run (stopped, or
+// starved on a busy machine) keeps the others out for no longer than this.
+constexpr std::chrono::milliseconds kTurnGrace{50};
+
 // Takes an exclusive flock on fd, waited for until `until`, in turn: a
 // holder that lets the lock go and asks again at once would win every
 // retry of a waiter that only retries. So whoever asks takes a ticket and
 // tries the lock only while no earlier ticket is held: the first waiter
 // gets the lock at the next release (after at most one pause), and a
-// holder asking again waits behind it. Where no ticket can be held, the
-// lock is only retried. No thread blocks in flock (it could not be ended at
-// the deadline without a signal). False with errno: EWOULDBLOCK when others
-// held it until the deadline, flock's own error otherwise (ENOLCK, EINVAL
-// or EOPNOTSUPP: a file system without locks).
+// holder asking again waits behind it. An earlier ticket that has been
+// held for kTurnGrace since this waiter first saw it no longer holds it
+// back: its waiter may not run, and the lock be free. Such a waiter keeps
+// its ticket and still tries when it runs; a waiter that is passed over
+// and one that passes try alike. Where no ticket can be held, the lock is
+// only retried. No thread blocks in flock (it could not be ended at the
+// deadline without a signal). False with errno: EWOULDBLOCK when others
+// held it (or were before it) until the deadline, flock's own error
+// otherwise (ENOLCK, EINVAL or EOPNOTSUPP: a file system without locks).
 bool LockInTurn(int fd, Deadline until) {
     const off_t ticket = TakeTicket(fd);
     auto done = [&](bool held) {
@@ -277,15 +350,30 @@ bool LockInTurn(int fd, Deadline until) {
         errno = error;
         return held;
     };
+    struct Earlier {
+        std::pair<off_t, off_t> Ticket;
+        std::chrono::steady_clock::time_point Since;
+    };
+    std::vector<Earlier> earlier;  // the earlier tickets held, and since when this waiter has seen them
     std::chrono::steady_clock::duration pause = std::chrono::microseconds(500);
     for (;;) {
-        const bool first = ticket <= kTicketBase || !OtherTicket(fd, kTicketBase, ticket - kTicketBase);
+        const auto now = std::chrono::steady_clock::now();
+        bool first = true;
+        if (ticket > kTicketBase) {
+            std::vector<Earlier> held;
+            for (const auto& other : EarlierTickets(fd, ticket)) {
+                const auto seen = std::find_if(earlier.begin(), earlier.end(),
+                                               [&](const Earlier& e) { return e.Ticket == other; });
+                held.push_back({other, seen != earlier.end() ? seen->Since : now});
+                first = first && now - held.back().Since >= kTurnGrace;
+            }
+            earlier = std::move(held);
+        }
         if (first && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return done(true);
         if (first && errno == EINTR) continue;
         if (first && errno != EWOULDBLOCK) return done(false);
-        const auto now = std::chrono::steady_clock::now();
         if (now >= until) return errno = EWOULDBLOCK, done(false);
-        std::this_thread::sleep_for(std::min(pause, until - now));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
         pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(5));
     }
 }

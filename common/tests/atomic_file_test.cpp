@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -259,29 +260,50 @@ TEST_F(AtomicFileTest, WritesThroughALinkToTheFileItNames) {
     }
 }
 
+// The name a writer of the target gives its temporary file: hidden, with
+// the suite's word in it, and a tag of six letters or digits.
+std::string TemporaryName(const std::string& target, const std::string& tag) {
+    return "." + target + ".suite-" + tag + ".tmp";
+}
+
 TEST_F(AtomicFileTest, RemovesOnlyThisTargetsOwnLeftovers) {
     Put(path_, "old");
     const std::string name = path_.filename().string();
     const fs::path victim = dir_ / "victim";
     Put(victim, "keep me");
-    // What a killed writer of this target leaves, and what must stay.
-    Put(dir_ / (name + ".Ab3dE9.tmp"), "left");
-    Put(dir_ / (name + ".zzzzzz.tmp"), "left");
-    const std::set<std::string> kept = {name + ".Ab3dE.tmp", name + ".Ab3dE99.tmp",  name + ".Ab-dE9.tmp",
-                                        name + ".tmp",       "other.kqp.Ab3dE9.tmp", name + ".Ab3dE9.tmp~"};
+    // What a killed writer of this target leaves, and what must stay: a
+    // user's copies of any name (the form earlier versions gave their
+    // temporary files among them, which cannot be told from a copy), names
+    // of the writers' form that differ in any part, other targets' files.
+    Put(dir_ / TemporaryName(name, "Ab3dE9"), "left");
+    Put(dir_ / TemporaryName(name, "zzzzzz"), "left");
+    const std::set<std::string> kept = {name + ".backup.tmp",
+                                        name + ".Notes1.tmp",
+                                        name + ".zzzzzz.tmp",
+                                        name + ".bak.tmp",
+                                        name + ".tmp",
+                                        "." + name + ".Ab3dE9.tmp",
+                                        name + ".suite-Ab3dE9.tmp",
+                                        TemporaryName(name, "Ab3dE"),
+                                        TemporaryName(name, "Ab3dE99"),
+                                        TemporaryName(name, "Ab-dE9"),
+                                        TemporaryName(name, "Ab3dE9") + "~",
+                                        TemporaryName("other.kqp", "Ab3dE9"),
+                                        TemporaryName(name.substr(1), "Ab3dE9")};
     for (const std::string& k : kept) Put(dir_ / k, "keep");
-    fs::create_symlink(victim, dir_ / (name + ".Link00.tmp"));
-    fs::create_directory(dir_ / (name + ".Fold00.tmp"));
+    fs::create_symlink(victim, dir_ / TemporaryName(name, "Link00"));
+    fs::create_directory(dir_ / TemporaryName(name, "Fold00"));
     // The file of a live writer, which holds its lock until its rename (one
     // that gave up waiting for the folder's lock writes on regardless).
-    const fs::path live = dir_ / (name + ".Live00.tmp");
+    const fs::path live = dir_ / TemporaryName(name, "Live00");
     Put(live, "live");
     const int writer = ::open(live.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
     ASSERT_TRUE(atomic_file::Write(path_, "new"));
     std::set<std::string> expected = kept;
-    expected.insert({"program_data.kqp", "victim", name + ".Link00.tmp", name + ".Fold00.tmp", live.filename()});
+    expected.insert({"program_data.kqp", "victim", TemporaryName(name, "Link00"), TemporaryName(name, "Fold00"),
+                     live.filename()});
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(Get(victim), "keep me");
     // Once its writer is gone it is a leftover like any other.
@@ -296,6 +318,69 @@ struct NamedTemporaryFiles {
     NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(false); }
     ~NamedTemporaryFiles() { atomic_file::UseUnnamedTemporaryFiles(true); }
 };
+
+// Any name the folder takes saves: where the temporary file's name would
+// pass the folder's limit on a name's length, it takes less of the
+// target's name, never part of a character. A writer killed while it
+// writes such a file leaves a leftover the next save removes. Both ways of
+// making the temporary file.
+TEST_F(AtomicFileTest, ANameOfAnyLengthTheFolderTakesSaves) {
+    const long limit = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 40);
+    const auto length = static_cast<size_t>(limit);
+    std::string twoByte;  // "ł" (two bytes in UTF-8) up to the limit, then one byte
+    while (twoByte.size() + 2 <= length) twoByte += "\xc5\x82";
+    if (twoByte.size() < length) twoByte += "a";
+    const std::vector<std::string> names = {std::string(length - 18, 'a'), std::string(length - 17, 'b'),
+                                            std::string(length - 11, 'c'), std::string(length - 10, 'd'),
+                                            std::string(length, 'e'), twoByte, "x" + twoByte.substr(0, length - 1)};
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        std::optional<NamedTemporaryFiles> named;
+        if (!unnamed) named.emplace();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name.size());
+            const fs::path path = dir_ / name;
+            Put(path, "old");
+            ASSERT_TRUE(atomic_file::Write(path, "new")) << std::strerror(errno);
+            EXPECT_EQ(Get(path), "new");
+            EXPECT_EQ(Names(), std::set<std::string>{name});
+            fs::remove(path);
+        }
+    }
+
+    // A writer of the longest name, killed once its temporary file is there.
+    NamedTemporaryFiles named;
+    const fs::path path = dir_ / twoByte;
+    const std::string big(1 << 20, 'n');
+    std::string leftover;
+    for (int attempt = 0; attempt < 100 && leftover.empty(); ++attempt) {
+        Put(path, "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                if (!atomic_file::Write(path, big)) ::_exit(1);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        while (Names().size() < 2 && (ended = ::waitpid(child, &status, WNOHANG)) == 0) std::this_thread::yield();
+        ASSERT_EQ(ended, 0) << "the saves failed";
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        for (const std::string& n : Names())
+            if (n != twoByte) leftover = n;
+    }
+    ASSERT_FALSE(leftover.empty()) << "no kill left a temporary file";
+    ASSERT_LE(leftover.size(), length);
+    const size_t word = leftover.find(".suite-");
+    ASSERT_TRUE(leftover.starts_with(".") && word != std::string::npos) << leftover;
+    const std::string stem = leftover.substr(1, word - 1);
+    EXPECT_TRUE(twoByte.starts_with(stem)) << leftover;
+    EXPECT_EQ(stem.size() % 2, 0u) << "a character cut: " << leftover;
+    ASSERT_TRUE(atomic_file::Write(path, "new"));
+    EXPECT_EQ(Names(), std::set<std::string>{twoByte});
+}
 
 // A child saves the file over and over and is killed at a random moment
 // within a save, again and again: the file is always one whole version, a
@@ -766,47 +851,112 @@ TEST_F(AtomicFileTest, AHeldFolderLockIsWaitedForOnlyUntilTheDeadline) {
     EXPECT_TRUE(lock.Busy());
 }
 
-// A holder that lets the folder lock go and asks for it again at once, over
-// and over, does not starve a waiter: the waiter gets it at one of the first
-// releases, while the holder still runs. The holder counts its releases from
-// the waiter's word on and gives up after a second of them (a retrying
-// waiter would hit a moment between two of them only by chance); the
-// deadlines only guard against a hang.
-TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
-    constexpr int kReleases = 50;
-    const auto guard = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(1); };
-    int started[2], waiting[2];
-    ASSERT_EQ(::pipe(started), 0);
-    ASSERT_EQ(::pipe2(waiting, O_NONBLOCK), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        int releases = -1;  // counted once the waiter waits
-        for (;;) {
-            const atomic_file::FolderLock lock(path_, guard());
-            if (!lock.Held()) ::_exit(2);
-            if (Get(path_) == "waiter") ::_exit(0);  // its write landed
-            if (releases < 0 && ::write(started[1], "s", 1) != 1) ::_exit(3);
-            char byte = 0;
-            if (releases < 0 && ::read(waiting[0], &byte, 1) == 1) releases = 0;
-            if (releases >= 0 && ++releases > kReleases) ::_exit(1);  // starved it
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // held most of the time
+// A deadline far enough off that only a hang reaches it.
+atomic_file::Deadline NoHang() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
+
+// A child process that waits for a lock: it runs `wait`, which tells
+// whether it got the lock and wrote. It keeps none of the test's
+// descriptors (a lock the test holds through one would stay held by it).
+// Killed and reaped with the object if the test ends first.
+class Waiter {
+public:
+    explicit Waiter(const std::function<bool()>& wait) : pid_(::fork()) {
+        if (pid_ == 0) ::_exit(::close_range(3, ~0U, 0) == 0 && wait() ? 0 : 1);
+    }
+    ~Waiter() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
         }
     }
-    char byte = 0;
-    ASSERT_EQ(::read(started[0], &byte, 1), 1);
-    ASSERT_EQ(::write(waiting[1], "w", 1), 1);
-    {
-        const atomic_file::FolderLock lock(path_, guard());
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // Stops it; true once it has stopped.
+    bool Stop() {
         int status = 0;
-        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the holder stopped first";
-        EXPECT_TRUE(lock.Held());
-        EXPECT_TRUE(atomic_file::Write(path_, "waiter", nullptr, lock));
+        return ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "holder's end " << status;
-    for (int fd : {started[0], started[1], waiting[0], waiting[1]}) ::close(fd);
+    // Lets it run on to its end: true when it got the lock and wrote.
+    bool Finish() {
+        ::kill(pid_, SIGCONT);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Waits until a waiter has its place in the queue of the lock on `locked`
+// (a folder or a file): a byte-range lock another descriptor holds on it.
+// False when none came (a waiter that takes no place only retries).
+bool Queued(const fs::path& locked) {
+    const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+    bool queued = false;
+    for (const auto guard = NoHang(); !queued && std::chrono::steady_clock::now() < guard;) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        queued = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return queued;
+}
+
+// A holder that lets the folder lock go and asks for it again at once does
+// not take it from a waiter: the waiter's place in the queue comes first.
+// Nothing depends on which of them runs first: the waiter is stopped while
+// the holder asks again, with its deadline passed (a free lock is then
+// tried once), and gets the lock once it runs on.
+TEST_F(AtomicFileTest, AWaiterGetsTheFolderLockFromAHolderThatAsksAgainAtOnce) {
+    std::optional<atomic_file::FolderLock> holder;
+    holder.emplace(path_, NoHang());
+    ASSERT_TRUE(holder->Held());
+    Waiter waiter([this] {
+        const atomic_file::FolderLock lock(path_, NoHang());
+        return lock.Held() && atomic_file::Write(path_, "waiter", nullptr, lock);
+    });
+    ASSERT_TRUE(waiter.Started());
+    EXPECT_TRUE(Queued(dir_)) << "the waiter took no place in the queue";
+    ASSERT_TRUE(waiter.Stop());
+
+    holder.reset();
+    {
+        const atomic_file::FolderLock again(path_, std::chrono::steady_clock::now());
+        EXPECT_FALSE(again.Held());
+        EXPECT_TRUE(again.Busy());
+    }
+    EXPECT_TRUE(waiter.Finish());
+    EXPECT_EQ(Get(path_), "waiter");
+}
+
+// A waiter that does not run (stopped here; one starved on a busy machine
+// alike) holds no one up once the lock is free: after a short grace the
+// others pass over its place in the queue. It keeps the place and gets the
+// lock once it runs on. A stopped holder of the lock itself still keeps the
+// others out until their deadline (AHeldFolderLockIsWaitedForOnlyUntilTheDeadline).
+TEST_F(AtomicFileTest, AStoppedWaiterHoldsNoOneUp) {
+    std::optional<atomic_file::FolderLock> holder;
+    ASSERT_TRUE(holder.emplace(path_, NoHang()).Held());
+    Waiter waiter([this] { return atomic_file::Write(path_, "waiter", nullptr, NoHang()); });
+    ASSERT_TRUE(waiter.Started());
+    EXPECT_TRUE(Queued(dir_)) << "the waiter took no place in the queue";
+    ASSERT_TRUE(waiter.Stop());
+    holder.reset();
+
+    {
+        const atomic_file::FolderLock lock(path_, NoHang());
+        EXPECT_TRUE(lock.Held());
+        EXPECT_TRUE(atomic_file::Write(path_, "passed", nullptr, lock));
+    }
+    EXPECT_EQ(Get(path_), "passed");
+    EXPECT_TRUE(waiter.Finish());
+    EXPECT_EQ(Get(path_), "waiter");
 }
 
 // Two names of one file in two folders are written in place under two

@@ -43,7 +43,8 @@ inline constexpr int kNotRegularFile = ENXIO;
 // The moment the folder locks of one operation stop waiting. An operation
 // that writes several files (a compile's build files) takes one deadline
 // for all of them, so that together they wait at most kLockWait; once it
-// has passed, a lock is tried once and not waited for.
+// has passed, a lock is tried once (unless a waiter is before it) and not
+// waited for.
 using Deadline = std::chrono::steady_clock::time_point;
 inline constexpr std::chrono::milliseconds kLockWait{2000};
 // kLockWait from now.
@@ -55,7 +56,10 @@ Deadline LockDeadline();
 // never the folder. Any process that can read the folder can take the lock
 // and keep it, so it is waited for only until the deadline. Waiters take it
 // in turn: one that waits gets it at one of the first releases, even from a
-// holder that asks again at once. Held() is false when the folder cannot be
+// holder that asks again at once; one that does not run (stopped, or
+// starved on a busy machine) is passed over by those after it after a short
+// grace (50 ms), so that it keeps none of them from a free lock, and still
+// gets the lock when it runs on. Held() is false when the folder cannot be
 // locked by then (no read access, a file system without locks, a holder
 // that keeps it: Busy()); a plain save then goes on without it.
 class FolderLock {
@@ -104,7 +108,9 @@ private:
 // and new bytes mixed.
 //
 // The temporary file is unnamed while it is written (O_TMPFILE) and gets a
-// name of its own ("<name>.XXXXXX.tmp") only for the moment between its
+// name of its own (".<name>.suite-XXXXXX.tmp", hidden and of a form no copy
+// a user makes has; of a name too long for that, only as much of it as the
+// folder's limit on a name's length leaves) only for the moment between its
 // link into the folder and the rename; where the file system has no
 // unnamed files it is created under that name at once. Either way it never
 // has wider access than the target: it is created with the owner's part of
@@ -118,8 +124,9 @@ private:
 // folder's FolderLock (the one given, when it covers the target; else one
 // taken here with the given lock's deadline, or with the one passed, or
 // kLockWait from now), and under it the temporary files of this target
-// that a killed writer left behind are removed (those whose lock can be
-// taken; on a file system without locks those older than an hour). A
+// that a killed writer left behind are removed (only names of that form,
+// and only those whose lock can be taken; on a file system without locks
+// those older than an hour). A
 // write in place also locks the file itself within the same deadline (its
 // other names may be in other folders), judges it again under that lock
 // and writes only into the file judged; a lock held by others until the
