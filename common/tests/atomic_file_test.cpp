@@ -95,7 +95,18 @@ protected:
         dir_ = pattern;
         path_ = dir_ / "program_data.kqp";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        OpenToTheOwner(dir_);
+        fs::remove_all(dir_);
+    }
+    // A row may leave a folder its owner may not change (0555) or not read
+    // (0333), which only root could empty as it is.
+    static void OpenToTheOwner(const fs::path& folder) {
+        ::chmod(folder.c_str(), 0700);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.symlink_status().type() == fs::file_type::directory) OpenToTheOwner(entry.path());
+    }
 
     std::set<std::string> Names() const {
         std::set<std::string> names;
