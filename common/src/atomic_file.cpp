@@ -400,6 +400,65 @@ bool FolderLock::Covers(const std::filesystem::path& file) const {
 
 namespace {
 
+// Whether path (following links) names the file open at fd.
+bool PathNames(const std::filesystem::path& path, int fd) {
+    struct stat named {}, open{};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& file, const FolderLock& folder) {
+    // A file of one name is written only by those who lock its folder.
+    struct stat st {};
+    if (folder.Busy() || (folder.Covers(file) && ::stat(file.c_str(), &st) == 0 && st.st_nlink <= 1)) return;
+    Take(file, folder.Until());
+}
+
+FileLock::FileLock(const std::filesystem::path& file, Deadline until) { Take(file, until); }
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // which releases the lock
+}
+
+void FileLock::Take(const std::filesystem::path& file, Deadline until) {
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (;;) {
+        // Only a regular file is opened: opening a device may do more.
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        // For reading where it may be (the turns are read locks on it).
+        int fd = ::open(file.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_WRONLY | kFlags);
+        if (fd < 0) return;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return (void)::close(fd);
+        if (!LockInTurn(fd, until)) {
+            const int error = errno;
+            busy_ = error == EWOULDBLOCK;
+            ::close(fd);
+            errno = error;
+            return;
+        }
+        if (PathNames(file, fd)) {
+            fd_ = fd;
+            return;
+        }
+        // A rename put another file at the path while this one was waited
+        // for: the path's file now is the one to lock.
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= until) {
+            busy_ = true;
+            errno = EWOULDBLOCK;
+            return;
+        }
+    }
+}
+
+bool FileLock::Covers(const std::filesystem::path& file) const { return fd_ >= 0 && PathNames(file, fd_); }
+
+namespace {
+
 // Fills fd (already of the final mode) with the bytes and syncs it; the
 // stamp when asked for.
 bool Fill(int fd, std::string_view bytes, std::optional<Stamp>& stamp, bool wantStamp) {
@@ -462,28 +521,47 @@ bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
 // the modification time tell the change.
 //
 // Two names of one file in two folders are written under two folder locks:
-// the file's own lock (flock on the descriptor, waited for in turn until
+// the file's own lock (FileLock: the caller's, else one taken here within
 // `until`) keeps their writes from mixing. Under it the path is judged again
-// and must still name the file opened; else, or when others hold the lock
-// until the deadline, nothing is written (EAGAIN). On a file system without
-// locks the write goes on without it.
-bool WriteInPlace(const std::filesystem::path& path, const std::filesystem::path& target, std::string_view bytes,
-                  std::optional<Stamp>& stamp, bool wantStamp, Deadline until) {
+// and the file it names now is written: a rename may have put another file
+// there while the lock was waited for, which the lock then follows. When
+// others hold the lock until the deadline nothing is written (EAGAIN). On a
+// file system without locks the write goes on without it.
+bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes, std::optional<Stamp>& stamp,
+                  bool wantStamp, Deadline until, const FileLock* held) {
     if (!WithinFileSizeLimit(bytes.size())) return false;  // the reservation does not check the limit
-    // No O_TRUNC: the old bytes stay until the new length is reserved. What
-    // took the file's place since it was judged (a named pipe) is refused,
-    // never waited for (O_NONBLOCK, which a regular file ignores).
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    std::optional<FileLock> own;
+    int fd = -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return Fail(fd, {});
-    if (!S_ISREG(st.st_mode)) return errno = kNotRegularFile, Fail(fd, {});
-    if (!LockInTurn(fd, until) && errno == EWOULDBLOCK) return errno = EAGAIN, Fail(fd, {});
-    bool exists = false;
-    struct stat judged {};
-    if (!Judge(path, target, exists, judged)) return Fail(fd, {});
-    if (!exists || judged.st_dev != st.st_dev || judged.st_ino != st.st_ino) return errno = EAGAIN, Fail(fd, {});
-    st = judged;  // its size and time as the lock found them
+    for (;;) {
+        // One lock per file in a process: a second one through another
+        // descriptor would wait for the first.
+        if (held == nullptr || !held->Covers(path)) {
+            own.reset();
+            held = &own.emplace(path, until);
+        }
+        if (held->Busy()) return errno = EAGAIN, false;
+        const std::filesystem::path target = Target(path);
+        bool exists = false;
+        if (!Judge(path, target, exists, st)) return false;
+        if (!exists) return errno = ENOENT, false;
+        // No O_TRUNC: the old bytes stay until the new length is reserved.
+        // What took the file's place since it was judged (a named pipe) is
+        // refused, never waited for (O_NONBLOCK, which a regular file
+        // ignores).
+        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) return Fail(fd, {});
+        if (!S_ISREG(opened.st_mode)) return errno = kNotRegularFile, Fail(fd, {});
+        // The file judged, and the one locked where there is a lock.
+        if (opened.st_dev == st.st_dev && opened.st_ino == st.st_ino && (!held->Held() || held->Covers(target))) {
+            st = opened;  // its size and time as the lock found them
+            break;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= until) return errno = EAGAIN, false;
+    }
     const auto length = static_cast<off_t>(bytes.size());
     if (length > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
         // What was reserved past the end before the disk filled is let go
@@ -505,7 +583,7 @@ bool WriteInPlace(const std::filesystem::path& path, const std::filesystem::path
 }
 
 bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock* held,
-                 Deadline lockDeadline) {
+                 Deadline lockDeadline, const FileLock* fileLock) {
     const std::filesystem::path target = Target(path);
     bool exists = false;
     struct stat old {};
@@ -524,13 +602,17 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
     auto lock = [&] {
         if (locked) return;
         locked = true;
-        if (held == nullptr || !held->Covers(target)) held = &own.emplace(target, lockDeadline);
+        // The folder's lock is never waited for under the file's (whose
+        // holder may wait for it).
+        const bool fileHeld = fileLock != nullptr && fileLock->Held();
+        if (held == nullptr || !held->Covers(target))
+            held = &own.emplace(target, fileHeld ? std::chrono::steady_clock::now() : lockDeadline);
         RemoveLeftovers(target);
     };
     std::optional<Stamp> stamp;
     auto inPlace = [&] {
         lock();
-        if (!WriteInPlace(path, target, bytes, stamp, written != nullptr, lockDeadline)) return false;
+        if (!WriteInPlace(path, bytes, stamp, written != nullptr, lockDeadline, fileLock)) return false;
         if (written != nullptr) *written = *stamp;
         return true;
     };
@@ -585,15 +667,20 @@ bool WriteTarget(const std::filesystem::path& path, std::string_view bytes, Stam
 }  // namespace
 
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written) {
-    return WriteTarget(path, bytes, written, nullptr, LockDeadline());
+    return WriteTarget(path, bytes, written, nullptr, LockDeadline(), nullptr);
 }
 
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, Deadline lockDeadline) {
-    return WriteTarget(path, bytes, written, nullptr, lockDeadline);
+    return WriteTarget(path, bytes, written, nullptr, lockDeadline, nullptr);
 }
 
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held) {
-    return WriteTarget(path, bytes, written, &held, held.Until());
+    return WriteTarget(path, bytes, written, &held, held.Until(), nullptr);
+}
+
+bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held,
+           const FileLock& file) {
+    return WriteTarget(path, bytes, written, &held, held.Until(), &file);
 }
 
 }  // namespace atomic_file

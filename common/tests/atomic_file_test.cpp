@@ -96,7 +96,18 @@ protected:
         dir_ = pattern;
         path_ = dir_ / "program_data.kqp";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        OpenToTheOwner(dir_);
+        fs::remove_all(dir_);
+    }
+    // A row may leave a folder its owner may not change (0555) or not read
+    // (0333), which only root could empty as it is.
+    static void OpenToTheOwner(const fs::path& folder) {
+        ::chmod(folder.c_str(), 0700);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.symlink_status().type() == fs::file_type::directory) OpenToTheOwner(entry.path());
+    }
 
     std::set<std::string> Names() const {
         std::set<std::string> names;
@@ -986,6 +997,58 @@ TEST_F(AtomicFileTest, AWriteInPlaceTakesTheFilesOwnLock) {
     EXPECT_EQ(Get(dir_ / "a" / "file"), "new");
     ASSERT_EQ(::stat((dir_ / "a" / "file").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Whether a descriptor of this process other than `mine` is open on the file.
+bool OpenElsewhere(const fs::path& file, int mine) {
+    struct stat target {};
+    if (::stat(file.c_str(), &target) != 0) return false;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (fd != mine && ::fstat(fd, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// A rename that puts another file at the path while a write in place waits
+// for the file's own lock: the write goes into the file the path names once
+// it has the lock, never into the other names of the one it named before.
+TEST_F(AtomicFileTest, AWriteInPlaceGoesIntoTheFileThePathNamesOnceLocked) {
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    const fs::path other = dir_ / "a" / "file", path = dir_ / "b" / "file";
+    Put(other, "old");
+    fs::create_hard_link(other, path);  // written in place
+    const int holder = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    bool written = false;
+    int error = 0;
+    std::thread writer([&] {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);  // against a hang only
+        written = atomic_file::Write(path, "new", nullptr, guard);
+        error = errno;
+    });
+    // The writer has opened the file to wait for its lock.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!OpenElsewhere(other, holder) && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
+    Put(dir_ / "b" / "new", "another file");
+    ASSERT_EQ(::rename((dir_ / "b" / "new").c_str(), path.c_str()), 0);
+    struct stat replaced {};
+    ASSERT_EQ(::stat(path.c_str(), &replaced), 0);
+    ::close(holder);
+    writer.join();
+
+    EXPECT_TRUE(written) << std::strerror(error);
+    EXPECT_EQ(Get(other), "old");
+    EXPECT_EQ(Get(path), "new");
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, replaced.st_ino);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
 }
 
 }  // namespace

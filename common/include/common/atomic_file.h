@@ -85,6 +85,46 @@ private:
     Deadline until_;
 };
 
+// An advisory lock (flock) on the file a path names itself, for writers the
+// folder's lock does not keep apart: those of a file with names in other
+// folders, and those in a folder that cannot be locked (one the user may
+// write but not read). Taken after the folder's lock (never before it, so
+// that no two writers wait for each other), within the folder lock's
+// deadline, and waited for in turn as that one. Once the file is locked the
+// path must still name it: a rename that put another file there meanwhile
+// makes the file now at the path be opened and locked in its place, until
+// the deadline. Not taken where the folder's lock covers every writer (a
+// file of one name in a folder that is locked), nor for a file that does
+// not exist (nothing to lock; its first writers are not kept apart), nor on
+// a file system without locks.
+//
+// One process holds one lock per file: a write under it passes it to Write,
+// which then takes none of its own (a second flock on another descriptor of
+// the file would wait for this one).
+class FileLock {
+public:
+    FileLock(const std::filesystem::path& file, const FolderLock& folder);
+    // Always locks (but for a missing file or a file system without locks),
+    // within the deadline given.
+    FileLock(const std::filesystem::path& file, Deadline until);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    // Whether others held it until the deadline, or the path kept naming
+    // another file by then.
+    bool Busy() const { return busy_; }
+    // Whether the lock is on the file the path names now.
+    bool Covers(const std::filesystem::path& file) const;
+
+private:
+    void Take(const std::filesystem::path& file, Deadline until);
+
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
 // Writes the bytes to a new temporary file beside path's target, syncs it
 // to the disk, renames it over the target and syncs the folder, so the
 // target holds either its old content or all the new bytes. A symbolic
@@ -129,8 +169,12 @@ private:
 // those older than an hour). A
 // write in place also locks the file itself within the same deadline (its
 // other names may be in other folders), judges it again under that lock
-// and writes only into the file judged; a lock held by others until the
-// deadline, or another file at the path by then, fails it with EAGAIN.
+// and writes only into the file the path names under that lock (the given
+// FileLock, when it holds that file); a lock held by others until the
+// deadline fails it with EAGAIN (EWOULDBLOCK). A rename that puts another
+// file at the path while the write waits for that lock makes the write go
+// into the file now at the path (judged again), never into the one the path
+// named before; a path that names no file by then fails it with ENOENT.
 //
 // False on any failure, with errno telling why; the temporary file is then
 // removed and the target is untouched (unless only the folder's fsync
@@ -145,6 +189,8 @@ private:
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written = nullptr);
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, Deadline lockDeadline);
 bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held);
+bool Write(const std::filesystem::path& path, std::string_view bytes, Stamp* written, const FolderLock& held,
+           const FileLock& file);
 
 // False makes Write act as on a file system without unnamed files (for the
 // tests of that way); true (the start) uses them where there are any.

@@ -309,11 +309,14 @@ bool IniFile::Apply(const std::vector<Setting>& writes) {
     // Another program's write between this read and the replace would be
     // lost: both run under the folder's lock, and the file is read afresh
     // under it. Without the lock no read can promise that, so a change that
-    // finds it held by others until the deadline fails. Where it cannot be
-    // taken at all (a file system without locks, a folder the user may not
-    // read) no writer has it, and the change goes on without it.
+    // finds it held by others until the deadline fails. Where it does not
+    // keep every writer of the file out (a file with names in other
+    // folders, a folder that cannot be locked: one the user may not read)
+    // the file's own lock is held from the read to the write as well.
     const atomic_file::FolderLock lock(path_);
     if (lock.Busy()) return errno = EWOULDBLOCK, false;
+    const atomic_file::FileLock fileLock(path_, lock);
+    if (fileLock.Busy()) return errno = EWOULDBLOCK, false;
     text_.reset();
     if (Current()->Error) return writeError_ = text_->Error, false;  // what cannot be read is not replaced
     for (const Setting& w : writes) text_->Set(w);
@@ -321,7 +324,7 @@ bool IniFile::Apply(const std::vector<Setting>& writes) {
     atomic_file::Stamp written;
     // A file past the limit would not be read again.
     if (bytes.size() > kMaxFileBytes) writeError_ = file_read::Error::TooLarge;
-    if (bytes.size() > kMaxFileBytes || !atomic_file::Write(path_, bytes, &written, lock)) {
+    if (bytes.size() > kMaxFileBytes || !atomic_file::Write(path_, bytes, &written, lock, fileLock)) {
         text_.reset();  // read the file afresh next time
         return false;
     }

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "common/file_read.h"
 #include "common/testing/hostile_files.h"
@@ -318,6 +322,93 @@ TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersLastValues) {
     for (const char* key : {"First", "Second"})
         for (int i = 1; i <= kWrites; ++i) lost += f.ReadInteger("Added", key + std::to_string(i), 0) != i;
     EXPECT_EQ(lost, 0);
+}
+
+// What two writers left in one file: their keys that are missing or hold
+// another value, the lines that are none of theirs (a torn write), and the
+// writes that failed.
+struct Tally {
+    int Lost = 0, Torn = 0, Failed = 0;
+};
+
+// Two processes write their own keys of one file as fast as they can, each
+// through its own path to it (as the user who is not root, "nobody" where
+// the tests run as root, when `asUser`); INI_WRITES sets how many each.
+Tally TwoWritersThroughTheirOwnPaths(const std::filesystem::path (&paths)[2], bool asUser) {
+    const char* env = std::getenv("INI_WRITES");
+    const int writes = env != nullptr ? std::atoi(env) : 500;
+    const char* const names[2] = {"First", "Second"};
+    Tally tally;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        if (children[p] < 0) return ADD_FAILURE() << "fork", tally;
+        if (children[p] == 0) {
+            if (asUser && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(255);
+            ini::IniFile f(paths[p]);
+            int failed = 0;
+            for (int i = 1; i <= writes; ++i)
+                failed += !ini::IniFile::Batch(f)
+                               .WriteInteger("Options", names[p], i)
+                               .WriteInteger("Added", names[p] + std::to_string(i), i)
+                               .Commit();
+            ::_exit(std::min(failed, 254));
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255) << "the writer did not run: " << status;
+        tally.Failed += WIFEXITED(status) ? WEXITSTATUS(status) : writes;
+    }
+    const ini::IniFile f(paths[0]);
+    for (const char* name : names) {
+        tally.Lost += f.ReadInteger("Options", name, 0) != writes;
+        for (int i = 1; i <= writes; ++i) tally.Lost += f.ReadInteger("Added", name + std::to_string(i), 0) != i;
+    }
+    std::ifstream in(paths[0], std::ios::binary);
+    const std::regex theirs("First[0-9]*=[0-9]+|Second[0-9]*=[0-9]+|\\[Options\\]|\\[Added\\]|Keep=1");
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        tally.Torn += !std::regex_match(line, theirs);
+    }
+    return tally;
+}
+
+// One file with a name in each of two folders, one writer through each:
+// the folders' locks do not keep them apart, the file's own does, from the
+// read to the write.
+TEST_F(IniFileTest, WritersThroughTwoFoldersToOneFileLoseNoKey) {
+    const std::filesystem::path paths[2] = {dir_ / "x" / "f.ini", dir_ / "y" / "f.ini"};
+    for (const auto& path : paths) std::filesystem::create_directory(path.parent_path());
+    std::ofstream(paths[0], std::ios::binary) << "[Options]\r\nKeep=1\r\n";
+    std::filesystem::create_hard_link(paths[0], paths[1]);
+    const Tally tally = TwoWritersThroughTheirOwnPaths(paths, false);
+    EXPECT_EQ(tally.Lost, 0);
+    EXPECT_EQ(tally.Torn, 0);
+    EXPECT_EQ(tally.Failed, 0);
+    EXPECT_EQ(std::filesystem::hard_link_count(paths[0]), 2u);
+}
+
+// In a folder the user may write but not read no folder lock can be taken:
+// two writers of one file there, the same user who is not root, keep apart
+// by the file's own lock, which follows each replace to the new file.
+TEST_F(IniFileTest, WritersInAFolderThatCannotBeLockedLoseNoKey) {
+    const std::filesystem::path folder = dir_ / "folder";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder / "f.ini";
+    std::ofstream(path, std::ios::binary) << "[Options]\r\nKeep=1\r\n";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0333), 0);
+    const Tally tally = TwoWritersThroughTheirOwnPaths({path, path}, true);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // so that it can be removed
+    EXPECT_EQ(tally.Lost, 0);
+    EXPECT_EQ(tally.Torn, 0);
+    EXPECT_EQ(tally.Failed, 0);
 }
 
 // Without the folder's lock no read can promise that another writer's key

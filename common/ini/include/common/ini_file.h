@@ -27,9 +27,13 @@
 // Every write call is a read-modify-write under the lock of the file's
 // folder (atomic_file::FolderLock) with the file read again under it, so
 // programs writing keys of one file at once lose none of each other's; a
-// write that finds the lock held by others until its deadline fails. On a
-// file system without locks (or in a folder the user may not read) the
-// writes go on without it.
+// write that finds the lock held by others until its deadline fails. Where
+// that lock does not keep every writer out (the file has names in other
+// folders, or the folder cannot be locked: one the user may not read) the
+// file's own lock (atomic_file::FileLock) is held from the read to the
+// write too, within the same deadline. Not kept apart: the first writers of
+// a file that does not exist yet in such a folder, and writers on a file
+// system without locks, whose writes go on without them.
 // A symbolic link at the path is read and written through.
 //
 // A file that cannot be read (a folder, a named pipe or a device in its
@@ -89,11 +93,12 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
     // Each returns false when the file could not be read or written, when
-    // the folder's lock stayed held by others (errno EWOULDBLOCK), when the
-    // file would grow past kMaxFileBytes, or when the names or the value
-    // cannot stand in one line of the file (a line break anywhere, "=" or a
-    // leading ";" or "[" in the key, "]" in the section: EINVAL); the file on
-    // the disk is then the one from before the call. WriteError() tells why.
+    // the folder's or the file's lock stayed held by others (errno
+    // EWOULDBLOCK), when the file would grow past kMaxFileBytes, or when the
+    // names or the value cannot stand in one line of the file (a line break
+    // anywhere, "=" or a leading ";" or "[" in the key, "]" in the section:
+    // EINVAL); the file on the disk is then the one from before the call.
+    // WriteError() tells why.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
