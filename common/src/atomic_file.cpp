@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,8 +265,8 @@ namespace {
 // The queue of a lock's waiters: shared byte-range locks (open file
 // description locks, so each is its descriptor's own and goes with it, a
 // killed waiter's too) on the locked file, one byte per ticket from this
-// offset on, far past anything a program locks in a file. They and flock do
-// not meet.
+// offset on, far past anything a program locks in a file. On a local file
+// system they and flock do not meet.
 constexpr off_t kTicketBase = off_t{1} << 62;
 constexpr int kMostTickets = 256;  // looked past: more waiters than programs
 
@@ -290,9 +291,22 @@ bool SetTicket(int fd, off_t ticket, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Network file systems carry flock as a lock on the whole file, which
+// every other waiter's ticket would keep out: there the lock is only
+// retried.
+bool FlockIsByteRange(int fd) {
+    constexpr long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    const long type = static_cast<long>(fs.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
 // Takes the ticket after the last one held; -1 where none can be held (a
-// descriptor not open for reading, a file system without such locks).
+// descriptor not open for reading, a file system without such locks or
+// whose flock they would meet).
 off_t TakeTicket(int fd) {
+    if (FlockIsByteRange(fd)) return -1;
     off_t ticket = kTicketBase;
     for (int seen = 0; seen < kMostTickets; ++seen) {
         const auto other = OtherTicket(fd, ticket, 0);
